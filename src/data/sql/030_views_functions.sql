@@ -1,0 +1,249 @@
+-- Views and routines the client calls by name.
+
+-- Departments that may be parents of a department (the department list joins on
+-- it). Every department may, row 0 ("none") included, so top-level departments
+-- saved with parent 0 are listed too.
+CREATE VIEW cmn_department.v_department AS
+SELECT d.id, d.s_caption
+  FROM cmn_department.department d;
+
+-- Request lines with their item, unit, colour, needs and free stock; one row per
+-- line. Needs are for the whole ordered quantity, as they are reserved and issued.
+-- Free stock is count - reserve summed over every warehouse row of the item,
+-- 0 when there is none, so the client's comparisons never meet NULL.
+CREATE VIEW mnf_app.v_app_spec AS
+SELECT as1.id,
+       as1.id_app_doc,
+       as1.id_ii,
+       as1.cnt,
+       as1.cnt                                   AS sum_all,
+       as1.done,
+       as1.cnt - as1.done                        AS cnt_done,
+       as1.shipped,
+       as1.state,
+       as1.accept,
+       as1.accept_stock,
+       as1.price,
+       as1.cost_price,
+       as1.gds_price,
+       as1.job_price,
+       as1.master_id,
+       ii.marka                                  AS ii_s_caption,
+       m.s_identification                        AS msm_s_caption,
+       gds.id_gds,
+       g.id_type                                 AS id_type_gds,
+       g.marka                                   AS gds_s_caption,
+       ii.massa::t_money                         AS massa_1gds,
+       (ii.massa * as1.cnt)::t_money             AS gds_need,
+       (ii.massa * as1.cnt)::t_money             AS massa_gds,
+       coalesce(sg.free, 0)::t_money             AS stk_gds,
+       as1.id_ral,
+       r.marka                                   AS ral_s_caption,
+       ii.ral_cons,
+       -- a line without a colour needs no paint, whatever the item's consumption
+       (CASE WHEN as1.id_ral <> 0 THEN ii.ral_cons * as1.cnt ELSE 0 END)::t_money AS ral_need,
+       coalesce(sr.free, 0)::t_money             AS stk_ral,
+       CASE WHEN ad.id_app_doc = 0 THEN NULL ELSE ad.id_app_doc END AS ad_id_app_doc,
+       ad.id_app_spec,
+       ad.d_date,
+       ad.d_mnf,
+       ad.d_out,
+       ad.id_person,
+       ad.id_jur_person,
+       CASE WHEN as1.accept THEN 'Да' ELSE 'Нет' END            AS yesno,
+       CASE WHEN as1.accept_stock = 2 THEN 'Да' ELSE 'Нет' END  AS yesno_stk
+  FROM mnf_app.app_spec as1
+  LEFT JOIN mnf_app.app_doc ad ON ad.id = as1.id_app_doc
+  LEFT JOIN cmn_inventory_items.inventory_items ii ON ii.id = as1.id_ii
+  LEFT JOIN cmn_msm.msm m ON m.id = ii.id_msm
+  -- the line's own material; older lines without one take their process's
+  CROSS JOIN LATERAL (
+        SELECT coalesce(nullif(as1.id_gds, 0),
+                        (SELECT pt.id_gds FROM mnf_proc_tech.proc_tech pt
+                          WHERE pt.id_inventory_items = as1.id_ii
+                          ORDER BY pt.id LIMIT 1),
+                        0)::t_id AS id_gds) gds
+  LEFT JOIN cmn_inventory_items.inventory_items g ON g.id = gds.id_gds
+  LEFT JOIN cmn_inventory_items.inventory_items r ON r.id = as1.id_ral
+  LEFT JOIN LATERAL (
+        SELECT sum(s.count - s.reserve) AS free
+          FROM stk_stocks.stock s WHERE s.id_ii = gds.id_gds) sg ON true
+  LEFT JOIN LATERAL (
+        SELECT sum(s.count - s.reserve) AS free
+          FROM stk_stocks.stock s WHERE s.id_ii = as1.id_ral) sr ON true;
+
+-- The requests-in-production window reads the same columns.
+CREATE VIEW mnf_app.v_app_spec55 AS
+SELECT * FROM mnf_app.v_app_spec;
+
+-- Empties every table of one schema in a single statement, so references between
+-- the schema's own tables do not get in the way. Runs with the caller's rights:
+-- a clerk can empty only the working-data schemas, where it has TRUNCATE.
+CREATE FUNCTION truncate_tables(p_schema text) RETURNS void
+LANGUAGE plpgsql AS $$
+DECLARE
+    v_tables text;
+BEGIN
+    IF p_schema IS NULL OR p_schema = 'information_schema' OR p_schema LIKE 'pg\_%' THEN
+        RAISE EXCEPTION 'Схему "%" очищать нельзя', p_schema;
+    END IF;
+    IF NOT EXISTS (SELECT 1 FROM pg_namespace WHERE nspname = p_schema) THEN
+        RAISE EXCEPTION 'Схема "%" не найдена', p_schema;
+    END IF;
+    SELECT string_agg(format('%I.%I', schemaname, tablename), ', ')
+      INTO v_tables
+      FROM pg_tables
+     WHERE schemaname = p_schema;
+    IF v_tables IS NOT NULL THEN
+        EXECUTE 'TRUNCATE TABLE ' || v_tables;
+    END IF;
+END
+$$;
+
+-- Splits a request line: a new line of the same request, drawn up (state 0) and
+-- not taken into work. Its cost price is the item's current one. Returns its id.
+CREATE FUNCTION mnf_app.ins_app_spec(p_id_ii numeric, p_cnt numeric, p_id_app_doc numeric,
+                                     p_id_ral numeric, p_id_gds numeric, p_price numeric)
+RETURNS integer
+LANGUAGE plpgsql AS $$
+DECLARE
+    v_id integer;
+BEGIN
+    IF p_cnt IS NULL OR p_cnt <= 0 THEN
+        RAISE EXCEPTION 'Количество новой строки должно быть больше нуля (%)', p_cnt;
+    END IF;
+    INSERT INTO mnf_app.app_spec(id_ii, cnt, id_app_doc, id_ral, id_gds, price, cost_price,
+                                 state, accept)
+    VALUES (p_id_ii, p_cnt, p_id_app_doc, coalesce(p_id_ral, 0), coalesce(p_id_gds, 0),
+            coalesce(p_price, 0),
+            coalesce((SELECT ii.cost_price FROM cmn_inventory_items.inventory_items ii
+                       WHERE ii.id = p_id_ii), 0),
+            0, false)
+    RETURNING id INTO v_id;
+    RETURN v_id;
+END
+$$;
+
+-- Sets a worker's timesheet cell of one date and shift to the hours of all their
+-- work records of that date and shift, creating the month's row when missing.
+CREATE FUNCTION accounts_dep.set_tabel_day(p_w_id integer, p_smena integer, p_date date)
+RETURNS void
+LANGUAGE plpgsql AS $$
+DECLARE
+    v_hours integer;
+    v_day   text := 'd' || extract(day FROM p_date)::int;
+    v_month integer := extract(month FROM p_date)::int;
+    v_year  integer := extract(year FROM p_date)::int;
+BEGIN
+    SELECT coalesce(sum(s."time"), 0) INTO v_hours
+      FROM accounts_dep.smena s
+     WHERE s.w_id = p_w_id AND s.smena = p_smena AND s.data = p_date;
+    EXECUTE format('UPDATE accounts_dep.h_tabel SET %I = $1'
+                   ' WHERE w_id = $2 AND smena = $3 AND month = $4 AND year = $5', v_day)
+      USING v_hours, p_w_id, p_smena, v_month, v_year;
+    IF NOT FOUND THEN
+        EXECUTE format('INSERT INTO accounts_dep.h_tabel(w_id, smena, month, year, %I)'
+                       ' VALUES ($1, $2, $3, $4, $5)', v_day)
+          USING p_w_id, p_smena, v_month, v_year, v_hours;
+    END IF;
+END
+$$;
+
+-- Divides a work record among its brigade: the record's worker and the distinct
+-- other persons listed for it in accounts_dep.person_temp, n people in all.
+--   * Good pieces (kol_vo - brak) and defects (brak) are shared separately: each
+--     member gets trunc(good / n) good pieces and trunc(brak / n) defects; the main
+--     worker keeps the rest. The records' pieces, defects and pay
+--     ((kol_vo - brak) * cena, same rate for all) add up to the original exactly.
+--   * Every member gets a work record of their own, a copy of the main one with
+--     their share, and the same hours: the brigade worked the shift together.
+--   * Every member's timesheet cell of that date and shift is set to the hours of
+--     their records, as for a record entered by hand.
+-- The brigade list of the record is emptied, so a second call divides nothing.
+-- Returns the number of members that got a record.
+CREATE FUNCTION accounts_dep.divide_between_person(p_id_smena numeric) RETURNS integer
+LANGUAGE plpgsql AS $$
+DECLARE
+    r         accounts_dep.smena%ROWTYPE;
+    v_members integer[];
+    v_member  integer;
+    v_n       integer;
+    v_good    numeric;
+    v_good_sh numeric;
+    v_brak_sh integer;
+BEGIN
+    SELECT * INTO r FROM accounts_dep.smena WHERE id = p_id_smena::integer FOR UPDATE;
+
+    SELECT array_agg(DISTINCT pt.id_person ORDER BY pt.id_person)
+      INTO v_members
+      FROM accounts_dep.person_temp pt
+     WHERE pt.id_smena = p_id_smena::integer
+       AND pt.id_person IS NOT NULL
+       AND pt.id_person IS DISTINCT FROM r.w_id;
+    DELETE FROM accounts_dep.person_temp WHERE id_smena = p_id_smena::integer;
+
+    IF r.id IS NULL OR v_members IS NULL THEN
+        RETURN 0;
+    END IF;
+
+    v_n       := array_length(v_members, 1) + 1;
+    v_good    := r.kol_vo - r.brak;
+    v_good_sh := trunc(v_good / v_n);
+    v_brak_sh := r.brak / v_n;
+
+    UPDATE accounts_dep.smena
+       SET kol_vo = r.kol_vo - (v_n - 1) * (v_good_sh + v_brak_sh),
+           brak   = r.brak - (v_n - 1) * v_brak_sh,
+           vvod   = now()
+     WHERE id = r.id;
+
+    FOREACH v_member IN ARRAY v_members LOOP
+        INSERT INTO accounts_dep.smena(w_id, i_id, o_id, cena, kol_vo, brak, data, smena, color,
+                                       "time", vvod, ok, prize, id_doc, id_doc_item,
+                                       f_gds_qty_use, id_gds_use, id_cons_use,
+                                       coef, b_end_oper, i_id_old, m_id)
+        VALUES (v_member, r.i_id, r.o_id, r.cena, v_good_sh + v_brak_sh, v_brak_sh, r.data,
+                r.smena, r.color, r."time", now(), r.ok, r.prize, r.id_doc, r.id_doc_item,
+                r.f_gds_qty_use, r.id_gds_use, r.id_cons_use,
+                r.coef, r.b_end_oper, r.i_id_old, r.m_id);
+        IF r.data IS NOT NULL AND r.smena IS NOT NULL THEN
+            PERFORM accounts_dep.set_tabel_day(v_member, r.smena, r.data);
+        END IF;
+    END LOOP;
+    RETURN v_n - 1;
+END
+$$;
+
+-- Movement log: one row per change of a stock row's count (a new row with a
+-- quantity is a receipt, a deleted one an issue of what it held). Runs with the
+-- owner's rights so that clients can read the log but never write it; s_user is
+-- the login that made the change.
+CREATE FUNCTION stk_stocks.log_stock_move() RETURNS trigger
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
+DECLARE
+    v_change numeric;
+BEGIN
+    IF TG_OP = 'DELETE' THEN
+        IF coalesce(OLD.count, 0) <> 0 THEN
+            INSERT INTO stk_stocks.stk_move(id_stock, id_ii, d_date, cnt, all_cnt, s_user)
+            VALUES (OLD.id_stock, OLD.id_ii, now(), -OLD.count, 0, session_user);
+        END IF;
+        RETURN OLD;
+    END IF;
+
+    IF TG_OP = 'INSERT' THEN
+        v_change := coalesce(NEW.count, 0);
+    ELSE
+        v_change := coalesce(NEW.count, 0) - coalesce(OLD.count, 0);
+    END IF;
+    IF v_change <> 0 THEN
+        INSERT INTO stk_stocks.stk_move(id_stock, id_ii, d_date, cnt, all_cnt, s_user)
+        VALUES (NEW.id_stock, NEW.id_ii, now(), v_change, coalesce(NEW.count, 0), session_user);
+    END IF;
+    RETURN NEW;
+END
+$$;
+
+CREATE TRIGGER stock_move
+AFTER INSERT OR DELETE OR UPDATE OF count ON stk_stocks.stock
+FOR EACH ROW EXECUTE FUNCTION stk_stocks.log_stock_move();
