@@ -134,6 +134,7 @@ DECLARE
     v_day   text := 'd' || extract(day FROM p_date)::int;
     v_month integer := extract(month FROM p_date)::int;
     v_year  integer := extract(year FROM p_date)::int;
+    v_rows  bigint;
 BEGIN
     SELECT coalesce(sum(s."time"), 0) INTO v_hours
       FROM accounts_dep.smena s
@@ -141,7 +142,8 @@ BEGIN
     EXECUTE format('UPDATE accounts_dep.h_tabel SET %I = $1'
                    ' WHERE w_id = $2 AND smena = $3 AND month = $4 AND year = $5', v_day)
       USING v_hours, p_w_id, p_smena, v_month, v_year;
-    IF NOT FOUND THEN
+    GET DIAGNOSTICS v_rows = ROW_COUNT;
+    IF v_rows = 0 THEN
         EXECUTE format('INSERT INTO accounts_dep.h_tabel(w_id, smena, month, year, %I)'
                        ' VALUES ($1, $2, $3, $4, $5)', v_day)
           USING p_w_id, p_smena, v_month, v_year, v_hours;
