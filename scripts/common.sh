@@ -1,0 +1,103 @@
+# Shared shell functions of the run and test commands. Source it; do not run it.
+
+PROJECT_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+PG_BIN=/usr/lib/postgresql/15/bin
+SUPERUSER=sys
+SUPERUSER_PASSWORD=mubfelx
+
+DEB_PACKAGES="cmake ninja-build g++ qt6-base-dev unixodbc unixodbc-dev odbc-postgresql \
+postgresql-15 postgresql-client-15 libpq-dev libgtest-dev libgmock-dev libbenchmark-dev \
+fonts-dejavu-core"
+
+ensure_packages() {
+    local missing=()
+    for p in $DEB_PACKAGES; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo=sudo
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
+}
+
+build_project() {
+    local dir=${1:-$PROJECT_DIR/build}
+    cmake -S "$PROJECT_DIR" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build "$dir"
+}
+
+# Runs a command as the cluster owner: postgres refuses to run as root.
+as_cluster_owner() {
+    if [ "$(id -u)" -eq 0 ]; then
+        runuser -u postgres -- "$@"
+    else
+        "$@"
+    fi
+}
+
+free_port() {
+    local port
+    for port in $(seq 54320 54399); do
+        if ! (exec 3<>/dev/tcp/127.0.0.1/$port) 2>/dev/null; then
+            echo "$port"
+            return 0
+        fi
+    done
+    echo "no free port in 54320-54399" >&2
+    return 1
+}
+
+# cluster_init DIR: a new cluster with the superuser and password logins over TCP.
+cluster_init() {
+    local dir=$1
+    mkdir -p "$dir"
+    [ "$(id -u)" -eq 0 ] && chown postgres: "$dir"
+    chmod 700 "$dir"
+    local pwfile
+    pwfile=$(mktemp)
+    echo "$SUPERUSER_PASSWORD" > "$pwfile"
+    chmod 644 "$pwfile"
+    as_cluster_owner "$PG_BIN/initdb" -D "$dir" -U "$SUPERUSER" --pwfile="$pwfile" \
+        --auth-local=trust --auth-host=scram-sha-256 -E UTF8 --locale=C.UTF-8 >/dev/null
+    rm -f "$pwfile"
+}
+
+# cluster_start DIR PORT: listens on loopback only; the socket stays inside DIR.
+cluster_start() {
+    local dir=$1 port=$2
+    as_cluster_owner "$PG_BIN/pg_ctl" -D "$dir" -l "$dir/server.log" -w -o \
+        "-p $port -c listen_addresses=127.0.0.1 -c unix_socket_directories=$dir -c fsync=off" \
+        start >/dev/null
+}
+
+cluster_stop() {
+    local dir=$1
+    [ -f "$dir/postmaster.pid" ] || return 0
+    as_cluster_owner "$PG_BIN/pg_ctl" -D "$dir" -m fast -w stop >/dev/null || true
+}
+
+# write_odbc_ini DIR PORT DBNAME: the driver and the data source in files of our own.
+write_odbc_ini() {
+    local dir=$1 port=$2 db=$3
+    mkdir -p "$dir"
+    cat > "$dir/odbcinst.ini" <<INI
+[PostgreSQL Unicode]
+Description=PostgreSQL ODBC driver (Unicode version)
+Driver=/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so
+INI
+    cat > "$dir/odbc.ini" <<INI
+[kirno_erp_dev]
+Driver=PostgreSQL Unicode
+Servername=127.0.0.1
+Port=$port
+Database=$db
+BoolsAsChar=1
+TextAsLongVarchar=1
+MaxVarcharSize=255
+MaxLongVarcharSize=8190
+UseServerSidePrepare=1
+INI
+    export ODBCSYSINI=$dir ODBCINI=$dir/odbc.ini
+}

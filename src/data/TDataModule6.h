@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <db/Command.h>
+#include <db/Connection.h>
+#include <db/Query.h>
+#include <db/Table.h>
+#include <memory>
+#include <vector>
+
+// The one connection of the program, the datasets several windows share, and the
+// commands that run SQL built at run time.
+class TDataModule6 : public QObject {
+    Q_OBJECT
+public:
+    // The program starts connected to the default data source as the superuser.
+    static QString defaultConnectionString();
+
+    // Opens the stored connection at once; throws db::Error when it cannot.
+    explicit TDataModule6(QObject* parent = nullptr);
+
+    db::Connection* ADO_DB;
+    db::Query* workers;
+    db::Query* Control;
+    db::Query* operation;
+    db::Query* operation_type;
+    db::Query* Smena1;
+    db::Query* Smena2;
+    db::Command* DelSmena;
+    db::Query* Smena3;
+    db::Command* H_Tabel_ins;
+    db::Query* Smena4;
+    db::Query* department;
+    db::Command* cmd_all;
+    db::Query* inventory_items;
+    db::Table* ver;
+    db::Query* staffpos;
+    db::Query* nomenclature;
+    db::Query* role;
+    db::Query* proc_tech;
+    db::Query* jur_person;
+    db::Query* stock;
+    db::Query* stock_in;
+    db::Table* msm;
+    db::Query* app_doc;
+    db::Query* app_spec;
+    db::Query* spec_out;
+    db::Query* user;
+
+    QString decimal_separator;
+
+    // Every decimal number written into SQL text goes through here.
+    QString SqlNumber(const QString& text) const;
+
+    // Runs a statement built at run time through cmd_all.
+    void execute(const QString& sql);
+
+private:
+    db::Query* query(const char* name, const QString& sql);
+    db::Command* command();
+
+    std::vector<std::unique_ptr<db::Command>> commands_;
+};
+
+extern TDataModule6* DataModule6;

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+namespace db {
+
+class Connection;
+
+// Runs SQL text built at run time (one statement or several separated by semicolons).
+class Command {
+public:
+    explicit Command(Connection* connection) : connection_(connection) {}
+
+    QString CommandText() const { return text_; }
+    void setCommandText(const QString& text) { text_ = text; }
+
+    // Rows affected by the last statement, -1 when the driver does not say.
+    long long Execute();
+    long long Execute(const QString& text);
+
+private:
+    Connection* connection_;
+    QString text_;
+};
+
+} // namespace db

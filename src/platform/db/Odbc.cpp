@@ -1,0 +1,74 @@
+#include "Odbc.h"
+
+#include "Error.h"
+
+#include <QStringList>
+
+namespace db::odbc {
+
+static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "the driver manager must use UTF-16");
+
+bool succeeded(SQLRETURN rc)
+{
+    return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO || rc == SQL_NO_DATA;
+}
+
+QString fromWide(const SQLWCHAR* text, qsizetype length)
+{
+    return QString(reinterpret_cast<const QChar*>(text), length);
+}
+
+const SQLWCHAR* wide(const QString& text)
+{
+    return reinterpret_cast<const SQLWCHAR*>(text.utf16());
+}
+
+void check(SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE handle, const char* what)
+{
+    if (succeeded(rc))
+        return;
+    QStringList messages;
+    QString firstState;
+    for (SQLSMALLINT record = 1;; ++record) {
+        SQLWCHAR state[6] = {};
+        SQLWCHAR text[2048] = {};
+        SQLINTEGER native = 0;
+        SQLSMALLINT length = 0;
+        SQLRETURN diag = SQLGetDiagRecW(handleType, handle, record, state, &native, text,
+                                        SQLSMALLINT(std::size(text)), &length);
+        if (!SQL_SUCCEEDED(diag))
+            break;
+        if (firstState.isEmpty())
+            firstState = fromWide(state, 5);
+        messages << fromWide(text, qMin<qsizetype>(length, std::size(text) - 1)).trimmed();
+    }
+    if (messages.isEmpty())
+        messages << QStringLiteral("%1 failed (ODBC return code %2)").arg(what).arg(rc);
+    throw Error(messages.join('\n'), firstState);
+}
+
+Statement::Statement(SQLHDBC connection)
+{
+    SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_STMT, connection, &handle_);
+    odbc::check(rc, SQL_HANDLE_DBC, connection, "SQLAllocHandle");
+}
+
+Statement::~Statement()
+{
+    if (handle_ != SQL_NULL_HSTMT)
+        SQLFreeHandle(SQL_HANDLE_STMT, handle_);
+}
+
+void Statement::check(SQLRETURN rc, const char* what) const
+{
+    odbc::check(rc, SQL_HANDLE_STMT, handle_, what);
+}
+
+void Statement::execDirect(const QString& sql)
+{
+    QString text = sql;
+    SQLRETURN rc = SQLExecDirectW(handle_, const_cast<SQLWCHAR*>(wide(text)), SQL_NTS);
+    check(rc, "SQLExecDirect");
+}
+
+} // namespace db::odbc

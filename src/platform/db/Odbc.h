@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <sql.h>
+#include <sqlext.h>
+
+namespace db::odbc {
+
+// Throws db::Error with the diagnostics of the handle when rc is a failure.
+void check(SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE handle, const char* what);
+bool succeeded(SQLRETURN rc);
+
+QString fromWide(const SQLWCHAR* text, qsizetype length);
+// UTF-16 text for the ODBC W functions; SQLWCHAR is 16 bits with unixODBC.
+const SQLWCHAR* wide(const QString& text);
+
+// An owned statement handle.
+class Statement {
+public:
+    explicit Statement(SQLHDBC connection);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    SQLHSTMT handle() const { return handle_; }
+    void execDirect(const QString& sql);
+    void check(SQLRETURN rc, const char* what) const;
+
+private:
+    SQLHSTMT handle_ = SQL_NULL_HSTMT;
+};
+
+} // namespace db::odbc

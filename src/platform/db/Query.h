@@ -1,0 +1,120 @@
+#pragma once
+
+#include "Parameters.h"
+#include "RowSet.h"
+
+#include <QObject>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace db {
+
+class Connection;
+class Query;
+
+// A field of the query's current row.
+class Field {
+public:
+    Field(const Query* query, int column) : query_(query), column_(column) {}
+
+    QString name() const;
+    bool isNull() const;
+    QString asString() const;
+    qint64 asInteger() const;
+    int asInt() const { return int(asInteger()); }
+    double asFloat() const;
+    bool asBoolean() const { return asInteger() != 0; }
+    QDate asDate() const;
+    QDateTime asDateTime() const;
+    QVariant value() const;
+
+private:
+    const Query* query_;
+    int column_;
+};
+
+// SQL text with named parameters; on Open all rows are read into memory. The client-side
+// filter and sort work over an index of the loaded rows. RecNo counts from 1 over the
+// visible rows, 0 when there are none.
+class Query : public QObject {
+    Q_OBJECT
+public:
+    explicit Query(Connection* connection, QObject* parent = nullptr);
+    ~Query() override;
+
+    Connection* connection() const { return connection_; }
+
+    QStringList& SQL() { return sql_; }
+    QString sqlText() const { return sql_.join('\n'); }
+    void setSQL(const QString& text);
+
+    Parameters& params() { return params_; }
+    void setParam(const QString& name, const QVariant& value) { params_.setValue(name, value); }
+
+    virtual void Open();
+    void Close();
+    bool Active() const { return active_; }
+    // Runs the text without reading a result (for statements and batches).
+    void ExecSQL();
+
+    int RecordCount() const;
+    bool IsEmpty() const { return RecordCount() == 0; }
+    int RecNo() const;
+    void setRecNo(int recNo);
+    void First();
+    void Next();
+    void Prior();
+    void Last();
+    bool Eof() const;
+    bool Bof() const;
+    bool Locate(const QString& field, const QVariant& value);
+
+    Field FieldByName(const QString& name) const;
+    Field operator[](const QString& name) const { return FieldByName(name); }
+    bool hasField(const QString& name) const { return rows_.indexOf(name) >= 0; }
+    int fieldIndex(const QString& name) const { return rows_.indexOf(name); }
+    QStringList fieldNames() const;
+
+    QString Filter() const { return filter_; }
+    void setFilter(const QString& expression);
+    bool Filtered() const { return filtered_; }
+    void setFiltered(bool on);
+    QString Sort() const { return sort_; }
+    void setSort(const QString& expression);
+
+    // Access by visible position (0-based), for grids.
+    const RowSet& rows() const { return rows_; }
+    uint32_t rowAt(int position) const;
+    int currentPosition() const { return position_; }
+
+signals:
+    void opened();
+    void closed();
+    void rowsReordered();         // filter or sort changed the visible rows
+    void currentChanged(int recNo);
+
+private:
+    friend class Field;
+    void rebuildView();
+    void changeView(const std::function<void()>& change);
+    void moveTo(int position);
+    bool onRow() const;
+
+    Connection* connection_;
+    QStringList sql_;
+    Parameters params_;
+    RowSet rows_;
+    bool active_ = false;
+    bool eof_ = true;
+    bool bof_ = true;
+    std::vector<uint32_t> view_;  // empty means all rows in fetched order
+    bool viewAll_ = true;
+    int position_ = -1;
+    QString filter_;
+    bool filtered_ = false;
+    QString sort_;
+};
+
+} // namespace db

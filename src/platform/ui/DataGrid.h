@@ -1,0 +1,53 @@
+#pragma once
+
+#include "QueryModel.h"
+
+#include <QTableView>
+
+namespace db {
+class Query;
+}
+
+namespace ui {
+
+// A grid bound to a query. Its current row and the query's RecNo always agree.
+class DataGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit DataGrid(QWidget* parent = nullptr);
+
+    void setQuery(db::Query* query);
+    db::Query* query() const { return model_->query(); }
+
+    void addColumn(const QString& field, const QString& title, int width = 100,
+                   GridColumn::Kind kind = GridColumn::Text);
+    void setColumnVisible(const QString& field, bool visible);
+    void setRowColor(std::function<QColor(const RowView&)> color);
+    void setMultiSelect(bool on);
+
+    // RecNos of the selected rows, in grid order; the current row when nothing is marked.
+    QVector<int> selectedRecNos() const;
+    int visibleRowCount() const;
+    QString cellText(int row, const QString& field) const;
+    QStringList columnTitles() const;
+
+signals:
+    void titleClicked(const QString& field);
+    void rowDoubleClicked();
+    void cellButtonClicked(const QString& field);
+    void checkBoxClicked(const QString& field);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void syncFromQuery(int recNo);
+    void applyColumns();
+    int columnOf(const QString& field) const;
+
+    QueryModel* model_;
+    QVector<GridColumn> columns_;
+    bool syncing_ = false;
+};
+
+} // namespace ui

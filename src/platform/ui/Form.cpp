@@ -1,0 +1,104 @@
+#include "Form.h"
+
+#include "Handlers.h"
+#include "MessageBox.h"
+#include "ModalRunner.h"
+
+#include <QCloseEvent>
+#include <QIcon>
+#include <QLayout>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+
+namespace ui {
+
+QIcon applicationIcon()
+{
+    static QIcon icon = [] {
+        QPixmap pixmap(32, 32);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(QColor(0x2f, 0x5d, 0x8a));
+        painter.setPen(Qt::NoPen);
+        painter.drawRoundedRect(1, 1, 30, 30, 6, 6);
+        painter.setPen(Qt::white);
+        QFont font = painter.font();
+        font.setBold(true);
+        font.setPixelSize(20);
+        painter.setFont(font);
+        painter.drawText(pixmap.rect(), Qt::AlignCenter, QStringLiteral("K"));
+        return QIcon(pixmap);
+    }();
+    return icon;
+}
+
+Form::Form(const QString& globalName, QWidget* parent) : QDialog(parent)
+{
+    setObjectName(globalName);
+    setWindowIcon(applicationIcon());
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setSizeGripEnabled(false);
+}
+
+int Form::ShowModal()
+{
+    ModalResult = 0;
+    int result = modalRunner().run(*this);
+    return ModalResult ? ModalResult : result;
+}
+
+void Form::Close()
+{
+    guarded([this] { FormClose(); });
+    if (!ModalResult)
+        ModalResult = mrCancel;
+    done(ModalResult);
+}
+
+void Form::setDefaultButton(QPushButton* button)
+{
+    for (QPushButton* other : findChildren<QPushButton*>())
+        other->setDefault(other == button);
+    if (button)
+        button->setAutoDefault(true);
+}
+
+void Form::setCancelButton(QPushButton* button)
+{
+    cancelButton_ = button;
+}
+
+void Form::setClientSize(int width, int height)
+{
+    setFixedSize(width, height);
+}
+
+void Form::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (layout() && minimumSize() != maximumSize())
+        layout()->setSizeConstraint(QLayout::SetFixedSize);
+    guarded([this] { FormActivate(); });
+}
+
+// The close box closes the window as Close() does, without the cancel button's handler.
+void Form::closeEvent(QCloseEvent* event)
+{
+    if (isVisible())
+        Close();
+    event->accept();
+}
+
+// Esc presses the cancel button, even one sized to nothing.
+void Form::reject()
+{
+    if (cancelButton_ && cancelButton_->isEnabled())
+        cancelButton_->click();
+    else
+        Close();
+}
+
+} // namespace ui

@@ -1,0 +1,65 @@
+#include "LookupBox.h"
+
+#include <db/Query.h>
+
+namespace ui {
+
+LookupBox::LookupBox(QWidget* parent) : QComboBox(parent)
+{
+    setEditable(false);
+    connect(this, &QComboBox::currentIndexChanged, this, [this] {
+        if (!reloading_)
+            emit keyValueChanged(KeyValue());
+    });
+}
+
+void LookupBox::setListSource(db::Query* query, const QString& keyField, const QString& listField)
+{
+    if (query_)
+        disconnect(query_, nullptr, this, nullptr);
+    query_ = query;
+    keyField_ = keyField;
+    listField_ = listField;
+    connect(query_, &db::Query::opened, this, &LookupBox::reload);
+    connect(query_, &db::Query::closed, this, &LookupBox::reload);
+    connect(query_, &db::Query::rowsReordered, this, &LookupBox::reload);
+    reload();
+}
+
+void LookupBox::reload()
+{
+    qint64 key = KeyValue();
+    reloading_ = true;
+    clear();
+    keys_.clear();
+    if (query_ && query_->Active()) {
+        int keyIndex = query_->fieldIndex(keyField_);
+        int listIndex = query_->fieldIndex(listField_);
+        if (keyIndex >= 0 && listIndex >= 0) {
+            const auto& keys = query_->rows().column(keyIndex);
+            const auto& texts = query_->rows().column(listIndex);
+            QStringList items;
+            for (int p = 0; p < query_->RecordCount(); ++p) {
+                uint32_t row = query_->rowAt(p);
+                keys_ << keys.integer(row);
+                items << texts.display(row);
+            }
+            addItems(items);
+        }
+    }
+    setCurrentIndex(int(keys_.indexOf(key)));
+    reloading_ = false;
+}
+
+qint64 LookupBox::KeyValue() const
+{
+    int index = currentIndex();
+    return index >= 0 && index < keys_.size() ? keys_[index] : -1;
+}
+
+void LookupBox::setKeyValue(qint64 key)
+{
+    setCurrentIndex(int(keys_.indexOf(key)));
+}
+
+} // namespace ui

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QComboBox>
+#include <QVector>
+
+namespace db {
+class Query;
+}
+
+namespace ui {
+
+// A drop-down list of a query's rows: shows one field, keeps another as the key.
+class LookupBox : public QComboBox {
+    Q_OBJECT
+public:
+    explicit LookupBox(QWidget* parent = nullptr);
+
+    void setListSource(db::Query* query, const QString& keyField, const QString& listField);
+    // The chosen row's key; -1 when nothing is chosen.
+    qint64 KeyValue() const;
+    void setKeyValue(qint64 key);
+    QString Text() const { return currentText(); }
+
+signals:
+    void keyValueChanged(qint64 key);
+
+private:
+    void reload();
+
+    db::Query* query_ = nullptr;
+    QString keyField_;
+    QString listField_;
+    QVector<qint64> keys_;
+    bool reloading_ = false;
+};
+
+} // namespace ui

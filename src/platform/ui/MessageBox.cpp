@@ -1,0 +1,97 @@
+#include "MessageBox.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace ui {
+
+namespace {
+
+class DialogRunner : public MessageRunner {
+public:
+    int ask(const MessageRequest& r) override
+    {
+        QMessageBox::Icon icon = QMessageBox::Critical;
+        switch (r.icon) {
+        case Icon::Error:
+            icon = QMessageBox::Critical;
+            break;
+        case Icon::Question:
+            icon = QMessageBox::Question;
+            break;
+        case Icon::Information:
+            icon = QMessageBox::Information;
+            break;
+        case Icon::Warning:
+            icon = QMessageBox::Warning;
+            break;
+        }
+        QMessageBox box(icon, r.title, r.text, QMessageBox::NoButton, QApplication::activeWindow());
+        if (r.buttons == Buttons::Ok) {
+            box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+            box.exec();
+            return mrOk;
+        }
+        QPushButton* yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
+        QPushButton* no = box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
+        box.setDefaultButton(yes);
+        box.setEscapeButton(no);
+        box.exec();
+        return box.clickedButton() == yes ? mrYes : mrNo;
+    }
+};
+
+DialogRunner dialogRunner;
+MessageRunner* current = &dialogRunner;
+
+} // namespace
+
+MessageRunner* setMessageRunner(MessageRunner* runner)
+{
+    MessageRunner* previous = current;
+    current = runner ? runner : &dialogRunner;
+    return previous;
+}
+
+int MessageBox(const QString& text, const QString& title, Buttons buttons, Icon icon)
+{
+    return current->ask({text, title, buttons, icon});
+}
+
+void showError(const QString& text)
+{
+    MessageBox(text, QStringLiteral("Ошибка"), Buttons::Ok, Icon::Error);
+}
+
+void showNotice(const QString& text)
+{
+    MessageBox(text, QStringLiteral("Сообщение"), Buttons::Ok, Icon::Information);
+}
+
+void showWarning(const QString& text)
+{
+    MessageBox(text, QStringLiteral("Внимание"), Buttons::Ok, Icon::Warning);
+}
+
+bool confirmDelete(const QString& text)
+{
+    return MessageBox(text, QStringLiteral("Удаление"), Buttons::YesNo, Icon::Question) == mrYes;
+}
+
+bool askWarning(const QString& text)
+{
+    return MessageBox(text, QStringLiteral("Внимание"), Buttons::YesNo, Icon::Warning) == mrYes;
+}
+
+bool askQuantity(const QString& text)
+{
+    return MessageBox(text, QStringLiteral("Запрос"), Buttons::YesNo, Icon::Warning) == mrYes;
+}
+
+bool askSave(const QString& text)
+{
+    return MessageBox(text, QStringLiteral("Сохраннение"), Buttons::YesNo, Icon::Question) == mrYes;
+}
+
+} // namespace ui

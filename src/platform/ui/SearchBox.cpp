@@ -1,0 +1,68 @@
+#include "SearchBox.h"
+
+#include "Handlers.h"
+
+#include <QKeyEvent>
+#include <db/Query.h>
+
+namespace ui {
+
+SearchBox::SearchBox(QWidget* parent) : QLineEdit(parent)
+{
+    connect(this, &QLineEdit::textChanged, this, [this] { guarded([this] { applyFilter(); }); });
+}
+
+void SearchBox::attach(db::Query* query, const QString& column, Match match, KeyPolicy keys)
+{
+    query_ = query;
+    column_ = column;
+    match_ = match;
+    keys_ = keys;
+}
+
+QString SearchBox::filterFor(const QString& column, const QString& text, Match match)
+{
+    QString escaped = text;
+    escaped.replace('\'', QStringLiteral("''"));
+    return QStringLiteral("%1 like '%2%3%'")
+        .arg(column, match == Anywhere ? QStringLiteral("%") : QString(), escaped);
+}
+
+void SearchBox::applyFilter()
+{
+    if (!query_)
+        return;
+    if (text().isEmpty()) {
+        query_->setFiltered(false);
+        return;
+    }
+    query_->setFilter(filterFor(column_, text(), match_));
+    query_->setFiltered(true);
+}
+
+void SearchBox::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
+        if (query_)
+            event->key() == Qt::Key_Up ? query_->Prior() : query_->Next();
+        return;
+    }
+    if (keys_ == ArrowsOnly) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    bool typed = !event->text().isEmpty() && event->text().at(0).isPrint();
+    if (typed || event->key() == Qt::Key_Backspace
+        || event->matches(QKeySequence::Paste)) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter
+        || event->key() == Qt::Key_Escape || event->key() == Qt::Key_Tab) {
+        event->ignore(); // the window's default and cancel buttons still work
+        return;
+    }
+    event->accept();
+}
+
+} // namespace ui

@@ -1,0 +1,40 @@
+#include "AppFixture.h"
+
+#include <QApplication>
+#include <Windows.h>
+#include <ui/DataGrid.h>
+#include <ui/Form.h>
+
+void AppTest::SetUp()
+{
+    DbTest::SetUp();
+    previousModals_ = ui::setModalRunner(&modals);
+    previousMessages_ = ui::setMessageRunner(&messages);
+    createApplicationWindows();
+}
+
+void AppTest::TearDown()
+{
+    EXPECT_TRUE(modals.allShown()) << "windows expected but never shown: "
+                                   << modals.pending().join(", ").toStdString();
+    EXPECT_TRUE(messages.allAnswered()) << "messages expected but never shown: "
+                                        << messages.pending().join(" | ").toStdString();
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* form = qobject_cast<ui::Form*>(widget);
+        if (form && form->isVisible() && form->objectName() != QLatin1String("Form23"))
+            ADD_FAILURE() << "window left open: " << form->objectName().toStdString() << " \""
+                          << form->windowTitle().toStdString() << "\"";
+    }
+    destroyApplicationWindows();
+    ui::setModalRunner(previousModals_);
+    ui::setMessageRunner(previousMessages_);
+    DbTest::TearDown();
+}
+
+QStringList AppTest::columnTexts(const ui::DataGrid& grid, const QString& field)
+{
+    QStringList texts;
+    for (int row = 0; row < grid.visibleRowCount(); ++row)
+        texts << grid.cellText(row, field);
+    return texts;
+}
