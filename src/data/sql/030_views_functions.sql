@@ -65,12 +65,10 @@ SELECT as1.id,
                         0)::t_id AS id_gds) gds
   LEFT JOIN cmn_inventory_items.inventory_items g ON g.id = gds.id_gds
   LEFT JOIN cmn_inventory_items.inventory_items r ON r.id = as1.id_ral
-  LEFT JOIN LATERAL (
-        SELECT sum(s.count - s.reserve) AS free
-          FROM stk_stocks.stock s WHERE s.id_ii = gds.id_gds) sg ON true
-  LEFT JOIN LATERAL (
-        SELECT sum(s.count - s.reserve) AS free
-          FROM stk_stocks.stock s WHERE s.id_ii = as1.id_ral) sr ON true;
+  LEFT JOIN (SELECT s.id_ii, sum(s.count - s.reserve) AS free
+               FROM stk_stocks.stock s GROUP BY s.id_ii) sg ON sg.id_ii = gds.id_gds
+  LEFT JOIN (SELECT s.id_ii, sum(s.count - s.reserve) AS free
+               FROM stk_stocks.stock s GROUP BY s.id_ii) sr ON sr.id_ii = as1.id_ral;
 
 -- The requests-in-production window reads the same columns.
 CREATE VIEW mnf_app.v_app_spec55 AS
