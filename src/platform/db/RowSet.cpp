@@ -147,9 +147,11 @@ void Column::reserve(size_t rows)
 
 void Column::markNull(bool null)
 {
-    if (null && nulls_.empty())
+    if (null && !hasNulls_) {
         nulls_.assign(rows_, false);
-    if (!nulls_.empty())
+        hasNulls_ = true;
+    }
+    if (hasNulls_)
         nulls_.push_back(null);
     ++rows_;
 }

@@ -21,7 +21,7 @@ public:
     FieldType type() const { return type_; }
     int size() const { return size_; }
 
-    bool isNull(uint32_t row) const { return !nulls_.empty() && nulls_[row]; }
+    bool isNull(uint32_t row) const { return hasNulls_ && nulls_[row]; }
     qint64 integer(uint32_t row) const;
     double number(uint32_t row) const;
     QStringView text(uint32_t row) const;
@@ -57,7 +57,8 @@ private:
     std::vector<double> numbers_;
     std::vector<char16_t> chars_;
     std::vector<uint32_t> ends_;   // end offset of each text value in chars_
-    std::vector<bool> nulls_;      // empty until the first null
+    std::vector<bool> nulls_;      // kept only once a null has been seen
+    bool hasNulls_ = false;
     bool wide_ = false;            // Integer stored in large_
 };
 
