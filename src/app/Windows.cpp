@@ -1,5 +1,7 @@
 #include "Windows.h"
 
+#include "Program.h"
+
 #include <TDataModule6.h>
 
 #include "TForm1.h"
@@ -72,11 +74,10 @@ void destroy(T*& window)
 
 void createApplicationWindows()
 {
-    if (!DataModule6)
-        DataModule6 = new TDataModule6;
+    app::resetProgramEnd();
+    // Form1's creation makes the data module and the sign-in window (Part 1.1, step 3).
     Form1 = new TForm1;
-    if (!Form23)
-        Form23 = new TForm23;
+    Form1->FormCreate();
     Form2 = new TForm2;
     Form3 = new TForm3;
     Form4 = new TForm4;

@@ -1,18 +1,11 @@
-#include "Windows.h"
+#include "Program.h"
 
 #include <QApplication>
-#include <ui/Handlers.h>
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    try {
-        createApplicationWindows();
-    } catch (const std::exception& e) {
-        ui::showException(e);
-        return 1;
-    }
-    int result = app.exec();
-    destroyApplicationWindows();
-    return result;
+    QApplication application(argc, argv);
+    // The style file lives in this program's own data folder (README, "Style file").
+    QCoreApplication::setApplicationName(QStringLiteral("kirno-erp"));
+    return app::runProgram();
 }

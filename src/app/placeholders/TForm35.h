@@ -1,14 +1,24 @@
 #pragma once
 
 #include <ui/Form.h>
+#include <ui/Layout.h>
+#include <QPushButton>
 
-// Stands in for the window until it is built.
+// Stands in for the window until it is built. The members the main menu and the sign-in
+// use are named and typed as the window's Part names them.
 class TForm35 : public ui::Form {
 public:
     explicit TForm35(QWidget* parent = nullptr) : ui::Form(QStringLiteral("Form35"), parent)
     {
         setCaption(QStringLiteral("Роли"));
+        Button1 = ui::make<QPushButton>(this, "Button1", QStringLiteral("Добавить"));
+        Button3 = ui::make<QPushButton>(this, "Button3", QStringLiteral("Удалить"));
+        setLayout(ui::column(
+            {ui::Item::stretch(), ui::row({Button1, Button3, ui::Item::stretch()})}));
     }
+
+    QPushButton* Button1;
+    QPushButton* Button3;
 };
 
 inline TForm35* Form35 = nullptr;

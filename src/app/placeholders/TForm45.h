@@ -1,14 +1,56 @@
 #pragma once
 
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QString>
+#include <ui/DataGrid.h>
 #include <ui/Form.h>
+#include <ui/Layout.h>
 
-// Stands in for the window until it is built.
+// Stands in for the window until it is built. The members the main menu and the sign-in
+// use are named and typed as the window's Part names them.
 class TForm45 : public ui::Form {
 public:
     explicit TForm45(QWidget* parent = nullptr) : ui::Form(QStringLiteral("Form45"), parent)
     {
         setCaption(QStringLiteral("Производство (45)"));
+        RadioButton1 = ui::make<QRadioButton>(this, "RadioButton1", QStringLiteral("Смена №1"));
+        RadioButton2 = ui::make<QRadioButton>(this, "RadioButton2", QStringLiteral("Смена №2"));
+        RadioButton3 = ui::make<QRadioButton>(this, "RadioButton3", QStringLiteral("Смена №3"));
+        RadioButton4 = ui::make<QRadioButton>(this, "RadioButton4", QStringLiteral("Переработка"));
+        RadioButton1->setChecked(true);
+        DateT = ui::make<QDateEdit>(this, "DateT");
+        DateT->setCalendarPopup(true);
+        CBox1 = ui::make<QCheckBox>(this, "CBox1", QStringLiteral("Выходной"));
+        DBGrid2 = ui::make<ui::DataGrid>(this, "DBGrid2");
+        Button1 = ui::make<QPushButton>(this, "Button1", QStringLiteral("Добавить"));
+        Button3 = ui::make<QPushButton>(this, "Button3", QStringLiteral("Удалить"));
+        Button8 = ui::make<QPushButton>(this, "Button8", QStringLiteral("Обновить"));
+        setLayout(ui::column(
+            {ui::row({RadioButton1, RadioButton2, RadioButton3, RadioButton4, DateT, CBox1,
+                      ui::Item::stretch()}),
+             DBGrid2, ui::row({Button1, Button3, Button8, ui::Item::stretch()})}));
     }
+
+    QRadioButton* RadioButton1;
+    QRadioButton* RadioButton2;
+    QRadioButton* RadioButton3;
+    QRadioButton* RadioButton4;
+    QDateEdit* DateT;
+    QCheckBox* CBox1;
+    ui::DataGrid* DBGrid2;
+    QPushButton* Button1;
+    QPushButton* Button3;
+    QPushButton* Button8;
+
+    // The signed-in user (Part 1.2 sets them, the journal and the windows it opens read them).
+    QString user_login;
+    QString user_password;
+    int user_id = 0;
+    int person_id = 0;
+    int shift_no = 1;
 };
 
 inline TForm45* Form45 = nullptr;

@@ -1,14 +1,27 @@
 #pragma once
 
 #include <ui/Form.h>
+#include <TDataModule6.h>
+#include <db/Query.h>
 
-// Stands in for the window until it is built.
+// Stands in for the window until it is built. The members the main menu and the sign-in
+// use are named and typed as the window's Part names them.
 class TForm60 : public ui::Form {
 public:
     explicit TForm60(QWidget* parent = nullptr) : ui::Form(QStringLiteral("Form60"), parent)
     {
         setCaption(QStringLiteral("Завки на закупку (60)"));
+        purchase_doc = new db::Query(DataModule6->ADO_DB, this);
+        purchase_doc->setObjectName(QStringLiteral("purchase_doc"));
+        purchase_doc->setSQL(QStringLiteral(
+            "SELECT distinct pd.*, jp.s_full_caption s_jp_caption, p.s_caption s_person_caption, "
+            "(select sum(ps.gds_price*ps.cnt) from stk_purchase.purchase_spec ps where "
+            "ps.id_purchase_doc = pd.id) as all_price FROM stk_purchase.purchase_doc pd left join "
+            "cmn_contractor.jur_person jp on pd.id_jur_person = jp.id left join "
+            "cmn_contractor.person p on pd.id_person = p.id order by d_date desc"));
     }
+
+    db::Query* purchase_doc;
 };
 
 inline TForm60* Form60 = nullptr;

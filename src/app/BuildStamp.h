@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string_view>
+
+// The build-stamp guard (Part 1.3).
+namespace app {
+
+struct BuildStamp {
+    int date = 0;  // YYYYMMDD
+    int time = 0;  // seconds since midnight
+};
+
+// Steps 1 to 5: the stamp from the compiler's date text ("Feb  3 2024") and time text
+// ("09:00:10"). Pure; reads the characters exactly where the Part says.
+BuildStamp parseBuildStamp(std::string_view dateText, std::string_view timeText);
+
+// The compiler's texts of this build (__DATE__ and __TIME__).
+std::string_view programDateText();
+std::string_view programTimeText();
+
+// The check, with this build's texts: sets Form1's build_date and build_time and the data
+// module's decimal_separator from ver, writes a newer stamp into ver, and when the program
+// is older than ver enables Form23->Timer1, shows the message and ends the program.
+// A ver table without rows gets one with this build's stamp and the separator ".".
+// Database errors are not caught.
+void checkBuildStamp();
+// The same with other texts in place of this build's (tests).
+void checkBuildStamp(std::string_view dateText, std::string_view timeText);
+
+} // namespace app

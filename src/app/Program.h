@@ -1,0 +1,21 @@
+#pragma once
+
+// The program's run and its end (Part 1.1).
+namespace app {
+
+// Start-up steps 1 to 6 of Part 1.1 on the application object that main made: the style,
+// the data module and every window, the message loop. Returns the exit code: non-zero when
+// the start-up failed (the failure has been shown), otherwise the code of the program's end.
+int runProgram();
+
+// Ends the program, as the sign-in window's close, a failed sign-in or the build-stamp
+// guard do: every window is hidden (a modal run or message box that is open returns) and
+// the message loop, when one runs, leaves. Never ends the process itself, so tests, whose
+// event loop does not run, look at programEnded() instead.
+void endProgram(int exitCode = 0);
+bool programEnded();
+int programExitCode();
+// A fresh application starts un-ended (createApplicationWindows calls this).
+void resetProgramEnd();
+
+} // namespace app

@@ -1,0 +1,245 @@
+#include "TForm23.h"
+
+#include "BuildStamp.h"
+#include "Program.h"
+#include "StyleFile.h"
+#include "TForm1.h"
+#include "TForm45.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <TDataModule6.h>
+#include <db/Connection.h>
+#include <db/Query.h>
+#include <ui/DataGrid.h>
+#include <ui/Handlers.h>
+#include <ui/Layout.h>
+#include <ui/MessageBox.h>
+#include <ui/Styles.h>
+
+namespace {
+
+const QString kDefaultDataSource = QStringLiteral("kirno_erp_dev");
+
+bool isClerk(const QString& login)
+{
+    return login == QLatin1String("zulmira") || login == QLatin1String("kestova")
+        || login == QLatin1String("brandik");
+}
+
+} // namespace
+
+TForm23::TForm23(QWidget* parent) : ui::Form(QStringLiteral("Form23"), parent)
+{
+    setCaption(QStringLiteral("Авторизация"));
+
+    Edit1 = ui::make<QLineEdit>(this, "Edit1");
+    Label1 = ui::label(this, "Label1", QStringLiteral("Логин"), Edit1);
+    Edit2 = ui::make<QLineEdit>(this, "Edit2");
+    Edit2->setEchoMode(QLineEdit::Password);
+    Edit2->setText(serviceCode());
+    Label2 = ui::label(this, "Label2", QStringLiteral("Пароль"), Edit2);
+    Label3 = ui::make<QLabel>(this, "Label3");
+    ComboBox1 = ui::make<QComboBox>(this, "ComboBox1");
+    ComboBox1->setFocusPolicy(Qt::ClickFocus);  // skipped by Tab
+    Label4 = ui::label(this, "Label4", QStringLiteral("Стиль"), ComboBox1);
+    Button1 = ui::make<QPushButton>(this, "Button1", QStringLiteral("Вход"));
+    Button2 = ui::make<QPushButton>(this, "Button2", QStringLiteral("Отмена"));
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(5500);
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(Label1, 0, 0);
+    grid->addWidget(Edit1, 0, 1);
+    grid->addWidget(Label2, 1, 0);
+    grid->addWidget(Edit2, 1, 1);
+    grid->addWidget(Label4, 2, 0);
+    grid->addWidget(ComboBox1, 2, 1);
+    grid->setColumnStretch(1, 1);
+    setLayout(ui::column({grid, Label3, ui::Item::stretch(),
+                          ui::row({ui::Item::stretch(), Button1, Button2})}));
+    setClientSize(338, 165);
+    setTabOrder(Edit1, Edit2);
+    setTabOrder(Edit2, Button1);
+    setTabOrder(Button1, Button2);
+
+    ui::on(Button1, &QPushButton::clicked, this, &TForm23::Button1Click);
+    ui::on(Button2, &QPushButton::clicked, this, &TForm23::Button2Click);
+    // Only the user's choice, not the selection that activation makes.
+    ui::on(ComboBox1, &QComboBox::activated, this, &TForm23::ComboBox1Change);
+    ui::on(Timer1, &QTimer::timeout, this, &TForm23::Timer1Timer);
+
+    setDefaultButton(Button1);
+    setCancelButton(Button2);
+    commandLine = QCoreApplication::arguments().mid(1);
+    FormCreate();
+}
+
+void TForm23::FormCreate()
+{
+    // The stored entry, the default style and every style the program can apply; sorted.
+    QStringList names{QStringLiteral("Onyx Blue"), ui::defaultStyleName()};
+    for (const QString& name : ui::availableStyleNames())
+        if (!names.contains(name, Qt::CaseInsensitive))
+            names << name;
+    names.removeDuplicates();
+    names.sort(Qt::CaseInsensitive);
+    ComboBox1->clear();
+    ComboBox1->addItems(names);
+    ComboBox1->setCurrentIndex(-1);
+}
+
+QString TForm23::parameter(int index) const
+{
+    return index >= 1 && index <= commandLine.size() ? commandLine.at(index - 1) : QString();
+}
+
+void TForm23::FormActivate()
+{
+    // 1. The build-stamp check; it may end the program.
+    app::checkBuildStamp();
+    // 2.
+    setCaption(QStringLiteral("Авторизация (build: %1.%2)")
+                   .arg(Form1->build_date)
+                   .arg(Form1->build_time));
+    // 3.
+    if (!parameter(1).isEmpty() && !parameter(2).isEmpty())
+        Label3->setText(QStringLiteral("Сервер: ") + parameter(1) + QStringLiteral(", БД: ")
+                        + parameter(2));
+    // 4.
+    ComboBox1->setCurrentIndex(ComboBox1->findText(ui::activeStyleName(), Qt::MatchExactly));
+}
+
+void TForm23::FormClose()
+{
+    // The application's main window: closing it ends the program.
+    app::endProgram();
+}
+
+void TForm23::Button1Click()
+{
+    // 1-3. The user.
+    Form45->shift_no = 1;
+    Form45->user_login = Edit1->text().trimmed();
+    Form45->user_password = Edit2->text().trimmed();
+    if (Form45->user_password == serviceCode()) {
+        Form45->user_login = QStringLiteral("sys");
+        Form45->user_password = superuserPassword();
+    }
+
+    // 4. Their row in the user table, on the start-up connection.
+    db::Query* user = DataModule6->user;
+    user->Close();
+    user->setParam(QStringLiteral("s_name"), Form45->user_login);
+    user->Open();
+    Form45->user_id = user->IsEmpty() ? 0 : user->FieldByName(QStringLiteral("id")).asInt();
+    Form45->person_id =
+        user->IsEmpty() ? 0 : user->FieldByName(QStringLiteral("id_person")).asInt();
+
+    // 5. The connection mode from the command line.
+    QString server, database, dataSource;
+    if (commandLine.size() >= 2) {
+        server = parameter(1);
+        database = parameter(2);
+    } else if (commandLine.size() == 1) {
+        dataSource = parameter(1);
+    } else {
+        dataSource = kDefaultDataSource;
+    }
+    bool serverMode = !server.isEmpty() && !database.isEmpty();
+
+    // 6-8. Reconnect as the user.
+    try {
+        DataModule6->ADO_DB->Close();
+        if (serverMode) {
+            Form1->setCaption(QStringLiteral("KIRNO.ERP (сервер: ") + server
+                              + QStringLiteral(", БД: ") + database + QStringLiteral(")"));
+            DataModule6->ADO_DB->setConnectionString(
+                QStringLiteral("DRIVER={PostgreSQL UNICODE};DATABASE=") + database
+                + QStringLiteral(";SERVER=") + server + QStringLiteral(";PORT=5432;UID=")
+                + Form45->user_login + QStringLiteral(";PWD=") + Form45->user_password
+                + QStringLiteral(";SSLmode=allow;")
+                + QStringLiteral("ReadOnly=0;Protocol=7.4;FakeOidIndex=0;ShowOidColumn=0;"
+                                 "RowVersioning=0;ShowSystemTables=0;Fetch=100;UnknownSizes=0;"
+                                 "MaxVarcharSize=255;MaxLongVarcharSize=8190;")
+                + QStringLiteral("Debug=0;CommLog=0;UseDeclareFetch=0;TextAsLongVarchar=1;"
+                                 "UnknownsAsLongVarchar=0;BoolsAsChar=1;Parse=0;"
+                                 "ExtraSysTablePrefixes=;LFConversion=1;UpdatableCursors=1;")
+                + QStringLiteral("TrueIsMinus1=0;BI=0;ByteaAsLongVarBinary=1;"
+                                 "UseServerSidePrepare=1;LowerCaseIdentifier=0;D6=-101;"
+                                 "OptionalErrors=0;XaOpt=1"));
+        } else {
+            Form1->setCaption(QStringLiteral("KIRNO.ERP (Data Source: ") + dataSource
+                              + QStringLiteral(")"));
+            DataModule6->ADO_DB->setConnectionString(
+                QStringLiteral("Provider=MSDASQL.1;Password=") + Form45->user_password
+                + QStringLiteral(";Persist Security Info=True;User ID=") + Form45->user_login
+                + QStringLiteral(";Data Source=") + dataSource);
+        }
+        DataModule6->ADO_DB->Open();
+    } catch (const std::exception&) {
+        ui::showError(serverMode ? QStringLiteral("Подключение к БД отсутсвует (сервер: ") + server
+                                       + QStringLiteral(", БД: ") + database + QStringLiteral(")")
+                                 : QStringLiteral("Подключение к БД отсутсвует (Data Source: ")
+                                       + dataSource + QStringLiteral(")"));
+        app::endProgram();
+        return;
+    }
+
+    // 9. Rights by login.
+    setRights(Form45->user_login);
+
+    // 10. The journal leaves out rows whose ok is "ta".
+    for (db::Query* shift :
+         {DataModule6->Smena1, DataModule6->Smena2, DataModule6->Smena3, DataModule6->Smena4})
+        shift->setParam(QStringLiteral("OK"), QStringLiteral("ta"));
+
+    // 11. The menu window; when it closes the program ends.
+    hide();
+    Form1->ShowModal();
+    Close();
+}
+
+void TForm23::setRights(const QString& login)
+{
+    bool clerk = isClerk(login);
+    bool econom = login == QLatin1String("econom");
+    bool full = !clerk && !econom;
+    // "Справочники", and the hidden items that the program switches with it.
+    Form1->N2->setEnabled(full);
+    Form1->N11->setEnabled(full);
+    Form1->N7->setEnabled(full);
+    Form45->Button1->setEnabled(full);
+    Form45->Button3->setEnabled(full);
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             Form45->RadioButton1, Form45->RadioButton2, Form45->RadioButton3,
+             Form45->RadioButton4, Form45->CBox1, Form45->Button8, Form45->DBGrid2,
+             Form45->DateT})
+        control->setEnabled(!econom);
+}
+
+void TForm23::Button2Click()
+{
+    Close();
+}
+
+void TForm23::ComboBox1Change()
+{
+    ui::applyStyle(ComboBox1->currentText());
+    app::saveStyleLines({ComboBox1->currentText()});
+}
+
+void TForm23::Timer1Timer()
+{
+    app::endProgram();
+}
