@@ -1,0 +1,95 @@
+#include "TForm28.h"
+
+#include "TForm29.h"
+#include "TForm3.h"
+
+#include <ListActions.h>
+#include <QLineEdit>
+#include <QPushButton>
+#include <TDataModule6.h>
+#include <ui/DataGrid.h>
+#include <ui/Handlers.h>
+#include <ui/Layout.h>
+#include <ui/LookupBox.h>
+#include <ui/SearchBox.h>
+
+TForm28::TForm28(QWidget* parent) : ui::Form(QStringLiteral("Form28"), parent)
+{
+    setCaption(QStringLiteral("Номенклатура"));
+    Button5 = ui::make<QPushButton>(this, "Button5", QStringLiteral("Добавить"));
+    Button2 = ui::make<QPushButton>(this, "Button2", QStringLiteral("Изменить"));
+    Button3 = ui::make<QPushButton>(this, "Button3", QStringLiteral("Удалить"));
+    Button4 = ui::make<QPushButton>(this, "Button4", QStringLiteral("Выход"));
+    Edit1 = ui::make<ui::SearchBox>(this, "Edit1");
+    DBGridEh1 = ui::make<ui::DataGrid>(this, "DBGridEh1");
+    DBGridEh1->setQuery(DataModule6->nomenclature);
+    DBGridEh1->addColumn(QStringLiteral("s_caption"), QStringLiteral("Наименование"), 260);
+    DBGridEh1->addColumn(QStringLiteral("s_department"), QStringLiteral("Подразделение"), 200);
+    DBGridEh1->addColumn(QStringLiteral("items"), QString(), 24, ui::GridColumn::Button);
+    Edit1->attach(DataModule6->nomenclature, QStringLiteral("s_caption"));
+
+    setLayout(ui::column({Edit1, DBGridEh1,
+                          ui::row({Button5, Button2, Button3, ui::Item::stretch(), Button4})}));
+    resize(540, 420);
+
+    ui::on(Button5, &QPushButton::clicked, this, &TForm28::Button5Click);
+    ui::on(Button2, &QPushButton::clicked, this, &TForm28::Button2Click);
+    ui::on(DBGridEh1, &ui::DataGrid::rowDoubleClicked, this, &TForm28::Button2Click);
+    ui::on(Button3, &QPushButton::clicked, this, &TForm28::Button3Click);
+    ui::on(Button4, &QPushButton::clicked, this, &TForm28::Button4Click);
+    ui::on(DBGridEh1, &ui::DataGrid::cellButtonClicked, this,
+           &TForm28::DBGridEh1ItemsButtonClick);
+
+    setCancelButton(Button4);
+}
+
+void TForm28::Button5Click()
+{
+    Form29->Tag = 1;
+    Form29->Edit1->clear();
+    Form29->openDepartments();
+    Form29->ShowModal();
+}
+
+void TForm28::Button2Click()
+{
+    db::Query* list = DataModule6->nomenclature;
+    if (list->IsEmpty())
+        return;
+    int recNo = list->RecNo();
+    Form29->Tag = 0;
+    Form29->Edit1->setText(list->FieldByName("s_caption").asString().trimmed());
+    Form29->openDepartments();
+    Form29->p_department->setKeyValue(list->FieldByName("id_department").asInteger());
+    Form29->ShowModal();
+    if (!list->IsEmpty())
+        list->setRecNo(recNo);
+}
+
+void TForm28::Button3Click()
+{
+    deleteCurrentRow(DataModule6->nomenclature, QStringLiteral("cmn_inventory_items.nomenclature"));
+}
+
+void TForm28::Button4Click()
+{
+    Close();
+}
+
+void TForm28::DBGridEh1ItemsButtonClick()
+{
+    db::Query* kinds = DataModule6->nomenclature;
+    if (kinds->IsEmpty())
+        return;
+    QString kind = kinds->FieldByName("id").asString().trimmed();
+    db::Query* items = DataModule6->inventory_items;
+    items->Open();
+    items->setFilter(QStringLiteral("id_nom=") + kind);
+    items->setFiltered(true);
+    Form3->kind_preset = kind.toInt();
+    Form3->Tag = 0;
+    Form3->ShowModal();
+    items->Close();
+    items->setFiltered(false);
+    items->setFilter(QString());
+}

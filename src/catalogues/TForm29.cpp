@@ -1,0 +1,80 @@
+#include "TForm29.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <TDataModule6.h>
+#include <db/SqlText.h>
+#include <db/Table.h>
+#include <ui/Handlers.h>
+#include <ui/Layout.h>
+#include <ui/LookupBox.h>
+#include <ui/MessageBox.h>
+
+TForm29::TForm29(QWidget* parent) : ui::Form(QStringLiteral("Form29"), parent)
+{
+    setCaption(QStringLiteral("Номенклатура"));
+    cb_department = new db::Table(DataModule6->ADO_DB, this);
+    cb_department->setTableName(QStringLiteral("cmn_department.department"));
+    cb_department->setOrderBy(QStringLiteral("s_caption"));
+
+    Edit1 = ui::make<QLineEdit>(this, "Edit1");
+    p_department = ui::make<ui::LookupBox>(this, "p_department");
+    p_department->setListSource(cb_department, QStringLiteral("id"), QStringLiteral("s_caption"));
+    Button1 = ui::make<QPushButton>(this, "Button1", QStringLiteral("Записать"));
+    Button2 = ui::make<QPushButton>(this, "Button2", QStringLiteral("Отмена"));
+
+    setLayout(ui::column({
+        ui::form({{ui::label(this, "Label1", QStringLiteral("Наименование")), Edit1},
+                  {ui::label(this, "Label2", QStringLiteral("Склад")), p_department}}),
+        ui::row({ui::Item::stretch(), Button1, Button2}),
+    }));
+    Edit1->setMinimumWidth(300);
+
+    ui::on(Button1, &QPushButton::clicked, this, &TForm29::Button1Click);
+    ui::on(Button2, &QPushButton::clicked, this, &TForm29::Button2Click);
+
+    setDefaultButton(Button1);
+    setCancelButton(Button2);
+}
+
+void TForm29::openDepartments()
+{
+    cb_department->Open();
+    p_department->setKeyValue(lastDepartment_);
+}
+
+void TForm29::Button1Click()
+{
+    QString name = Edit1->text().trimmed();
+    if (name.isEmpty()) {
+        ui::showError(QStringLiteral("Все поля должны быть заполнены!"));
+        return;
+    }
+    qint64 chosen = p_department->KeyValue();
+    QString department = chosen < 0 ? QStringLiteral("0") : QString::number(chosen);
+    db::Query* kinds = DataModule6->nomenclature;
+    if (Tag == 1) {
+        DataModule6->execute(QStringLiteral("insert into cmn_inventory_items.nomenclature"
+                                            "(s_caption, id_department)VALUES(%1 ,%2)")
+                                 .arg(db::quoted(name), department));
+    } else {
+        DataModule6->execute(QStringLiteral("UPDATE cmn_inventory_items.nomenclature SET "
+                                            "s_caption=%1, id_department=%2 where id=%3")
+                                 .arg(db::quoted(name), department,
+                                      kinds->FieldByName("id").asString()));
+    }
+    kinds->Close();
+    kinds->Open();
+    Close();
+}
+
+void TForm29::Button2Click()
+{
+    Close();
+}
+
+void TForm29::FormClose()
+{
+    lastDepartment_ = p_department->KeyValue();
+    cb_department->Close();
+}

@@ -1,0 +1,96 @@
+#include "TForm303.h"
+
+#include "TForm33.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <TDataModule6.h>
+#include <ui/DataGrid.h>
+#include <ui/Handlers.h>
+#include <ui/Layout.h>
+#include <ui/SearchBox.h>
+#include <ui/SortToggle.h>
+
+TForm303::TForm303(QWidget* parent) : ui::Form(QStringLiteral("Form303"), parent)
+{
+    setCaption(QStringLiteral("ТМЦ (3)"));
+    inventory_items = new db::Query(DataModule6->ADO_DB, this);
+    inventory_items->setSQL(QStringLiteral(
+        "select ii.*, (CASE ral WHEN true THEN '+' END) as s_ral, it.s_caption as s_type, "
+        "n.s_caption as s_nom, m.s_identification, (select count(pt.id) from "
+        "mnf_proc_tech.proc_tech pt where pt.id_inventory_items = ii.id) as tp_cnt from "
+        "cmn_inventory_items.inventory_items ii left join cmn_inventory_items.ii_type it on "
+        "ii.id_type = it.id left join cmn_inventory_items.nomenclature n on ii.id_nom = n.id "
+        "left join cmn_msm.msm m on m.id = ii.id_msm"));
+
+    Button2 = ui::make<QPushButton>(this, "Button2", QStringLiteral("Изменить"));
+    Button8 = ui::make<QPushButton>(this, "Button8", QStringLiteral("Выход"));
+    Edit1 = ui::make<ui::SearchBox>(this, "Edit1");
+    DBGridEh1 = ui::make<ui::DataGrid>(this, "DBGridEh1");
+    DBGridEh1->setQuery(inventory_items);
+    struct Column {
+        const char* field;
+        const char* title;
+        int width;
+    };
+    for (const Column& c : {Column{"marka", "Наименование", 240},
+                            Column{"s_nom", "Номенклатура", 140},
+                            Column{"s_identification", "Ед. изм.", 60},
+                            Column{"width", "Длина", 60},
+                            Column{"thick", "Толщина", 60},
+                            Column{"massa", "Масса", 60},
+                            Column{"s_ral", "Краска", 50},
+                            Column{"ral_cons", "Расх. кр.", 60},
+                            Column{"s_type", "Тип ТМЦ", 120}})
+        DBGridEh1->addColumn(QString::fromUtf8(c.field), QString::fromUtf8(c.title), c.width);
+    Edit1->attach(inventory_items, QStringLiteral("marka"), ui::SearchBox::Anywhere,
+                  ui::SearchBox::ArrowsOnly);
+
+    setLayout(ui::column({Edit1, DBGridEh1, ui::row({Button2, ui::Item::stretch(), Button8})}));
+    resize(900, 480);
+
+    ui::on(Button2, &QPushButton::clicked, this, &TForm303::Button2Click);
+    ui::on(DBGridEh1, &ui::DataGrid::rowDoubleClicked, this, &TForm303::Button2Click);
+    ui::on(Button8, &QPushButton::clicked, this, &TForm303::Button8Click);
+    ui::on(DBGridEh1, &ui::DataGrid::titleClicked, this, &TForm303::DBGridEh1TitleClick);
+
+    setDefaultButton(Button2);
+    setCancelButton(Button8);
+}
+
+void TForm303::FormActivate()
+{
+    inventory_items->Open();
+    inventory_items->setSort(QStringLiteral("marka, s_nom ASC"));
+    if (Edit1->isVisible())
+        Edit1->setFocus();
+}
+
+void TForm303::FormClose()
+{
+    inventory_items->Close();
+}
+
+void TForm303::DBGridEh1TitleClick(const QString& field)
+{
+    if (field == QLatin1String("marka"))
+        ui::toggleSort(inventory_items, QStringLiteral("marka, s_nom ASC"),
+                       QStringLiteral("marka DESC, s_nom ASC"));
+    else if (field == QLatin1String("s_nom"))
+        ui::toggleSort(inventory_items, QStringLiteral("s_nom, marka ASC"),
+                       QStringLiteral("s_nom DESC, marka ASC"));
+}
+
+void TForm303::Button2Click()
+{
+    if (Tag != 3 || !inventory_items->Active() || inventory_items->IsEmpty())
+        return;
+    Form33->Edit4->setText(inventory_items->FieldByName("marka").asString().trimmed());
+    Form33->material_id = inventory_items->FieldByName("id").asInteger();
+    Close();
+}
+
+void TForm303::Button8Click()
+{
+    Close();
+}

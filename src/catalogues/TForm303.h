@@ -1,0 +1,34 @@
+#pragma once
+
+#include <ui/Form.h>
+
+class QPushButton;
+namespace db {
+class Query;
+}
+namespace ui {
+class DataGrid;
+class SearchBox;
+}
+
+// A second, read-only item list: the material picker of a process opened while the item
+// list is already showing beneath it. Tag 3 picks for the process window.
+class TForm303 : public ui::Form {
+    Q_OBJECT
+public:
+    explicit TForm303(QWidget* parent = nullptr);
+
+    QPushButton* Button2;
+    QPushButton* Button8;
+    ui::SearchBox* Edit1;
+    ui::DataGrid* DBGridEh1;
+    db::Query* inventory_items;
+
+    void Button2Click();
+    void Button8Click();
+    void DBGridEh1TitleClick(const QString& field);
+    void FormActivate() override;
+    void FormClose() override;
+};
+
+inline TForm303* Form303 = nullptr;

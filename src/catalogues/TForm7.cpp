@@ -1,0 +1,145 @@
+#include "TForm7.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <TDataModule6.h>
+#include <db/SqlText.h>
+#include <db/Table.h>
+#include <ui/Handlers.h>
+#include <ui/Layout.h>
+#include <ui/LookupBox.h>
+#include <ui/MessageBox.h>
+#include <ui/NumberBox.h>
+
+namespace {
+db::Table* table(QObject* owner, const char* name, const QString& order = {})
+{
+    auto* t = new db::Table(DataModule6->ADO_DB, owner);
+    t->setTableName(QLatin1String(name));
+    if (!order.isEmpty())
+        t->setOrderBy(order);
+    return t;
+}
+} // namespace
+
+TForm7::TForm7(QWidget* parent) : ui::Form(QStringLiteral("Form7"), parent)
+{
+    setCaption(QStringLiteral("Ведение (7)"));
+    nomenclature = table(this, "cmn_inventory_items.nomenclature", QStringLiteral("s_caption"));
+    operation_state = table(this, "cmn_inventory_items.ii_type");
+    msm = table(this, "cmn_msm.msm");
+
+    GroupBox1 = ui::make<QGroupBox>(this, "GroupBox1", QStringLiteral("Данные ТМЦ"));
+    Edit1 = ui::make<QLineEdit>(GroupBox1, "Edit1");
+    combo_nomenclature = ui::make<ui::LookupBox>(GroupBox1, "combo_nomenclature");
+    combo_nomenclature->setListSource(nomenclature, QStringLiteral("id"),
+                                      QStringLiteral("s_caption"));
+    cb_operation_state = ui::make<ui::LookupBox>(GroupBox1, "cb_operation_state");
+    cb_operation_state->setListSource(operation_state, QStringLiteral("id"),
+                                      QStringLiteral("s_caption"));
+    cb_msm = ui::make<ui::LookupBox>(GroupBox1, "cb_msm");
+    cb_msm->setListSource(msm, QStringLiteral("id"), QStringLiteral("s_identification"));
+    Edit2 = ui::make<ui::NumberBox>(GroupBox1, "Edit2");
+    Edit3 = ui::make<ui::NumberBox>(GroupBox1, "Edit3");
+    Edit4 = ui::make<ui::NumberBox>(GroupBox1, "Edit4");
+    Edit6 = ui::make<ui::NumberBox>(GroupBox1, "Edit6");
+    Edit5 = ui::make<ui::NumberBox>(GroupBox1, "Edit5");
+    Button1 = ui::make<QPushButton>(this, "Button1", QStringLiteral("Записать"));
+    Button2 = ui::make<QPushButton>(this, "Button2", QStringLiteral("Отмена"));
+
+    auto label = [this](const char* name, const char* text) {
+        return ui::label(GroupBox1, name, QString::fromUtf8(text));
+    };
+    GroupBox1->setLayout(ui::form({
+        {label("Label1", "Наименование"), Edit1},
+        {label("Label2", "Вид номенклатуры"), combo_nomenclature},
+        {label("Label3", "Тип"), cb_operation_state},
+        {label("Label4", "Ед. изм."), cb_msm},
+        {label("Label5", "Расх. МТР"), Edit2},
+        {label("Label6", "Длина (мм)"), Edit3},
+        {label("Label7", "Толщина (мм)"), Edit4},
+        {label("Label8", "Масса"), Edit6},
+        {label("Label9", "Расх. краски"), Edit5},
+    }));
+    setLayout(ui::column({GroupBox1, ui::row({ui::Item::stretch(), Button1, Button2})}));
+    Edit1->setMinimumWidth(320);
+
+    ui::on(Button1, &QPushButton::clicked, this, &TForm7::Button1Click);
+    ui::on(Button2, &QPushButton::clicked, this, &TForm7::Button2Click);
+
+    setDefaultButton(Button1);
+    setCancelButton(Button2);
+}
+
+void TForm7::openLists()
+{
+    msm->Open();
+    operation_state->Open();
+    nomenclature->Open();
+    cb_operation_state->setKeyValue(lastType_);
+    cb_msm->setKeyValue(lastUnit_);
+}
+
+void TForm7::FormActivate()
+{
+    Edit1->setFocus();
+}
+
+void TForm7::FormClose()
+{
+    lastType_ = cb_operation_state->KeyValue();
+    lastUnit_ = cb_msm->KeyValue();
+    nomenclature->Close();
+}
+
+void TForm7::Button1Click()
+{
+    QString marka = Edit1->text().trimmed();
+    if (marka.isEmpty()) {
+        ui::showError(QStringLiteral("Все поля должны быть заполнены!"));
+        return;
+    }
+    if (cb_operation_state->KeyValue() < 0 || cb_msm->KeyValue() < 0) {
+        ui::showError(QStringLiteral("Выберите тип ТМЦ и единицу измерения!"));
+        return;
+    }
+    if (!ui::checkNumbers({Edit2, Edit3, Edit4, Edit6, Edit5}))
+        return;
+    qint64 kind = combo_nomenclature->KeyValue();
+    QString id_nom = kind < 0 ? QStringLiteral("0") : QString::number(kind);
+    // An item takes a colour exactly when it consumes paint.
+    QString ral = Edit5->value() > 0 ? QStringLiteral("1") : QStringLiteral("0");
+    auto number = [](const ui::NumberBox* box) {
+        return DataModule6->SqlNumber(box->text().trimmed());
+    };
+    QString id_type = QString::number(cb_operation_state->KeyValue());
+    QString id_msm = QString::number(cb_msm->KeyValue());
+    db::Query* items = DataModule6->inventory_items;
+    if (Tag == 1) {
+        DataModule6->execute(
+            QStringLiteral("insert into cmn_inventory_items.inventory_items(marka, id_nom, massa,"
+                           "id_type, width, thick, ral, id_msm, ral_cons,massa_kg)VALUES(%1 , "
+                           "%2, %3, %4, %5, %6, %7::t_boolean, %8, %9, %10)")
+                .arg(db::quoted(marka), id_nom, number(Edit2), id_type, number(Edit3),
+                     number(Edit4), ral, id_msm, number(Edit5), number(Edit6)));
+    } else {
+        DataModule6->execute(
+            QStringLiteral("UPDATE cmn_inventory_items.inventory_items SET marka=%1, massa=%2, "
+                           "id_nom=%3, id_type=%4, width=%5, thick=%6, ral=%7::t_boolean, "
+                           "id_msm=%8, ral_cons=%9, massa_kg=%10 where id=%11")
+                .arg(db::quoted(marka), number(Edit2), id_nom, id_type, number(Edit3),
+                     number(Edit4), ral, id_msm, number(Edit5), number(Edit6),
+                     items->FieldByName("id").asString()));
+    }
+    QString sort = items->Sort();
+    items->Close();
+    items->Open();
+    items->setSort(sort);
+    Close();
+}
+
+void TForm7::Button2Click()
+{
+    Close();
+}

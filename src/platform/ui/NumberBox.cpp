@@ -1,0 +1,60 @@
+#include "NumberBox.h"
+
+#include "MessageBox.h"
+
+#include <QRegularExpressionValidator>
+#include <db/SqlText.h>
+
+namespace ui {
+
+NumberBox::NumberBox(QWidget* parent) : QLineEdit(parent)
+{
+    setKind(Decimal);
+}
+
+void NumberBox::setKind(Kind kind)
+{
+    kind_ = kind;
+    QRegularExpression allowed(kind == Whole ? QStringLiteral("[0-9]*")
+                                             : QStringLiteral("[0-9,.]*"));
+    setValidator(new QRegularExpressionValidator(allowed, this));
+}
+
+bool NumberBox::holdsNumber() const
+{
+    QString t = text().trimmed();
+    if (t.isEmpty())
+        return true;
+    if (kind_ == Whole)
+        return t.contains(QRegularExpression(QStringLiteral("^[0-9]+$")));
+    // The box may hold text set by the program; only plain decimals pass.
+    if (!t.contains(QRegularExpression(QStringLiteral("^-?[0-9]*[,.]?[0-9]*$"))))
+        return false;
+    return db::parseNumber(t, nullptr);
+}
+
+double NumberBox::value() const
+{
+    double number = 0;
+    if (holdsNumber() && !text().trimmed().isEmpty())
+        db::parseNumber(text(), &number);
+    return number;
+}
+
+bool checkNumbers(std::initializer_list<const NumberBox*> boxes)
+{
+    for (const NumberBox* box : boxes) {
+        if (box->holdsNumber())
+            continue;
+        QString name = box->accessibleName();
+        name.remove(QRegularExpression(QStringLiteral("[:\\s]+$")));
+        if (name.isEmpty())
+            name = box->objectName();
+        showError(QStringLiteral("В поле «%1» должно быть число, а не «%2».")
+                      .arg(name, box->text().trimmed()));
+        return false;
+    }
+    return true;
+}
+
+} // namespace ui

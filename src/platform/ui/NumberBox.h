@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QLineEdit>
+#include <initializer_list>
+
+namespace ui {
+
+// A box for a number. Typing lets through only digits (Whole) or digits, "," and "."
+// (Decimal); every other character is dropped. The text may still not be a number
+// (",," or "1.2.3"), so a window checks it before writing it anywhere.
+class NumberBox : public QLineEdit {
+    Q_OBJECT
+public:
+    enum Kind { Decimal, Whole };
+
+    explicit NumberBox(QWidget* parent = nullptr);
+
+    Kind kind() const { return kind_; }
+    void setKind(Kind kind);
+
+    // Whether the trimmed text reads as a number; an empty box stands for 0 and counts.
+    bool holdsNumber() const;
+    // The number in the box; 0 when it is empty or not a number.
+    double value() const;
+
+private:
+    Kind kind_ = Decimal;
+};
+
+// Refuses the first box whose text is not a number: shows an error that names the box by
+// its label and returns false. True when every box holds a number.
+bool checkNumbers(std::initializer_list<const NumberBox*> boxes);
+
+} // namespace ui

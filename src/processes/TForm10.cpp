@@ -1,0 +1,142 @@
+#include "TForm10.h"
+
+#include "TForm33.h"
+#include "TForm8.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <TDataModule6.h>
+#include <db/Table.h>
+#include <ui/Handlers.h>
+#include <ui/Layout.h>
+#include <ui/LookupBox.h>
+#include <ui/MessageBox.h>
+#include <ui/NumberBox.h>
+#include <ui/SearchBox.h>
+
+TForm10::TForm10(QWidget* parent) : ui::Form(QStringLiteral("Form10"), parent)
+{
+    setCaption(QStringLiteral("Операция (10)"));
+    operation_state = new db::Table(DataModule6->ADO_DB, this);
+    operation_state->setTableName(QStringLiteral("mnf_operation.operation_state"));
+    operation_state->setFilter(QStringLiteral("id<2"));
+    operation_state->setFiltered(true);
+    max_num = new db::Query(DataModule6->ADO_DB, this);
+    max_num->setSQL(QStringLiteral(
+        "select (case when max(o.orderby) is null then 0 else max(o.orderby) end) +1 as orderby "
+        "from mnf_operation.operation o where o.id_proc_tech=:id_pt"));
+
+    Edit1 = ui::make<ui::NumberBox>(this, "Edit1");
+    Edit1->setKind(ui::NumberBox::Whole);
+    Edit2 = ui::make<QLineEdit>(this, "Edit2");
+    Edit2->setReadOnly(true);
+    Button4 = ui::make<QPushButton>(this, "Button4", QStringLiteral("..."));
+    Button4->setFixedWidth(30);
+    cb_operation_state = ui::make<ui::LookupBox>(this, "cb_operation_state");
+    cb_operation_state->setListSource(operation_state, QStringLiteral("id"),
+                                      QStringLiteral("s_caption"));
+    Edit3 = ui::make<ui::NumberBox>(this, "Edit3");
+    Button3 = ui::make<QPushButton>(this, "Button3", QStringLiteral("Записать"));
+    Button5 = ui::make<QPushButton>(this, "Button5", QStringLiteral("Отмена"));
+
+    auto* typeRow = new QWidget(this);
+    typeRow->setLayout(ui::row({Edit2, Button4}));
+    typeRow->layout()->setContentsMargins(0, 0, 0, 0);
+    setLayout(ui::column({
+        ui::form({{ui::label(this, "Label1", QStringLiteral("№ по порядку")), Edit1},
+                  {ui::label(this, "Label2", QStringLiteral("Операция")), typeRow},
+                  {ui::label(this, "Label3", QStringLiteral("Вид")), cb_operation_state},
+                  {ui::label(this, "Label4", QStringLiteral("Цена")), Edit3}}),
+        ui::row({ui::Item::stretch(), Button3, Button5}),
+    }));
+    Edit2->setAccessibleName(QStringLiteral("Операция"));
+    Edit2->setMinimumWidth(260);
+
+    ui::on(Button3, &QPushButton::clicked, this, &TForm10::Button1Click);
+    ui::on(Button4, &QPushButton::clicked, this, &TForm10::Button4Click);
+    ui::on(Button5, &QPushButton::clicked, this, &TForm10::Button5Click);
+
+    setDefaultButton(Button3);
+    setCancelButton(Button5);
+}
+
+void TForm10::prepareNew(qint64 processId)
+{
+    max_num->Close();
+    max_num->setParam(QStringLiteral("id_pt"), processId);
+    max_num->Open();
+    Edit1->setText(max_num->FieldByName("orderby").asString());
+    Edit2->clear();
+    Edit3->clear();
+    operation_state->Open();
+    cb_operation_state->setKeyValue(-1);
+}
+
+void TForm10::prepareEdit(const db::Query& operation)
+{
+    operation_type_id = operation.FieldByName("id_type").asInteger();
+    Edit1->setText(operation.FieldByName("orderby").asString());
+    Edit2->setText(operation.FieldByName("s_type").asString());
+    Edit3->setText(operation.FieldByName("price").asString());
+    operation_state->Open();
+    cb_operation_state->setKeyValue(operation.FieldByName("id_state").asInteger());
+}
+
+void TForm10::FormActivate()
+{
+    Button3->setFocus();
+}
+
+void TForm10::Button4Click()
+{
+    Form8->Tag = 1;
+    DataModule6->operation_type->Open();
+    Form8->Button1->setVisible(false);
+    Form8->Button3->setVisible(false);
+    Form8->setDefaultButton(Form8->Button2);
+    Form8->Edit1->setVisible(true);
+    Form8->Edit1->clear();
+    Form8->ShowModal();
+    Form8->setDefaultButton(Form8->Button1);
+    Form8->Edit1->setVisible(false);
+    DataModule6->operation_type->Close();
+}
+
+void TForm10::Button1Click()
+{
+    // A step without a type or a result would be left out of the process's list while
+    // its price still counted in the process's total.
+    if (Edit1->text().trimmed().isEmpty() || Edit2->text().trimmed().isEmpty()
+        || cb_operation_state->KeyValue() < 0) {
+        ui::showError(QStringLiteral("Все поля должны быть заполнены!"));
+        return;
+    }
+    if (!ui::checkNumbers({Edit1, Edit3}))
+        return;
+    QString type = QString::number(operation_type_id);
+    QString state = QString::number(cb_operation_state->KeyValue());
+    QString price = DataModule6->SqlNumber(Edit3->text().trimmed());
+    QString item = QString::number(Form33->item_id);
+    QString order = Edit1->text().trimmed();
+    db::Query* operations = DataModule6->operation;
+    if (Tag == 1) {
+        DataModule6->execute(
+            QStringLiteral("INSERT INTO mnf_operation.operation(id_type, id_state, price, "
+                           "id_inventory_items, id_proc_tech, orderby)VALUES(%1,%2 ,%3, %4, %5, "
+                           "%6)")
+                .arg(type, state, price, item, QString::number(Form33->process_id), order));
+    } else {
+        DataModule6->execute(
+            QStringLiteral("UPDATE mnf_operation.operation SET id_type=%1, id_state=%2, "
+                           "price=%3, id_inventory_items=%4, orderby=%5 WHERE id=%6")
+                .arg(type, state, price, item, order, operations->FieldByName("id").asString()));
+    }
+    operations->Close();
+    operations->Open();
+    Close();
+}
+
+void TForm10::Button5Click()
+{
+    Close();
+}

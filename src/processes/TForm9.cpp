@@ -1,0 +1,65 @@
+#include "TForm9.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <TDataModule6.h>
+#include <db/SqlText.h>
+#include <ui/Handlers.h>
+#include <ui/Layout.h>
+#include <ui/MessageBox.h>
+
+TForm9::TForm9(QWidget* parent) : ui::Form(QStringLiteral("Form9"), parent)
+{
+    setCaption(QStringLiteral("Ведение оераций"));
+    Edit1 = ui::make<QLineEdit>(this, "Edit1");
+    Edit2 = ui::make<QLineEdit>(this, "Edit2");
+    Button1 = ui::make<QPushButton>(this, "Button1", QStringLiteral("Записать"));
+    Button2 = ui::make<QPushButton>(this, "Button2", QStringLiteral("Отмена"));
+
+    setLayout(ui::column({
+        ui::form({{ui::label(this, "Label1", QStringLiteral("Операция")), Edit1},
+                  {ui::label(this, "Label2", QStringLiteral("Описание")), Edit2}}),
+        ui::row({ui::Item::stretch(), Button1, Button2}),
+    }));
+    Edit1->setMinimumWidth(360);
+
+    ui::on(Button1, &QPushButton::clicked, this, &TForm9::Button1Click);
+    ui::on(Button2, &QPushButton::clicked, this, &TForm9::Button2Click);
+
+    setDefaultButton(Button1);
+    setCancelButton(Button2);
+}
+
+void TForm9::FormActivate()
+{
+    Edit1->setFocus();
+}
+
+void TForm9::Button1Click()
+{
+    QString name = Edit1->text().trimmed();
+    if (name.isEmpty()) {
+        ui::showError(QStringLiteral("Все поля должны быть заполнены!"));
+        return;
+    }
+    QString description = Edit2->text().trimmed();
+    db::Query* types = DataModule6->operation_type;
+    if (Tag == 1) {
+        DataModule6->execute(QStringLiteral("insert into mnf_operation.operation_type(s_caption, "
+                                            "s_description)VALUES(%1 ,%2)")
+                                 .arg(db::quoted(name), db::quoted(description)));
+    } else {
+        DataModule6->execute(QStringLiteral("UPDATE mnf_operation.operation_type SET "
+                                            "s_caption=%1, s_description=%2 where id=%3")
+                                 .arg(db::quoted(name), db::quoted(description),
+                                      types->FieldByName("id").asString()));
+    }
+    types->Close();
+    types->Open();
+    Close();
+}
+
+void TForm9::Button2Click()
+{
+    Close();
+}
