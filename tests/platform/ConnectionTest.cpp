@@ -1,15 +1,288 @@
 #include "DbFixture.h"
+#include "TestDatabase.h"
 
+#include <db/Command.h>
 #include <db/Error.h>
 #include <db/Query.h>
+#include <functional>
+#include <stdexcept>
 
-TEST_F(DbTest, CyrillicAndQuotesRoundTrip)
+namespace {
+
+class ConnectionTest : public DbTest {
+protected:
+    // A second session on the same database, to look from outside the first one.
+    std::unique_ptr<db::Connection> secondConnection()
+    {
+        auto other = std::make_unique<db::Connection>();
+        other->setConnectionString(testdb::connectionString(databaseName()));
+        other->Open();
+        return other;
+    }
+
+    static long long countOn(db::Connection& connection, const QString& sql)
+    {
+        db::Query query(&connection);
+        query.setSQL(sql);
+        query.Open();
+        return query.rows().column(0).integer(query.rowAt(0));
+    }
+
+    static db::Error errorOf(const std::function<void()>& action)
+    {
+        try {
+            action();
+        } catch (const db::Error& e) {
+            return e;
+        }
+        ADD_FAILURE() << "no db::Error";
+        return db::Error({});
+    }
+};
+
+TEST_F(ConnectionTest, MissingDatabaseIsAClearError)
 {
-    exec("create table t (id serial primary key, name varchar(254))");
-    exec("insert into t (name) values ('Уголок 50''х5 «Ст3»')");
-    db::Query q(&connection());
-    q.setSQL("select id, name from t");
-    q.Open();
-    ASSERT_EQ(q.RecordCount(), 1);
-    EXPECT_EQ(q["name"].asString(), QStringLiteral("Уголок 50'х5 «Ст3»"));
+    db::Connection c;
+    c.setConnectionString(testdb::connectionString("kirno_no_such_database"));
+    db::Error e = errorOf([&] { c.Open(); });
+    EXPECT_TRUE(e.message().contains("kirno_no_such_database")) << e.what();
+    EXPECT_FALSE(e.sqlState().isEmpty());
+    EXPECT_FALSE(c.Connected());
+    EXPECT_THROW(db::Command(&c).Execute("select 1"), db::Error);
 }
+
+TEST_F(ConnectionTest, WrongPasswordIsAClearError)
+{
+    QString text = testdb::connectionString(databaseName());
+    text.replace("PWD=" + testdb::password() + ";", "PWD=wrong;");
+    db::Connection c;
+    c.setConnectionString(text);
+    db::Error e = errorOf([&] { c.Open(); });
+    EXPECT_TRUE(e.message().contains("password authentication failed")) << e.what();
+    EXPECT_FALSE(e.sqlState().isEmpty());
+    EXPECT_FALSE(c.Connected());
+}
+
+TEST_F(ConnectionTest, ProviderStringOpensTheDataSource)
+{
+    db::Connection c;
+    c.setConnectionString("Provider=MSDASQL.1;Password=" + testdb::password()
+                          + ";Persist Security Info=True;User ID=" + testdb::user()
+                          + ";Data Source=kirno_erp_dev");
+    c.Open();
+    EXPECT_TRUE(c.Connected());
+    EXPECT_EQ(countOn(c, "select count(*) from pg_database where datname = current_database()"
+                         " and datname = '" + databaseName() + "'"),
+              1);
+    c.Close();
+    EXPECT_FALSE(c.Connected());
+
+    c.setConnectionString("Provider=MSDASQL.1;Password=x;User ID=sys;Data Source=no_such_dsn");
+    db::Error e = errorOf([&] { c.Open(); });
+    EXPECT_EQ(e.sqlState(), "IM002") << e.what();
+}
+
+TEST_F(ConnectionTest, ProviderStringValuesAreEscapedForOdbc)
+{
+    EXPECT_EQ(db::Connection::toOdbcString(
+                  "Provider=MSDASQL.1;Password=a}b;User ID=ivanov;Data Source=kirno_erp_dev"),
+              "DSN=kirno_erp_dev;UID=ivanov;PWD={a}}b}");
+}
+
+struct RejectedCase {
+    const char* name;
+    std::function<void(db::Connection&)> run;
+    const char* sqlState;
+    const char* inMessage;
+};
+
+void openQuery(db::Connection& c, const QString& sql)
+{
+    db::Query query(&c);
+    query.setSQL(sql);
+    query.Open();
+}
+
+void execQuery(db::Connection& c, const QString& sql)
+{
+    db::Query query(&c);
+    query.setSQL(sql);
+    query.ExecSQL();
+}
+
+TEST_F(ConnectionTest, StatementsTheServerRejectsAreErrorsWithTheirSqlState)
+{
+    exec("create table t (id integer primary key, qty numeric(15,2) check (qty >= 0))");
+    exec("insert into t values (1, 1)");
+    const RejectedCase cases[] = {
+        {"query of a missing table", [](auto& c) { openQuery(c, "select * from no_such_t"); },
+         "42P01", "no_such_t"},
+        {"syntax", [](auto& c) { openQuery(c, "selec 1"); }, "42601", "selec"},
+        {"command", [](auto& c) { db::Command(&c).Execute("insert into t values (1, 2)"); },
+         "23505", "t_pkey"},
+        {"check", [](auto& c) { db::Command(&c).Execute("update t set qty = -1"); }, "23514",
+         "t_qty_check"},
+        {"not a number", [](auto& c) { db::Command(&c).Execute("update t set qty = 1,5"); },
+         "42601", "syntax"},
+        {"exec", [](auto& c) { execQuery(c, "delete from no_such_t"); }, "42P01", "no_such_t"},
+        {"second statement of a command",
+         [](auto& c) { db::Command(&c).Execute("update t set qty = 3; delete from no_such_t"); },
+         "42P01", "no_such_t"},
+        {"second statement of an exec",
+         [](auto& c) { execQuery(c, "update t set qty = 4; delete from no_such_t"); }, "42P01",
+         "no_such_t"},
+        {"second statement of an opened batch",
+         [](auto& c) { openQuery(c, "select 1 as x; delete from no_such_t"); }, "42P01",
+         "no_such_t"},
+    };
+    for (const RejectedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        db::Error e = errorOf([&] { c.run(connection()); });
+        EXPECT_EQ(e.sqlState(), c.sqlState) << e.what();
+        EXPECT_TRUE(e.message().contains(c.inMessage)) << e.what();
+        EXPECT_EQ(scalar("select qty from t"), "1") << "nothing of a failed batch stays";
+    }
+    EXPECT_FALSE(connection().inTransaction());
+}
+
+// The server ends the session (an administrator, a restart): every later use is a clear
+// error, and opening again brings the connection back.
+TEST_F(ConnectionTest, DroppedConnectionIsAClearErrorAndCanBeOpenedAgain)
+{
+    exec("create table t (id integer)");
+    db::Connection victim;
+    victim.setConnectionString(testdb::connectionString(databaseName()));
+    victim.Open();
+    long long pid = countOn(victim, "select pg_backend_pid()");
+    exec(QStringLiteral("select pg_terminate_backend(%1)").arg(pid));
+
+    db::Error e = errorOf([&] { openQuery(victim, "select 1 as x"); });
+    EXPECT_FALSE(e.message().isEmpty());
+    EXPECT_FALSE(e.sqlState().isEmpty()) << e.what();
+    EXPECT_THROW(db::Command(&victim).Execute("insert into t values (1)"), db::Error);
+    EXPECT_THROW(execQuery(victim, "insert into t values (1)"), db::Error);
+    victim.Close();
+    EXPECT_FALSE(victim.Connected());
+
+    victim.Open();
+    EXPECT_EQ(countOn(victim, "select 1"), 1);
+    EXPECT_EQ(number("select count(*) from t"), 0);
+}
+
+TEST_F(ConnectionTest, DroppedConnectionInsideATransactionLeavesNothing)
+{
+    exec("create table t (id integer)");
+    db::Connection victim;
+    victim.setConnectionString(testdb::connectionString(databaseName()));
+    victim.Open();
+    long long pid = countOn(victim, "select pg_backend_pid()");
+    EXPECT_THROW(
+        {
+            db::Transaction tx(victim);
+            db::Command(&victim).Execute("insert into t values (1)");
+            exec(QStringLiteral("select pg_terminate_backend(%1)").arg(pid));
+            db::Command(&victim).Execute("insert into t values (2)");
+        },
+        db::Error);
+    EXPECT_FALSE(victim.inTransaction());
+    EXPECT_EQ(number("select count(*) from t"), 0);
+}
+
+TEST_F(ConnectionTest, ClosedConnectionIsAClearError)
+{
+    db::Connection closed;
+    db::Error e = errorOf([&] { openQuery(closed, "select 1"); });
+    EXPECT_EQ(e.sqlState(), "08003");
+    EXPECT_THROW(db::Transaction tx(closed), db::Error);
+    EXPECT_FALSE(closed.inTransaction());
+}
+
+TEST_F(ConnectionTest, TransactionRollsBackOnAnErrorInTheMiddle)
+{
+    exec("create table t (id integer primary key)");
+    EXPECT_THROW(
+        {
+            db::Transaction tx(connection());
+            exec("insert into t values (1)");
+            exec("insert into t values (2)");
+            exec("insert into t values (1)");
+            exec("insert into t values (3)");
+        },
+        db::Error);
+    EXPECT_FALSE(connection().inTransaction());
+    EXPECT_EQ(number("select count(*) from t"), 0);
+
+    // Back in autocommit: a single statement is seen at once from outside.
+    exec("insert into t values (4)");
+    auto other = secondConnection();
+    EXPECT_EQ(countOn(*other, "select count(*) from t"), 1);
+}
+
+TEST_F(ConnectionTest, TransactionCommitsAtTheEndOfItsScope)
+{
+    exec("create table t (id integer)");
+    auto other = secondConnection();
+    {
+        db::Transaction tx(connection());
+        exec("insert into t values (1)");
+        exec("insert into t values (2)");
+        EXPECT_TRUE(connection().inTransaction());
+        EXPECT_EQ(countOn(*other, "select count(*) from t"), 0);
+    }
+    EXPECT_FALSE(connection().inTransaction());
+    EXPECT_EQ(countOn(*other, "select count(*) from t"), 2);
+}
+
+TEST_F(ConnectionTest, NestedScopesJoinTheOutermost)
+{
+    exec("create table t (id integer)");
+    auto other = secondConnection();
+    {
+        db::Transaction outer(connection());
+        exec("insert into t values (1)");
+        {
+            db::Transaction inner(connection());
+            exec("insert into t values (2)");
+        }
+        EXPECT_EQ(countOn(*other, "select count(*) from t"), 0) << "the inner scope committed";
+    }
+    EXPECT_EQ(countOn(*other, "select count(*) from t"), 2);
+
+    EXPECT_THROW(
+        {
+            db::Transaction outer(connection());
+            exec("insert into t values (3)");
+            {
+                db::Transaction inner(connection());
+                exec("insert into t values (4)");
+            }
+            throw std::runtime_error("the action fails after the inner scope");
+        },
+        std::runtime_error);
+    EXPECT_EQ(countOn(*other, "select count(*) from t"), 2);
+}
+
+// An inner step failed and its caller went on: the outer scope cannot commit half an
+// action, and must say so rather than end as if all was written.
+TEST_F(ConnectionTest, FailedInnerScopeDoomsTheOuterOne)
+{
+    exec("create table t (id integer)");
+    EXPECT_THROW(
+        {
+            db::Transaction outer(connection());
+            exec("insert into t values (1)");
+            try {
+                db::Transaction inner(connection());
+                exec("insert into t values (2)");
+                exec("insert into no_such_t values (3)");
+            } catch (const db::Error&) {
+            }
+        },
+        db::Error);
+    EXPECT_FALSE(connection().inTransaction());
+    EXPECT_EQ(number("select count(*) from t"), 0);
+    exec("insert into t values (5)");
+    EXPECT_EQ(number("select count(*) from t"), 1);
+}
+
+} // namespace

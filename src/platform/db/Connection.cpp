@@ -103,9 +103,10 @@ void Connection::Close()
 
 void Connection::beginTransaction()
 {
+    SQLHDBC dbc = handle();
     if (transactionDepth_++ > 0)
         return;
-    SQLRETURN rc = SQLSetConnectAttr(handle(), SQL_ATTR_AUTOCOMMIT,
+    SQLRETURN rc = SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT,
                                      reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
     if (!SQL_SUCCEEDED(rc)) {
         transactionDepth_ = 0;
@@ -126,6 +127,11 @@ void Connection::endTransaction(bool commit)
     SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, dbc_, doCommit ? SQL_COMMIT : SQL_ROLLBACK);
     SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
     odbc::check(rc, SQL_HANDLE_DBC, dbc_, "SQLEndTran");
+    // The caller went on after a failed step; ending quietly would report half an action
+    // as done.
+    if (commit && !doCommit)
+        throw Error(QStringLiteral("Изменения отменены: часть действия не выполнена"),
+                    QStringLiteral("40000"));
 }
 
 Transaction::Transaction(Connection& connection)

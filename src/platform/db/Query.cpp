@@ -75,9 +75,15 @@ void Query::Open()
     try {
         rebuildView();
     } catch (...) {
-        // A filter that no longer fits the columns must not leave a half-open dataset.
+        // A filter or sort that no longer fits the columns must not leave a half-open
+        // dataset.
         filtered_ = false;
-        rebuildView();
+        try {
+            rebuildView();
+        } catch (...) {
+            sort_.clear();
+            rebuildView();
+        }
     }
     moveTo(RecordCount() > 0 ? 0 : -1);
     emit opened();

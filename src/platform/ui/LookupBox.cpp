@@ -8,8 +8,10 @@ LookupBox::LookupBox(QWidget* parent) : QComboBox(parent)
 {
     setEditable(false);
     connect(this, &QComboBox::currentIndexChanged, this, [this] {
-        if (!reloading_)
-            emit keyValueChanged(KeyValue());
+        if (reloading_)
+            return;
+        wanted_ = KeyValue();
+        emit keyValueChanged(wanted_);
     });
 }
 
@@ -28,7 +30,7 @@ void LookupBox::setListSource(db::Query* query, const QString& keyField, const Q
 
 void LookupBox::reload()
 {
-    qint64 key = KeyValue();
+    qint64 key = wanted_;
     reloading_ = true;
     clear();
     keys_.clear();
@@ -60,6 +62,7 @@ qint64 LookupBox::KeyValue() const
 void LookupBox::setKeyValue(qint64 key)
 {
     setCurrentIndex(int(keys_.indexOf(key)));
+    wanted_ = key;
 }
 
 } // namespace ui

@@ -31,6 +31,7 @@ private:
     QString keyField_;
     QString listField_;
     QVector<qint64> keys_;
+    qint64 wanted_ = -1;   // chosen again when the list is reloaded
     bool reloading_ = false;
 };
 
