@@ -1,0 +1,35 @@
+#pragma once
+
+#include <AppFixture.h>
+#include <QTemporaryDir>
+#include <functional>
+
+class TForm1;
+
+// A fresh application on a fresh database, with no command-line parameters (the test
+// program's own arguments are not the client's) and the style file in a folder of the test.
+class ShellTest : public AppTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Types the login and password into the sign-in window and presses "Вход". The menu
+    // window is expected; `inMenu` runs while it is shown and the menu's "Выход" closes it.
+    void signIn(const QString& login, const QString& password,
+                const std::function<void(TForm1&)>& inMenu = {});
+    // The same, leaving the password box with its service code.
+    void signInWithServiceCode(const QString& login,
+                               const std::function<void(TForm1&)>& inMenu = {});
+
+    QString currentUser();  // the login of the data module's connection
+
+    QTemporaryDir styleFolder;
+
+private:
+    void pressSignIn(const std::function<void(TForm1&)>& inMenu);
+};
+
+class DemoShellTest : public ShellTest {
+protected:
+    bool wantsDemo() const override { return true; }
+};

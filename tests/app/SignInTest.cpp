@@ -1,0 +1,249 @@
+#include "ShellTestSupport.h"
+
+#include <Program.h>
+#include <QAction>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <TDataModule6.h>
+#include <TForm1.h>
+#include <TForm23.h>
+#include <TForm45.h>
+#include <Windows.h>
+#include <gtest/gtest.h>
+#include <ui/DataGrid.h>
+
+namespace {
+
+using SignInTest = ShellTest;
+
+const QString kNoDataSourceConnection =
+    QStringLiteral("Подключение к БД отсутсвует (Data Source: kirno_erp_dev)");
+
+QList<QWidget*> journalControlsOfEconom()
+{
+    return {Form45->RadioButton1, Form45->RadioButton2, Form45->RadioButton3,
+            Form45->RadioButton4, Form45->CBox1,        Form45->Button8,
+            Form45->DBGrid2,      Form45->DateT};
+}
+
+TEST_F(SignInTest, ServiceCodeSignsInAsTheSuperuserWhateverTheLogin)
+{
+    bool menuShown = false;
+    signInWithServiceCode(QStringLiteral("zulmira"), [&](TForm1& f) {
+        menuShown = true;
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_FALSE(Form23->isVisible());
+        EXPECT_EQ(f.Caption(), QStringLiteral("KIRNO.ERP (Data Source: kirno_erp_dev)"));
+        EXPECT_EQ(currentUser(), QStringLiteral("sys"));
+        EXPECT_TRUE(f.N2->isEnabled());
+    });
+    EXPECT_TRUE(menuShown);
+    EXPECT_EQ(Form45->user_login, QStringLiteral("sys"));
+    EXPECT_EQ(Form45->user_password, QStringLiteral("mubfelx"));
+    EXPECT_EQ(Form45->user_id, number("select id from adm_user.users where s_name='sys'"));
+    EXPECT_EQ(Form45->person_id, number("select id_person from adm_user.users where s_name='sys'"));
+    EXPECT_NE(Form45->person_id, 0);
+    EXPECT_EQ(Form45->shift_no, 1);
+    // The menu window closed: the sign-in window closes and the program ends.
+    EXPECT_FALSE(Form1->isVisible());
+    EXPECT_FALSE(Form23->isVisible());
+    EXPECT_TRUE(app::programEnded());
+}
+
+TEST_F(SignInTest, TypedLoginAndPasswordConnectAsThatLogin)
+{
+    signIn(QStringLiteral("  kestova "), QStringLiteral(" kestova1 "), [&](TForm1& f) {
+        EXPECT_EQ(currentUser(), QStringLiteral("kestova"));
+        EXPECT_EQ(f.Caption(), QStringLiteral("KIRNO.ERP (Data Source: kirno_erp_dev)"));
+    });
+    EXPECT_EQ(Form45->user_login, QStringLiteral("kestova"));
+    EXPECT_EQ(Form45->user_password, QStringLiteral("kestova1"));
+    EXPECT_EQ(Form45->user_id, number("select id from adm_user.users where s_name='kestova'"));
+    EXPECT_EQ(Form45->person_id,
+              number("select id_person from adm_user.users where s_name='kestova'"));
+    EXPECT_EQ(DataModule6->Smena1->params().value(QStringLiteral("OK")).toString(), "ta");
+    EXPECT_EQ(DataModule6->Smena4->params().value(QStringLiteral("OK")).toString(), "ta");
+    EXPECT_TRUE(app::programEnded());
+}
+
+TEST_F(SignInTest, SysWithBlanksAndItsPassword)
+{
+    signIn(QStringLiteral(" sys "), QStringLiteral("mubfelx"), [&](TForm1& f) {
+        EXPECT_EQ(currentUser(), QStringLiteral("sys"));
+        EXPECT_TRUE(f.N2->isEnabled());
+    });
+    EXPECT_EQ(Form45->user_login, QStringLiteral("sys"));
+}
+
+TEST_F(SignInTest, WrongPasswordInDataSourceMode)
+{
+    messages.expect(kNoDataSourceConnection, ui::mrOk, QStringLiteral("Ошибка"));
+    signIn(QStringLiteral("zulmira"), QStringLiteral("not-the-password"));
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown()[0].icon, ui::Icon::Error);
+    EXPECT_EQ(messages.shown()[0].buttons, ui::Buttons::Ok);
+    EXPECT_EQ(Form1->Caption(), QStringLiteral("KIRNO.ERP (Data Source: kirno_erp_dev)"));
+    EXPECT_FALSE(Form1->isVisible());
+    EXPECT_TRUE(app::programEnded());
+    EXPECT_FALSE(DataModule6->ADO_DB->Connected());
+}
+
+TEST_F(SignInTest, WrongPasswordInServerMode)
+{
+    // The server-and-database mode always uses port 5432, which the test cluster is not on:
+    // the attempt fails like a wrong password, with the server form of the message.
+    Form23->commandLine = {QStringLiteral("127.0.0.1"), QStringLiteral("kirno_nowhere")};
+    Form23->hide();
+    Form23->show();  // activation shows the command line's server and database
+    EXPECT_EQ(Form23->Label3->text(), QStringLiteral("Сервер: 127.0.0.1, БД: kirno_nowhere"));
+
+    messages.expect(
+        QStringLiteral("Подключение к БД отсутсвует (сервер: 127.0.0.1, БД: kirno_nowhere)"),
+        ui::mrOk, QStringLiteral("Ошибка"));
+    signIn(QStringLiteral("zulmira"), QStringLiteral("not-the-password"));
+    EXPECT_EQ(Form1->Caption(), QStringLiteral("KIRNO.ERP (сервер: 127.0.0.1, БД: kirno_nowhere)"));
+    EXPECT_FALSE(Form1->isVisible());
+    EXPECT_TRUE(app::programEnded());
+}
+
+TEST_F(SignInTest, OneParameterIsTheDataSource)
+{
+    Form23->commandLine = {QStringLiteral("kirno_no_such_source")};
+    messages.expect(
+        QStringLiteral("Подключение к БД отсутсвует (Data Source: kirno_no_such_source)"),
+        ui::mrOk, QStringLiteral("Ошибка"));
+    signInWithServiceCode(QString());
+    EXPECT_EQ(Form1->Caption(), QStringLiteral("KIRNO.ERP (Data Source: kirno_no_such_source)"));
+    EXPECT_TRUE(app::programEnded());
+}
+
+TEST_F(SignInTest, TwoParametersOneEmptyIsAnEmptyDataSource)
+{
+    Form23->commandLine = {QStringLiteral("127.0.0.1"), QString()};
+    Form23->hide();
+    Form23->show();
+    EXPECT_EQ(Form23->Label3->text(), QString());
+    messages.expect(QStringLiteral("Подключение к БД отсутсвует (Data Source: )"), ui::mrOk,
+                    QStringLiteral("Ошибка"));
+    signInWithServiceCode(QString());
+    EXPECT_EQ(Form1->Caption(), QStringLiteral("KIRNO.ERP (Data Source: )"));
+    EXPECT_TRUE(app::programEnded());
+}
+
+TEST_F(SignInTest, ClerkHasNoCataloguesAndNoJournalEditing)
+{
+    signIn(QStringLiteral("zulmira"), QStringLiteral("zulmira1"), [&](TForm1& f) {
+        EXPECT_FALSE(f.N2->isEnabled());
+        for (QAction* a : {f.N29, f.N30, f.N31, f.N13, f.N15, f.N14, f.N33, f.N18, f.N25,
+                           f.N26, f.N27, f.N16, f.N17, f.N32, f.N12, f.N28, f.N5})
+            EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
+    });
+    EXPECT_FALSE(Form45->Button1->isEnabled());
+    EXPECT_FALSE(Form45->Button3->isEnabled());
+    for (QWidget* control : journalControlsOfEconom())
+        EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
+}
+
+TEST_F(SignInTest, EveryClerkLoginIsAClerk)
+{
+    for (const char* login : {"kestova", "brandik"}) {
+        destroyApplicationWindows();
+        createApplicationWindows();
+        Form23->commandLine.clear();
+        signIn(QString::fromLatin1(login), QString::fromLatin1(login) + "1",
+               [&](TForm1& f) { EXPECT_FALSE(f.N2->isEnabled()) << login; });
+        EXPECT_FALSE(Form45->Button1->isEnabled()) << login;
+    }
+}
+
+TEST_F(SignInTest, EconomHasNoCataloguesAndAReadOnlyJournal)
+{
+    int menuShown = 0;
+    signIn(QStringLiteral("econom"), QStringLiteral("econom1"), [&](TForm1& f) {
+        ++menuShown;
+        EXPECT_FALSE(f.N2->isEnabled());
+        EXPECT_TRUE(f.N12->isEnabled());
+        EXPECT_TRUE(f.N18->isEnabled());
+    });
+    EXPECT_EQ(menuShown, 1);
+    EXPECT_FALSE(Form45->Button1->isEnabled());
+    EXPECT_FALSE(Form45->Button3->isEnabled());
+    for (QWidget* control : journalControlsOfEconom())
+        EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
+    EXPECT_TRUE(app::programEnded());
+}
+
+TEST_F(SignInTest, SysHasTheWholeMenu)
+{
+    signIn(QStringLiteral("sys"), QStringLiteral("mubfelx"), [&](TForm1& f) {
+        for (QAction* a : f.findChildren<QAction*>()) {
+            // hidden items count as disabled in Qt, whatever the sign-in set
+            if (a->objectName().startsWith('N') && a->isVisible()) {
+                EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
+            }
+        }
+        EXPECT_FALSE(f.N11->isVisible());
+        EXPECT_FALSE(f.N7->isVisible());
+    });
+    EXPECT_TRUE(Form45->Button1->isEnabled());
+    EXPECT_TRUE(Form45->Button3->isEnabled());
+    for (QWidget* control : journalControlsOfEconom())
+        EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
+}
+
+TEST_F(SignInTest, LoginWithoutAUserRowGetsZeroIdsAndTheFullMenu)
+{
+    exec("DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'kirno_norow') "
+         "THEN CREATE ROLE kirno_norow LOGIN PASSWORD 'norow1' IN ROLE kirno_user; END IF; END $$");
+    signIn(QStringLiteral("kirno_norow"), QStringLiteral("norow1"), [&](TForm1& f) {
+        EXPECT_EQ(currentUser(), QStringLiteral("kirno_norow"));
+        EXPECT_TRUE(f.N2->isEnabled());
+    });
+    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_EQ(Form45->user_id, 0);
+    EXPECT_EQ(Form45->person_id, 0);
+}
+
+TEST_F(SignInTest, EnterPressesVhod)
+{
+    Form23->Edit1->setText(QStringLiteral("sys"));
+    modals.expect<TForm1>("Form1", [](TForm1& f) { f.N5->trigger(); });
+    QTest::keyClick(Form23->Edit2, Qt::Key_Return);
+    EXPECT_TRUE(modals.allShown());
+    EXPECT_TRUE(app::programEnded());
+}
+
+TEST_F(SignInTest, EscInTheMenuWindowClosesItAndEndsTheProgram)
+{
+    modals.expect<TForm1>("Form1", [](TForm1& f) {
+        QTest::keyClick(&f, Qt::Key_Escape);
+        EXPECT_FALSE(f.isVisible());
+    });
+    Form23->Button1->click();
+    EXPECT_FALSE(Form1->isVisible());
+    EXPECT_FALSE(Form23->isVisible());
+    EXPECT_TRUE(app::programEnded());
+}
+
+TEST_F(SignInTest, CloseBoxOfTheMenuWindowEndsTheProgram)
+{
+    modals.expect<TForm1>("Form1", [](TForm1& f) { f.close(); });
+    Form23->Button1->click();
+    EXPECT_TRUE(app::programEnded());
+}
+
+TEST_F(SignInTest, LookupFailureShowsTheErrorAndTheWindowStaysOpen)
+{
+    DataModule6->ADO_DB->Close();  // the start-up connection is lost
+    messages.expect(QString(), ui::mrOk, QStringLiteral("Ошибка"));
+    Form23->Button1->click();
+    EXPECT_TRUE(Form23->isVisible());
+    EXPECT_FALSE(app::programEnded());
+}
+
+} // namespace
