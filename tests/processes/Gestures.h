@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QTest>
+#include <db/Query.h>
+#include <gtest/gtest.h>
+#include <ui/DataGrid.h>
+
+// What a user's hands do to the windows: typing, clicking titles and cells.
+namespace gestures {
+
+inline void type(QWidget* widget, const QString& text)
+{
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+    }
+}
+
+inline void clickTitle(ui::DataGrid& grid, const QString& title)
+{
+    int column = int(grid.columnTitles().indexOf(title));
+    ASSERT_GE(column, 0) << title.toStdString();
+    QHeaderView* header = grid.horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(column) + 4, 4));
+}
+
+// A click on the current row's cell of one column (a cell button, for example).
+inline void clickCell(ui::DataGrid& grid, const QString& title)
+{
+    int column = int(grid.columnTitles().indexOf(title));
+    QModelIndex index = grid.model()->index(grid.currentIndex().row(), column);
+    grid.scrollTo(index);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(index).center());
+}
+
+inline void doubleClickCurrentRow(ui::DataGrid& grid)
+{
+    QPoint at = grid.visualRect(grid.currentIndex()).center();
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, at);
+}
+
+// The sum of a grid's number column as the user reads it.
+inline double columnSum(const ui::DataGrid& grid, const QString& field)
+{
+    double sum = 0;
+    for (int row = 0; row < grid.visibleRowCount(); ++row)
+        sum += grid.cellText(row, field).replace(',', '.').toDouble();
+    return sum;
+}
+
+} // namespace gestures
