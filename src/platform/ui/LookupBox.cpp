@@ -1,5 +1,6 @@
 #include "LookupBox.h"
 
+#include <QWheelEvent>
 #include <db/Query.h>
 
 namespace ui {
@@ -63,6 +64,21 @@ void LookupBox::setKeyValue(qint64 key)
 {
     setCurrentIndex(int(keys_.indexOf(key)));
     wanted_ = key;
+}
+
+bool wheelFocusedLookup(QWheelEvent* event, std::initializer_list<LookupBox*> lookups)
+{
+    int turn = event->angleDelta().y();
+    for (LookupBox* lookup : lookups) {
+        if (!lookup->hasFocus() || turn == 0)
+            continue;
+        int next = lookup->currentIndex() + (turn < 0 ? 1 : -1);
+        if (next >= 0 && next < lookup->count())
+            lookup->setCurrentIndex(next);
+        event->accept();
+        return true;
+    }
+    return false;
 }
 
 } // namespace ui

@@ -2,6 +2,9 @@
 
 #include <QComboBox>
 #include <QVector>
+#include <initializer_list>
+
+class QWheelEvent;
 
 namespace db {
 class Query;
@@ -34,5 +37,9 @@ private:
     qint64 wanted_ = -1;   // chosen again when the list is reloaded
     bool reloading_ = false;
 };
+
+// The mouse wheel anywhere over a window moves whichever of its lookups has the focus:
+// down to the next row, up to the previous. Returns whether one took the turn.
+bool wheelFocusedLookup(QWheelEvent* event, std::initializer_list<LookupBox*> lookups);
 
 } // namespace ui

@@ -94,4 +94,13 @@ bool askSave(const QString& text)
     return MessageBox(text, QStringLiteral("Сохраннение"), Buttons::YesNo, Icon::Question) == mrYes;
 }
 
+bool fitsColumn(const QString& text, int width, const QString& fieldName)
+{
+    // The database counts characters, not UTF-16 units.
+    if (text.toUcs4().size() <= width)
+        return true;
+    showError(QStringLiteral("Поле «%1» длиннее %2 символов!").arg(fieldName).arg(width));
+    return false;
+}
+
 } // namespace ui

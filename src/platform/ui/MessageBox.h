@@ -38,4 +38,8 @@ bool askWarning(const QString& text);                 // "Внимание", Yes
 bool askQuantity(const QString& text);                // "Запрос", Yes/No, warning icon
 bool askSave(const QString& text = QStringLiteral("Сохранить изменения?"));   // "Сохраннение"
 
+// A typed text longer than the column that keeps it: says so in the error box and
+// returns false, so the caller writes nothing.
+bool fitsColumn(const QString& text, int width, const QString& fieldName);
+
 } // namespace ui

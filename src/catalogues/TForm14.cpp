@@ -1,0 +1,77 @@
+#include "TForm14.h"
+
+#include <ListActions.h>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <TDataModule6.h>
+#include <db/SqlText.h>
+#include <ui/Handlers.h>
+#include <ui/Layout.h>
+#include <ui/MessageBox.h>
+
+TForm14::TForm14(QWidget* parent) : ui::Form(QStringLiteral("Form14"), parent)
+{
+    setCaption(QStringLiteral("Ведение контрагентов"));
+    auto* group = ui::make<QGroupBox>(this, "GroupBox1", QStringLiteral("Данные о позиции"));
+    Edit2 = ui::make<QLineEdit>(group, "Edit2");
+    Edit1 = ui::make<QLineEdit>(group, "Edit1");
+    Edit3 = ui::make<QLineEdit>(group, "Edit3");
+    Edit4 = ui::make<QLineEdit>(group, "Edit4");
+    Button5 = ui::make<QPushButton>(this, "Button5", QStringLiteral("Записать"));
+    Button6 = ui::make<QPushButton>(this, "Button6", QStringLiteral("Отмена"));
+
+    group->setLayout(ui::form({
+        {ui::label(group, "Label1", QStringLiteral("Наименование")), Edit2},
+        {ui::label(group, "Label2", QStringLiteral("Полное ниамен.")), Edit1},
+        {ui::label(group, "Label3", QStringLiteral("ИНН")), Edit3},
+        {ui::label(group, "Label4", QStringLiteral("ОГРН")), Edit4},
+    }));
+    setLayout(ui::column({group, ui::row({ui::Item::stretch(), Button5, Button6})}));
+    Edit1->setMinimumWidth(360);
+
+    ui::on(Button5, &QPushButton::clicked, this, &TForm14::Button5Click);
+    ui::on(Button6, &QPushButton::clicked, this, &TForm14::Button6Click);
+
+    setDefaultButton(Button5);
+    setCancelButton(Button6);
+}
+
+// Only the full name is required; all four go in as typed.
+void TForm14::Button5Click()
+{
+    if (Edit1->text().trimmed().isEmpty()) {
+        ui::showError(QStringLiteral("Все поля должны быть заполнены!"));
+        return;
+    }
+    QString caption = Edit2->text();
+    QString fullCaption = Edit1->text();
+    QString inn = Edit3->text();
+    QString ogrn = Edit4->text();
+    if (!ui::fitsColumn(caption, 254, QStringLiteral("Наименование"))
+        || !ui::fitsColumn(fullCaption, 254, QStringLiteral("Полное ниамен."))
+        || !ui::fitsColumn(inn, 254, QStringLiteral("ИНН"))
+        || !ui::fitsColumn(ogrn, 254, QStringLiteral("ОГРН")))
+        return;
+    if (Tag == 1) {
+        DataModule6->execute(
+            QStringLiteral("INSERT INTO cmn_contractor.jur_person(s_caption, s_full_caption, "
+                           "s_ogrn, s_inn)VALUES(%1,%2 ,%3, %4)")
+                .arg(db::quoted(caption), db::quoted(fullCaption), db::quoted(ogrn),
+                     db::quoted(inn)));
+    } else {
+        QString id = QString::number(DataModule6->jur_person->FieldByName("id").asInteger());
+        DataModule6->execute(
+            QStringLiteral("UPDATE cmn_contractor.jur_person  SET s_caption=%1, "
+                           "s_full_caption=%2, s_ogrn=%3, s_inn=%4 WHERE id=%5")
+                .arg(db::quoted(caption), db::quoted(fullCaption), db::quoted(ogrn),
+                     db::quoted(inn), id));
+    }
+    refreshList(DataModule6->jur_person);
+    Close();
+}
+
+void TForm14::Button6Click()
+{
+    Close();
+}

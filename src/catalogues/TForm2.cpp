@@ -1,0 +1,140 @@
+#include "TForm2.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWheelEvent>
+#include <TDataModule6.h>
+#include <db/Command.h>
+#include <db/SqlText.h>
+#include <db/Table.h>
+#include <ui/Handlers.h>
+#include <ui/Layout.h>
+#include <ui/LookupBox.h>
+#include <ui/MessageBox.h>
+
+namespace {
+
+db::Table* catalogueTable(QObject* owner, const QString& name)
+{
+    auto* table = new db::Table(DataModule6->ADO_DB, owner);
+    table->setTableName(name);
+    table->setOrderBy(QStringLiteral("s_caption"));
+    return table;
+}
+
+ui::LookupBox* captionLookup(QWidget* parent, const char* name, db::Table* table)
+{
+    auto* lookup = ui::make<ui::LookupBox>(parent, name);
+    lookup->setListSource(table, QStringLiteral("id"), QStringLiteral("s_caption"));
+    return lookup;
+}
+
+} // namespace
+
+TForm2::TForm2(QWidget* parent) : ui::Form(QStringLiteral("Form2"), parent)
+{
+    setCaption(QStringLiteral("Работники"));
+    department = catalogueTable(this, QStringLiteral("cmn_department.department"));
+    staffpos = catalogueTable(this, QStringLiteral("hrms_staffpos.staffpos"));
+    roles = catalogueTable(this, QStringLiteral("adm_role.roles"));
+    cmd_person = new db::Command(DataModule6->ADO_DB);
+
+    auto* group = ui::make<QGroupBox>(this, "GroupBox1", QStringLiteral("Данные о работнике"));
+    Edit1 = ui::make<QLineEdit>(group, "Edit1");
+    Edit2 = ui::make<QLineEdit>(group, "Edit2");
+    Edit3 = ui::make<QLineEdit>(group, "Edit3");
+    LCB_department = captionLookup(group, "LCB_department", department);
+    LCB_staffpos = captionLookup(group, "LCB_staffpos", staffpos);
+    LCB_roles = captionLookup(group, "LCB_roles", roles);
+    Button1 = ui::make<QPushButton>(this, "Button1", QStringLiteral("Записать"));
+    Button2 = ui::make<QPushButton>(this, "Button2", QStringLiteral("Отмена"));
+
+    group->setLayout(ui::form({
+        {ui::label(group, "Label1", QStringLiteral("Фамилия")), Edit1},
+        {ui::label(group, "Label2", QStringLiteral("Имя")), Edit2},
+        {ui::label(group, "Label3", QStringLiteral("Отчество")), Edit3},
+        {ui::label(group, "Label4", QStringLiteral("Подразделение")), LCB_department},
+        {ui::label(group, "Label5", QStringLiteral("Должность")), LCB_staffpos},
+        {ui::label(group, "Label6", QStringLiteral("Роль")), LCB_roles},
+    }));
+    setLayout(ui::column({group, ui::row({ui::Item::stretch(), Button1, Button2})}));
+    Edit1->setMinimumWidth(320);
+
+    ui::on(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
+    ui::on(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
+
+    setDefaultButton(Button1);
+    setCancelButton(Button2);
+}
+
+TForm2::~TForm2()
+{
+    delete cmd_person;
+}
+
+bool TForm2::allFilled() const
+{
+    for (const QString& text : {Edit1->text(), Edit2->text(), Edit3->text(),
+                                LCB_department->Text(), LCB_staffpos->Text(), LCB_roles->Text()})
+        if (text.trimmed().isEmpty())
+            return false;
+    return true;
+}
+
+void TForm2::Button1Click()
+{
+    if (!allFilled()) {
+        ui::showError(QStringLiteral("Все поля должны быть заполнены!"));
+        return;
+    }
+    QString surname = Edit1->text().trimmed();
+    QString name = Edit2->text().trimmed();
+    QString patronymic = Edit3->text().trimmed();
+    QString fullName = surname + ' ' + name + ' ' + patronymic;
+    if (!ui::fitsColumn(fullName, 254, QStringLiteral("ФИО")))
+        return;
+    QString position = QString::number(LCB_staffpos->KeyValue());
+    QString dep = QString::number(LCB_department->KeyValue());
+    QString role = QString::number(LCB_roles->KeyValue());
+    if (Tag == 1) {
+        cmd_person->setCommandText(
+            QStringLiteral("INSERT INTO cmn_contractor.person (s_caption, s_second_name, "
+                           "s_first_name, s_third_name, id_staffpos, id_department, id_role)"
+                           "VALUES(%1, %2, %3, %4, %5, %6, %7)")
+                .arg(db::quoted(fullName), db::quoted(surname), db::quoted(name),
+                     db::quoted(patronymic), position, dep, role));
+    } else {
+        cmd_person->setCommandText(
+            QStringLiteral("UPDATE cmn_contractor.person SET s_caption=%1, s_second_name=%2, "
+                           "s_first_name=%3, s_third_name=%4, id_staffpos=%5, "
+                           "id_department=%6, id_role=%7 where cmn_contractor.person.id=%8")
+                .arg(db::quoted(fullName), db::quoted(surname), db::quoted(name),
+                     db::quoted(patronymic), position, dep, role, QString::number(person_id)));
+    }
+    cmd_person->Execute();
+    Close();
+}
+
+void TForm2::Button2Click()
+{
+    Close();
+}
+
+void TForm2::FormActivate()
+{
+    Edit1->setFocus();
+}
+
+void TForm2::FormClose()
+{
+    department->Close();
+    staffpos->Close();
+    roles->Close();
+}
+
+void TForm2::wheelEvent(QWheelEvent* event)
+{
+    if (!ui::wheelFocusedLookup(event, {LCB_department, LCB_staffpos, LCB_roles}))
+        ui::Form::wheelEvent(event);
+}

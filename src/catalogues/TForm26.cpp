@@ -1,0 +1,89 @@
+#include "TForm26.h"
+
+#include "TForm27.h"
+
+#include <ListActions.h>
+#include <QLineEdit>
+#include <QPushButton>
+#include <TDataModule6.h>
+#include <db/Table.h>
+#include <ui/DataGrid.h>
+#include <ui/Handlers.h>
+#include <ui/Layout.h>
+#include <ui/LookupBox.h>
+#include <ui/SearchBox.h>
+
+TForm26::TForm26(QWidget* parent) : ui::Form(QStringLiteral("Form26"), parent)
+{
+    setCaption(QStringLiteral("Должности"));
+    Edit1 = ui::make<ui::SearchBox>(this, "Edit1");
+    DBGrid1 = ui::make<ui::DataGrid>(this, "DBGrid1");
+    Button1 = ui::make<QPushButton>(this, "Button1", QStringLiteral("Добавить"));
+    Button2 = ui::make<QPushButton>(this, "Button2", QStringLiteral("Изменить"));
+    Button3 = ui::make<QPushButton>(this, "Button3", QStringLiteral("Удалить"));
+    Button4 = ui::make<QPushButton>(this, "Button4", QStringLiteral("Выход"));
+
+    DBGrid1->setQuery(DataModule6->staffpos);
+    DBGrid1->addColumn(QStringLiteral("s_caption"), QStringLiteral("Наименование"), 220);
+    DBGrid1->addColumn(QStringLiteral("s_description"), QStringLiteral("Описание"), 220);
+    DBGrid1->addColumn(QStringLiteral("s_dep"), QStringLiteral("Подразделение"), 200);
+    Edit1->attach(DataModule6->staffpos, QStringLiteral("s_caption"));
+
+    setLayout(ui::column({Edit1, DBGrid1,
+                          ui::row({Button1, Button2, Button3, ui::Item::stretch(), Button4})}));
+    resize(680, 420);
+
+    ui::on(Button1, &QPushButton::clicked, this, &TForm26::Button1Click);
+    ui::on(Button2, &QPushButton::clicked, this, &TForm26::Button2Click);
+    ui::on(DBGrid1, &ui::DataGrid::rowDoubleClicked, this, &TForm26::Button2Click);
+    ui::on(Button3, &QPushButton::clicked, this, &TForm26::Button3Click);
+    ui::on(Button4, &QPushButton::clicked, this, &TForm26::Button4Click);
+
+    setDefaultButton(Button1);
+    setCancelButton(Button4);
+}
+
+void TForm26::Button1Click()
+{
+    Form27->Tag = 1;
+    Form27->cb_department->Open();
+    Form27->cb_department->First();
+    Form27->Edit1->clear();
+    Form27->Edit2->clear();
+    Form27->ShowModal();
+}
+
+void TForm26::Button2Click()
+{
+    db::Query* list = DataModule6->staffpos;
+    if (list->IsEmpty())
+        return;
+    int recNo = list->RecNo();
+    Form27->Tag = 0;
+    Form27->Edit1->setText(list->FieldByName("s_caption").asString().trimmed());
+    Form27->Edit2->setText(list->FieldByName("s_description").asString().trimmed());
+    Form27->cb_department->Open();
+    Form27->p_department->setKeyValue(list->FieldByName("id_department").asInteger());
+    Form27->ShowModal();
+    if (!list->IsEmpty())
+        list->setRecNo(recNo);
+    Form27->cb_department->Close();
+}
+
+void TForm26::Button3Click()
+{
+    deleteUnusedRow(DataModule6->staffpos, QStringLiteral("hrms_staffpos.staffpos"),
+                    {QStringLiteral("cmn_contractor.person where id_staffpos=%1")},
+                    QStringLiteral("Должность нельзя удалить: она указана у работников."));
+}
+
+void TForm26::Button4Click()
+{
+    Close();
+}
+
+// The shared list must not stay filtered for the next window that opens it.
+void TForm26::FormClose()
+{
+    Edit1->clear();
+}

@@ -1,0 +1,83 @@
+#include "TForm27.h"
+
+#include <ListActions.h>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWheelEvent>
+#include <TDataModule6.h>
+#include <db/SqlText.h>
+#include <db/Table.h>
+#include <ui/Handlers.h>
+#include <ui/Layout.h>
+#include <ui/LookupBox.h>
+#include <ui/MessageBox.h>
+
+TForm27::TForm27(QWidget* parent) : ui::Form(QStringLiteral("Form27"), parent)
+{
+    setCaption(QStringLiteral("Ведение должностей"));
+    cb_department = new db::Table(DataModule6->ADO_DB, this);
+    cb_department->setTableName(QStringLiteral("cmn_department.department"));
+    cb_department->setOrderBy(QStringLiteral("s_caption"));
+
+    auto* group = ui::make<QGroupBox>(this, "GroupBox1", QStringLiteral("Данные о позиции"));
+    Edit1 = ui::make<QLineEdit>(group, "Edit1");
+    Edit2 = ui::make<QLineEdit>(group, "Edit2");
+    p_department = ui::make<ui::LookupBox>(group, "p_department");
+    p_department->setListSource(cb_department, QStringLiteral("id"), QStringLiteral("s_caption"));
+    Button1 = ui::make<QPushButton>(this, "Button1", QStringLiteral("Записать"));
+    Button2 = ui::make<QPushButton>(this, "Button2", QStringLiteral("Отмена"));
+
+    group->setLayout(ui::form({
+        {ui::label(group, "Label1", QStringLiteral("Наименование")), Edit1},
+        {ui::label(group, "Label2", QStringLiteral("Описание")), Edit2},
+        {ui::label(group, "Label3", QStringLiteral("Подразделение")), p_department},
+    }));
+    setLayout(ui::column({group, ui::row({ui::Item::stretch(), Button1, Button2})}));
+    Edit1->setMinimumWidth(320);
+
+    ui::on(Button1, &QPushButton::clicked, this, &TForm27::Button1Click);
+    ui::on(Button2, &QPushButton::clicked, this, &TForm27::Button2Click);
+
+    setDefaultButton(Button1);
+    setCancelButton(Button2);
+}
+
+void TForm27::Button1Click()
+{
+    QString name = Edit1->text().trimmed();
+    QString description = Edit2->text().trimmed();
+    if (name.isEmpty()) {
+        ui::showError(QStringLiteral("Все поля должны быть заполнены!"));
+        return;
+    }
+    if (!ui::fitsColumn(name, 254, QStringLiteral("Наименование"))
+        || !ui::fitsColumn(description, 4000, QStringLiteral("Описание")))
+        return;
+    QString department = QString::number(qMax<qint64>(p_department->KeyValue(), 0));
+    if (Tag == 1) {
+        DataModule6->execute(
+            QStringLiteral("insert into hrms_staffpos.staffpos(s_caption, s_description, "
+                           "id_department)VALUES(%1 ,%2, %3)")
+                .arg(db::quoted(name), db::quoted(description), department));
+    } else {
+        QString id = QString::number(DataModule6->staffpos->FieldByName("id").asInteger());
+        DataModule6->execute(
+            QStringLiteral("UPDATE hrms_staffpos.staffpos SET s_caption=%1, s_description=%2, "
+                           "id_department=%3 where id=%4")
+                .arg(db::quoted(name), db::quoted(description), department, id));
+    }
+    refreshList(DataModule6->staffpos);
+    Close();
+}
+
+void TForm27::Button2Click()
+{
+    Close();
+}
+
+void TForm27::wheelEvent(QWheelEvent* event)
+{
+    if (!ui::wheelFocusedLookup(event, {p_department}))
+        ui::Form::wheelEvent(event);
+}

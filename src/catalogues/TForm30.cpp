@@ -1,0 +1,114 @@
+#include "TForm30.h"
+
+#include "TForm31.h"
+
+#include <ListActions.h>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <TDataModule6.h>
+#include <ui/DataGrid.h>
+#include <ui/Handlers.h>
+#include <ui/Layout.h>
+#include <ui/LookupBox.h>
+#include <ui/SearchBox.h>
+
+namespace {
+
+// Rows that keep a department's id; deleting it would hide them from every list.
+const QStringList kDepartmentUsers = {
+    QStringLiteral("cmn_department.department where id_parent=%1"),
+    QStringLiteral("cmn_contractor.person where id_department=%1"),
+    QStringLiteral("hrms_staffpos.staffpos where id_department=%1"),
+    QStringLiteral("cmn_inventory_items.nomenclature where id_department=%1"),
+    QStringLiteral("stk_stocks.stock where id_stock=%1"),
+    QStringLiteral("stk_stocks.stock_in where id_department=%1"),
+    QStringLiteral("stk_stocks.stock_in si, cmn_department.department d "
+                   "where si.id_jur_pers=%1 and d.id=si.id_department and d.\"type\" in (0, 1)"),
+    QStringLiteral("stk_stocks.spec_out where id_stock=%1"),
+};
+
+} // namespace
+
+TForm30::TForm30(QWidget* parent) : ui::Form(QStringLiteral("Form30"), parent)
+{
+    setCaption(QStringLiteral("Подразделения (30)"));
+    Edit1 = ui::make<ui::SearchBox>(this, "Edit1");
+    DBGrid1 = ui::make<ui::DataGrid>(this, "DBGrid1");
+    Button5 = ui::make<QPushButton>(this, "Button5", QStringLiteral("Добавить"));
+    Button2 = ui::make<QPushButton>(this, "Button2", QStringLiteral("Изменить"));
+    Button3 = ui::make<QPushButton>(this, "Button3", QStringLiteral("Удалить"));
+    Button4 = ui::make<QPushButton>(this, "Button4", QStringLiteral("Выход"));
+
+    DBGrid1->setQuery(DataModule6->department);
+    DBGrid1->addColumn(QStringLiteral("s_caption"), QStringLiteral("Наименование"), 220);
+    DBGrid1->addColumn(QStringLiteral("s_description"), QStringLiteral("Примечание"), 200);
+    DBGrid1->addColumn(QStringLiteral("s_parent"), QStringLiteral("Род.  подразделение"), 180);
+    DBGrid1->addColumn(QStringLiteral("s_type"), QStringLiteral("Тип склада"), 120);
+    Edit1->attach(DataModule6->department, QStringLiteral("s_caption"));
+
+    setLayout(ui::column({Edit1, DBGrid1,
+                          ui::row({Button5, Button2, Button3, ui::Item::stretch(), Button4})}));
+    resize(760, 440);
+
+    ui::on(Button5, &QPushButton::clicked, this, &TForm30::Button5Click);
+    ui::on(Button2, &QPushButton::clicked, this, &TForm30::Button2Click);
+    ui::on(DBGrid1, &ui::DataGrid::rowDoubleClicked, this, &TForm30::Button2Click);
+    ui::on(Button3, &QPushButton::clicked, this, &TForm30::Button3Click);
+    ui::on(Button4, &QPushButton::clicked, this, &TForm30::Button4Click);
+
+    setDefaultButton(Button5);
+    setCancelButton(Button4);
+}
+
+void TForm30::Button5Click()
+{
+    Form31->Tag = 1;
+    Form31->cb_department->Open();
+    Form31->cb_department->First();
+    Form31->Edit1->clear();
+    Form31->Edit2->clear();
+    Form31->CheckBox1->setChecked(false);
+    Form31->showWarehouseKind(-1);
+    Form31->ShowModal();
+}
+
+void TForm30::Button2Click()
+{
+    db::Query* list = DataModule6->department;
+    if (list->IsEmpty())
+        return;
+    int recNo = list->RecNo();
+    Form31->Tag = 0;
+    Form31->Edit1->setText(list->FieldByName("s_caption").asString().trimmed());
+    Form31->Edit2->setText(list->FieldByName("s_description").asString().trimmed());
+    Form31->cb_department->Open();
+    int kind = list->FieldByName("type").asInt();
+    Form31->CheckBox1->setChecked(kind >= 0);
+    Form31->showWarehouseKind(kind);
+    Form31->p_department->setKeyValue(list->FieldByName("id_parent").asInteger());
+    Form31->ShowModal();
+    if (!list->IsEmpty())
+        list->setRecNo(recNo);
+}
+
+void TForm30::Button3Click()
+{
+    deleteUnusedRow(DataModule6->department, QStringLiteral("cmn_department.department"),
+                    kDepartmentUsers,
+                    QStringLiteral("Подразделение нельзя удалить: на него ссылаются "
+                                   "подразделения, работники, должности, склады или документы."));
+}
+
+void TForm30::Button4Click()
+{
+    Close();
+}
+
+// The shared list must not stay filtered for the next window that opens it.
+void TForm30::FormClose()
+{
+    Edit1->clear();
+}

@@ -1,0 +1,44 @@
+#include "TForm32.h"
+
+#include <QPushButton>
+#include <TDataModule6.h>
+#include <ui/DataGrid.h>
+#include <ui/Handlers.h>
+#include <ui/Layout.h>
+#include <ui/SearchBox.h>
+
+TForm32::TForm32(QWidget* parent) : ui::Form(QStringLiteral("Form32"), parent)
+{
+    setCaption(QStringLiteral("Роли"));
+    Edit1 = ui::make<ui::SearchBox>(this, "Edit1");
+    DBGrid1 = ui::make<ui::DataGrid>(this, "DBGrid1");
+    Button1 = ui::make<QPushButton>(this, "Button1", QStringLiteral("Добавить"));
+    Button2 = ui::make<QPushButton>(this, "Button2", QStringLiteral("Изменить"));
+    Button3 = ui::make<QPushButton>(this, "Button3", QStringLiteral("Удалить"));
+    Button4 = ui::make<QPushButton>(this, "Button4", QStringLiteral("Выход"));
+
+    DBGrid1->setQuery(DataModule6->role);
+    DBGrid1->addColumn(QStringLiteral("s_caption"), QStringLiteral("Наименование"), 260);
+    DBGrid1->addColumn(QStringLiteral("s_name"), QStringLiteral("Системное имя"), 160);
+    Edit1->attach(DataModule6->role, QStringLiteral("s_caption"));
+
+    setLayout(ui::column({Edit1, DBGrid1,
+                          ui::row({Button1, Button2, Button3, ui::Item::stretch(), Button4})}));
+    resize(500, 400);
+
+    // Roles are kept under "Администрарование"; here the buttons stay without action.
+    ui::on(Button4, &QPushButton::clicked, this, &TForm32::Button4Click);
+
+    setCancelButton(Button4);
+}
+
+void TForm32::Button4Click()
+{
+    Close();
+}
+
+// The shared list must not stay filtered for the next window that opens it.
+void TForm32::FormClose()
+{
+    Edit1->clear();
+}

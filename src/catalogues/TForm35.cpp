@@ -1,0 +1,85 @@
+#include "TForm35.h"
+
+#include "TForm58.h"
+
+#include <ListActions.h>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <TDataModule6.h>
+#include <ui/DataGrid.h>
+#include <ui/Handlers.h>
+#include <ui/Layout.h>
+
+TForm35::TForm35(QWidget* parent) : ui::Form(QStringLiteral("Form35"), parent)
+{
+    setCaption(QStringLiteral("Роли"));
+    Edit1 = ui::make<QLineEdit>(this, "Edit1");
+    DBGridEh1 = ui::make<ui::DataGrid>(this, "DBGridEh1");
+    Button1 = ui::make<QPushButton>(this, "Button1", QStringLiteral("Добавить"));
+    Button2 = ui::make<QPushButton>(this, "Button2", QStringLiteral("Изменить"));
+    Button3 = ui::make<QPushButton>(this, "Button3", QStringLiteral("Удалить"));
+    Button4 = ui::make<QPushButton>(this, "Button4", QStringLiteral("Выход"));
+
+    DBGridEh1->setQuery(DataModule6->role);
+    DBGridEh1->addColumn(QStringLiteral("s_caption"), QStringLiteral("Наименование"), 220);
+    DBGridEh1->addColumn(QStringLiteral("s_name"), QStringLiteral("Системное имя"), 140);
+    DBGridEh1->addColumn(QStringLiteral("d_begin"), QStringLiteral("Дата начала"), 90);
+    DBGridEh1->addColumn(QStringLiteral("d_end"), QStringLiteral("Дата оконч."), 90);
+    DBGridEh1->addColumn(QStringLiteral("yesno"), QStringLiteral("Активна"), 60);
+
+    setLayout(ui::column({Edit1, DBGridEh1,
+                          ui::row({Button1, Button2, Button3, ui::Item::stretch(), Button4})}));
+    resize(640, 400);
+
+    // Persons keep their role, so roles are not deleted; "Удалить" stays without action.
+    ui::on(Button1, &QPushButton::clicked, this, &TForm35::Button1Click);
+    ui::on(Button2, &QPushButton::clicked, this, &TForm35::Button2Click);
+    ui::on(DBGridEh1, &ui::DataGrid::rowDoubleClicked, this, &TForm35::Button2Click);
+    ui::on(Button4, &QPushButton::clicked, this, &TForm35::Button4Click);
+
+    setDefaultButton(Button1);
+    setCancelButton(Button4);
+}
+
+void TForm35::FormActivate()
+{
+    DataModule6->role->Open();
+}
+
+void TForm35::FormClose()
+{
+    DataModule6->role->Close();
+}
+
+void TForm35::Button1Click()
+{
+    Form58->Edit1->clear();
+    Form58->Edit2->clear();
+    Form58->CheckBox1->setChecked(true);
+    Form58->Tag = 0;
+    Form58->ShowModal();
+    refreshList(DataModule6->role);
+}
+
+void TForm35::Button2Click()
+{
+    db::Query* list = DataModule6->role;
+    if (list->IsEmpty())
+        return;
+    int recNo = list->RecNo();
+    Form58->Tag = 1;
+    Form58->Edit2->setText(list->FieldByName("s_caption").asString().trimmed());
+    Form58->Edit1->setText(list->FieldByName("s_name").asString().trimmed());
+    Form58->CheckBox1->setChecked(list->FieldByName("b_active").asBoolean());
+    Form58->ShowModal();
+    list->Close();
+    list->Open();
+    if (!list->IsEmpty())
+        list->setRecNo(recNo);
+}
+
+void TForm35::Button4Click()
+{
+    Close();
+}

@@ -1,0 +1,72 @@
+#include "TForm58.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <TDataModule6.h>
+#include <db/SqlText.h>
+#include <ui/Handlers.h>
+#include <ui/Layout.h>
+#include <ui/MessageBox.h>
+
+TForm58::TForm58(QWidget* parent) : ui::Form(QStringLiteral("Form58"), parent)
+{
+    setCaption(QStringLiteral("Ведение ролей (58)"));
+    auto* group = ui::make<QGroupBox>(this, "GroupBox1", QStringLiteral("Данные о роли"));
+    Edit2 = ui::make<QLineEdit>(group, "Edit2");
+    Edit1 = ui::make<QLineEdit>(group, "Edit1");
+    CheckBox1 = ui::make<QCheckBox>(group, "CheckBox1", QStringLiteral("Активна"));
+    Button5 = ui::make<QPushButton>(this, "Button5", QStringLiteral("Записать"));
+    Button4 = ui::make<QPushButton>(this, "Button4", QStringLiteral("Выход"));
+
+    group->setLayout(ui::form({
+        {ui::label(group, "Label1", QStringLiteral("Наименование")), Edit2},
+        {ui::label(group, "Label2", QStringLiteral("Ситемное имя")), Edit1},
+        {nullptr, CheckBox1},
+    }));
+    setLayout(ui::column({group, ui::row({ui::Item::stretch(), Button5, Button4})}));
+    Edit2->setMinimumWidth(300);
+
+    ui::on(Button5, &QPushButton::clicked, this, &TForm58::Button5Click);
+    ui::on(Button4, &QPushButton::clicked, this, &TForm58::Button4Click);
+
+    setDefaultButton(Button5);
+    setCancelButton(Button4);
+}
+
+// A role saved as active starts anew today; saved as inactive it ends today.
+void TForm58::Button5Click()
+{
+    QString name = Edit2->text().trimmed();
+    QString systemName = Edit1->text().trimmed();
+    if (name.isEmpty() || systemName.isEmpty()) {
+        ui::showError(QStringLiteral("Все поля должны быть заполнены!"));
+        return;
+    }
+    if (!ui::fitsColumn(name, 254, QStringLiteral("Наименование"))
+        || !ui::fitsColumn(systemName, 30, QStringLiteral("Ситемное имя")))
+        return;
+    QString active = CheckBox1->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    if (Tag == 0) {
+        DataModule6->execute(
+            QStringLiteral("INSERT INTO adm_role.roles(s_name, s_caption, d_begin, b_active)"
+                           "VALUES(%1, %2, now()::t_date, %3::t_boolean)")
+                .arg(db::quoted(systemName), db::quoted(name), active));
+    } else {
+        QString id = QString::number(DataModule6->role->FieldByName("id").asInteger());
+        QString dates = CheckBox1->isChecked()
+            ? QStringLiteral("d_begin=now()::t_date, d_end=NULL")
+            : QStringLiteral("d_end=now()::t_date");
+        DataModule6->execute(
+            QStringLiteral("UPDATE adm_role.roles SET s_caption=%1, s_name= %2, "
+                           "b_active= %3::t_boolean, %4 where id=%5")
+                .arg(db::quoted(name), db::quoted(systemName), active, dates, id));
+    }
+    Close();
+}
+
+void TForm58::Button4Click()
+{
+    Close();
+}
