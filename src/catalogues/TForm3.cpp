@@ -249,7 +249,8 @@ void TForm3::Button8Click()
 void TForm3::DBGridEh1ProcessButtonClick()
 {
     db::Query* items = DataModule6->inventory_items;
-    if (!items->Active() || items->IsEmpty())
+    // Picking for a process: the process list is already open beneath and owns its dataset.
+    if (!items->Active() || items->IsEmpty() || Form4->isVisible())
         return;
     db::Query* processes = DataModule6->proc_tech;
     processes->setFilter(QStringLiteral("id_inventory_items=")

@@ -110,6 +110,13 @@ TEST_F(ProcessTest, NewProcessFromTheMenu)
             EXPECT_EQ(process.GroupBox1->title(), "Техпроцесс № ");
             EXPECT_FALSE(process.Button1->isEnabled());
             EXPECT_FALSE(process.Button4->isEnabled());
+            modals.expect<TForm3>("Form3", [&](TForm3& items) {
+                // The process list is open beneath: the item's "ТП" button does nothing.
+                gestures::clickCell(*items.DBGridEh1, "ТП");
+                EXPECT_TRUE(DataModule6->proc_tech->Active());
+                items.Button8->click();
+            });
+            process.Button5->click();
             pickItem(process.Button5, "Втулка ВТ-20", {"Круг ст45 ф20"});
             EXPECT_EQ(process.Edit2->text(), "Втулка ВТ-20");
             EXPECT_EQ(process.Edit3->text(), "Втулка ВТ-20");
