@@ -1,9 +1,10 @@
+#include "TypeText.h"
+
 #include <AppFixture.h>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include "TypeText.h"
 #include <TDataModule6.h>
 #include <TForm1.h>
 #include <TForm14.h>

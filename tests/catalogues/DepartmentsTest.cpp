@@ -1,3 +1,5 @@
+#include "TypeText.h"
+
 #include <AppFixture.h>
 #include <QCheckBox>
 #include <QComboBox>
@@ -5,7 +7,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include "TypeText.h"
 #include <TDataModule6.h>
 #include <TForm1.h>
 #include <TForm26.h>

@@ -1,8 +1,9 @@
+#include "TypeText.h"
+
 #include <AppFixture.h>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include "TypeText.h"
 #include <QWheelEvent>
 #include <TDataModule6.h>
 #include <TForm1.h>
