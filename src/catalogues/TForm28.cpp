@@ -68,7 +68,8 @@ void TForm28::Button2Click()
 
 void TForm28::Button3Click()
 {
-    deleteCurrentRow(DataModule6->nomenclature, QStringLiteral("cmn_inventory_items.nomenclature"));
+    deleteCurrentRow(DataModule6->nomenclature,
+                     QStringLiteral("cmn_inventory_items.nomenclature"));
 }
 
 void TForm28::Button4Click()

@@ -157,7 +157,8 @@ TEST_F(ItemCatalogueTest, EditorShowsTheItemAndSavesItInPlace)
         list.Button8->click();
     });
     EXPECT_EQ(scalar("select (massa * 100)::int || ' ' || ral::int from "
-                     "cmn_inventory_items.inventory_items where marka='Стойка С-40 ''усиленная'''"),
+                     "cmn_inventory_items.inventory_items "
+                     "where marka='Стойка С-40 ''усиленная'''"),
               "175 1");
 }
 
@@ -227,7 +228,8 @@ TEST_F(ItemCatalogueTest, DeletingAsksFirstAndKeepsAnItemInUse)
 
 TEST_F(ItemCatalogueTest, KindListSearchesEditsAndListsTheKindsItems)
 {
-    qint64 rawStore = number("select id from cmn_department.department where s_caption='Склад сырья'");
+    qint64 rawStore =
+        number("select id from cmn_department.department where s_caption='Склад сырья'");
     modals.expect<TForm28>("Form28", [&](TForm28& kinds) {
         type(kinds.Edit1, "За");
         EXPECT_EQ(columnTexts(*kinds.DBGridEh1, "s_caption"), QStringList{"Заготовки"});
