@@ -4,6 +4,8 @@
 #include "SqlText.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string_view>
 
 namespace db {
 
@@ -438,48 +440,150 @@ RowOrder::RowOrder(const QString& expression, const RowSet& rows)
     }
 }
 
-void RowOrder::sort(std::vector<uint32_t>& rows) const
-{
-    auto compare = [this](uint32_t a, uint32_t b) {
-        for (const Key& key : keys_) {
-            const Column& c = *key.column;
-            int order = 0;
-            bool nullA = c.isNull(a), nullB = c.isNull(b);
-            if (nullA || nullB) {
-                order = nullA == nullB ? 0 : (nullA ? -1 : 1);
-            } else {
-                switch (c.type()) {
-                case FieldType::Text:
-                    order = compareText(c.text(a), c.text(b));
-                    break;
-                case FieldType::Number: {
-                    double x = c.number(a), y = c.number(b);
-                    order = x < y ? -1 : (x > y ? 1 : 0);
-                    break;
-                }
-                case FieldType::DateTime: {
-                    qint64 x = c.dateTime(a).toMSecsSinceEpoch(), y = c.dateTime(b).toMSecsSinceEpoch();
-                    order = x < y ? -1 : (x > y ? 1 : 0);
-                    break;
-                }
-                case FieldType::Date: {
-                    qint64 x = c.date(a).toJulianDay(), y = c.date(b).toJulianDay();
-                    order = x < y ? -1 : (x > y ? 1 : 0);
-                    break;
-                }
-                default: {
-                    qint64 x = c.integer(a), y = c.integer(b);
-                    order = x < y ? -1 : (x > y ? 1 : 0);
-                    break;
-                }
+namespace {
+
+// One key of a sort, read once per row so that comparing two rows touches flat arrays only:
+// text is case-folded once instead of at every comparison.
+class PreparedKey {
+public:
+    PreparedKey(const Column& column, bool descending, const std::vector<uint32_t>& rows)
+        : descending_(descending)
+    {
+        uint32_t size = rows.empty() ? 0 : *std::max_element(rows.begin(), rows.end()) + 1;
+        bool anyNull = false;
+        for (uint32_t row : rows)
+            anyNull = anyNull || column.isNull(row);
+        if (anyNull) {
+            nulls_.assign(size, 0);
+            for (uint32_t row : rows)
+                nulls_[row] = column.isNull(row);
+        }
+        switch (column.type()) {
+        case FieldType::Text:
+            kind_ = Text;
+            prepareText(column, rows, size);
+            break;
+        case FieldType::Number:
+            kind_ = Real;
+            reals_.resize(size);
+            for (uint32_t row : rows)
+                reals_[row] = column.number(row);
+            break;
+        default:
+            kind_ = Whole;
+            wholes_.resize(size);
+            for (uint32_t row : rows)
+                wholes_[row] = wholeKey(column, row);
+            break;
+        }
+    }
+
+    bool descending() const { return descending_; }
+
+    // Ascending order, nulls first.
+    int compare(uint32_t a, uint32_t b) const
+    {
+        if (!nulls_.empty() && (nulls_[a] || nulls_[b]))
+            return int(nulls_[b]) - int(nulls_[a]);
+        switch (kind_) {
+        case Whole:
+            return wholes_[a] < wholes_[b] ? -1 : (wholes_[a] > wholes_[b] ? 1 : 0);
+        case Real:
+            return reals_[a] < reals_[b] ? -1 : (reals_[a] > reals_[b] ? 1 : 0);
+        case Text:
+            return compareUnits(folded(a), folded(b));
+        }
+        return 0;
+    }
+
+private:
+    // Names share long prefixes: skip equal runs four code units at a time.
+    static int compareUnits(std::u16string_view a, std::u16string_view b)
+    {
+        size_t length = std::min(a.size(), b.size());
+        size_t i = 0;
+        for (; i + 4 <= length; i += 4) {
+            uint64_t x, y;
+            std::memcpy(&x, a.data() + i, sizeof x);
+            std::memcpy(&y, b.data() + i, sizeof y);
+            if (x != y)
+                break;
+        }
+        for (; i < length; ++i)
+            if (a[i] != b[i])
+                return a[i] < b[i] ? -1 : 1;
+        return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+    }
+
+    static qint64 wholeKey(const Column& column, uint32_t row)
+    {
+        if (column.isNull(row))
+            return 0;
+        switch (column.type()) {
+        case FieldType::Date:
+            return column.date(row).toJulianDay();
+        case FieldType::DateTime:
+            return column.dateTime(row).toMSecsSinceEpoch();
+        default:
+            return column.integer(row);
+        }
+    }
+
+    void prepareText(const Column& column, const std::vector<uint32_t>& rows, uint32_t size)
+    {
+        begins_.resize(size);
+        lengths_.resize(size);
+        for (uint32_t row : rows) {
+            QStringView text = column.text(row);
+            begins_[row] = uint32_t(chars_.size());
+            lengths_[row] = uint32_t(text.size());
+            for (qsizetype i = 0; i < text.size(); ++i) {
+                char16_t c = text[i].unicode();
+                if (QChar::isHighSurrogate(c) && i + 1 < text.size()
+                    && text[i + 1].isLowSurrogate()) {
+                    char32_t folded = QChar::toCaseFolded(QChar::surrogateToUcs4(c, text[i + 1]));
+                    chars_.push_back(QChar::highSurrogate(folded));
+                    chars_.push_back(QChar::lowSurrogate(folded));
+                    ++i;
+                } else {
+                    chars_.push_back(c < 0x80 ? (c >= 'A' && c <= 'Z' ? c + 32 : c)
+                                              : QChar::toCaseFolded(c));
                 }
             }
+        }
+    }
+
+    std::u16string_view folded(uint32_t row) const
+    {
+        return {chars_.data() + begins_[row], lengths_[row]};
+    }
+
+    enum Kind { Whole, Real, Text } kind_ = Whole;
+    bool descending_;
+    std::vector<uint8_t> nulls_;   // empty when no row of the view is null
+    std::vector<qint64> wholes_;   // integers, booleans, days, moments
+    std::vector<double> reals_;
+    std::vector<char16_t> chars_;
+    std::vector<uint32_t> begins_;
+    std::vector<uint32_t> lengths_;
+};
+
+} // namespace
+
+void RowOrder::sort(std::vector<uint32_t>& rows) const
+{
+    std::vector<PreparedKey> keys;
+    keys.reserve(keys_.size());
+    for (const Key& key : keys_)
+        keys.emplace_back(*key.column, key.descending, rows);
+    std::stable_sort(rows.begin(), rows.end(), [&keys](uint32_t a, uint32_t b) {
+        for (const PreparedKey& key : keys) {
+            int order = key.compare(a, b);
             if (order != 0)
-                return key.descending ? order > 0 : order < 0;
+                return key.descending() ? order > 0 : order < 0;
         }
         return false;
-    };
-    std::stable_sort(rows.begin(), rows.end(), compare);
+    });
 }
 
 } // namespace db
