@@ -204,6 +204,38 @@ TEST_F(ExpressionTest, ChangingTheFilterKeepsTheCurrentRowWhenItStaysVisible)
     EXPECT_EQ(query_->RecordCount(), 6);
 }
 
+// Texts sharing long prefixes, prefixes of one another, in both cases and alphabets: the
+// sorted list is in case-blind order, and equal texts keep their fetched order.
+TEST_F(ExpressionTest, TextSortIsCaseBlindAndStable)
+{
+    db::Query names(connection_.get());
+    names.setSQL("select * from (values (1, 'Уголок стальной 50х5'), (2, 'уголок стальной 50'),"
+                 " (3, 'УГОЛОК СТАЛЬНОЙ 50Х5'), (4, 'Уголок стальной 50х5 №2'), (5, 'Ёрш'),"
+                 " (6, 'ерш'), (7, 'Abc'), (8, 'abcd'), (9, 'ABC'), (10, ''), (11, '😀 знак'),"
+                 " (12, 'уголок стальной 50х5'), (13, 'Ж')) as t(id, name)");
+    names.Open();
+    names.setSort("name");
+    QStringList sorted;
+    QList<int> ids;
+    for (names.First(); !names.Eof(); names.Next()) {
+        sorted << names["name"].asString();
+        ids << names["id"].asInt();
+    }
+    ASSERT_EQ(sorted.size(), 13);
+    for (qsizetype i = 1; i < sorted.size(); ++i) {
+        int order = sorted[i - 1].compare(sorted[i], Qt::CaseInsensitive);
+        EXPECT_LE(order, 0) << sorted[i - 1].toStdString() << " before " << sorted[i].toStdString();
+        if (order == 0) {
+            EXPECT_LT(ids[i - 1], ids[i]) << sorted[i].toStdString();
+        }
+    }
+    names.setSort("name DESC");
+    names.First();
+    EXPECT_EQ(names["name"].asString(), QStringLiteral("😀 знак"));
+    names.Last();
+    EXPECT_EQ(names["name"].asString(), QString());
+}
+
 TEST_F(ExpressionTest, LocateFindsAmongVisibleRows)
 {
     query_->setSort("id DESC");

@@ -139,6 +139,17 @@ QString readWholeText(const odbc::Statement& stmt, SQLUSMALLINT column, SQLULEN 
     return whole;
 }
 
+// Text storage sized from the first block, so that it is not copied over and over as it grows.
+void reserveText(RowSet& rows, SQLULEN expectedRows, SQLULEN firstBlockRows)
+{
+    for (int c = 0; c < rows.columnCount(); ++c) {
+        Column& column = rows.column(c);
+        if (column.type() != FieldType::Text || firstBlockRows == 0)
+            continue;
+        column.reserveText(column.textLength() * expectedRows / firstBlockRows * 17 / 16);
+    }
+}
+
 } // namespace
 
 RowSet fetchAll(const odbc::Statement& stmt)
@@ -254,9 +265,12 @@ RowSet fetchAll(const odbc::Statement& stmt)
                 }
             }
         }
+        if (total == 0 && expectedRows > SQLLEN(fetched))
+            reserveText(rows, SQLULEN(expectedRows), fetched);
         total += uint32_t(fetched);
     }
     SQLFreeStmt(handle, SQL_UNBIND);
+    SQLSetStmtAttr(handle, SQL_ATTR_ROWS_FETCHED_PTR, nullptr, 0);
     for (int c = 0; c < rows.columnCount(); ++c)
         rows.column(c).finish();
     rows.setRowCount(total);

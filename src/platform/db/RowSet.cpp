@@ -212,7 +212,9 @@ void Column::appendDateTime(const QDateTime& value)
 
 void Column::finish()
 {
-    chars_.shrink_to_fit();
+    // A text reserve from an estimate is kept when close: shrinking copies all of it.
+    if (chars_.capacity() - chars_.size() > chars_.size() / 8)
+        chars_.shrink_to_fit();
     ends_.shrink_to_fit();
     small_.shrink_to_fit();
     large_.shrink_to_fit();

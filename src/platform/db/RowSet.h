@@ -35,6 +35,8 @@ public:
 
     void setWideInteger(bool wide) { wide_ = wide; }
     void reserve(size_t rows);
+    void reserveText(size_t chars) { chars_.reserve(chars); }
+    size_t textLength() const { return chars_.size(); }
     void finish();   // gives back what growth over-allocated
     void appendNull();
     void appendInteger(qint64 value);
