@@ -79,8 +79,8 @@ size_t readWithOdbcBlocks(SQLHDBC connection, const char* sql)
     constexpr SQLULEN kRows = 1024;
     SQLHSTMT statement = SQL_NULL_HSTMT;
     SQLAllocHandle(SQL_HANDLE_STMT, connection, &statement);
-    std::unique_ptr<void, void (*)(void*)> owner(statement,
-                                                 [](void* h) { SQLFreeHandle(SQL_HANDLE_STMT, h); });
+    auto freeStatement = [](void* h) { SQLFreeHandle(SQL_HANDLE_STMT, h); };
+    std::unique_ptr<void, decltype(freeStatement)> owner(statement, freeStatement);
     auto* text = const_cast<SQLCHAR*>(reinterpret_cast<const SQLCHAR*>(sql));
     check(SQLExecDirectA(statement, text, SQL_NTS), statement, "SQLExecDirect");
 

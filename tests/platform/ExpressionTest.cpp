@@ -224,7 +224,7 @@ TEST_F(ExpressionTest, TextSortIsCaseBlindAndStable)
     ASSERT_EQ(sorted.size(), 13);
     for (qsizetype i = 1; i < sorted.size(); ++i) {
         int order = sorted[i - 1].compare(sorted[i], Qt::CaseInsensitive);
-        EXPECT_LE(order, 0) << sorted[i - 1].toStdString() << " before " << sorted[i].toStdString();
+        EXPECT_LE(order, 0) << sorted[i - 1].toStdString() << " / " << sorted[i].toStdString();
         if (order == 0) {
             EXPECT_LT(ids[i - 1], ids[i]) << sorted[i].toStdString();
         }

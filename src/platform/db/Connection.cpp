@@ -17,7 +17,8 @@ SQLHENV environment()
         SQLHENV handle = SQL_NULL_HENV;
         if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &handle)))
             throw Error(QStringLiteral("The ODBC driver manager could not be initialised"));
-        SQLSetEnvAttr(handle, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+        SQLSetEnvAttr(handle, SQL_ATTR_ODBC_VERSION,
+                      reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
         return handle;
     }();
     return env;
@@ -125,7 +126,8 @@ void Connection::endTransaction(bool commit)
     bool doCommit = !rollbackOnly_;
     rollbackOnly_ = false;
     SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, dbc_, doCommit ? SQL_COMMIT : SQL_ROLLBACK);
-    SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+    SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT,
+                      reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
     odbc::check(rc, SQL_HANDLE_DBC, dbc_, "SQLEndTran");
     // The caller went on after a failed step; ending quietly would report half an action
     // as done.

@@ -18,7 +18,8 @@ QString Field::name() const
 
 bool Field::isNull() const
 {
-    return !query_->onRow() || query_->rows_.column(column_).isNull(query_->rowAt(query_->position_));
+    return !query_->onRow()
+        || query_->rows_.column(column_).isNull(query_->rowAt(query_->position_));
 }
 
 #define FIELD_READ(expr, empty)                                                 \
