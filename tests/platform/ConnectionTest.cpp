@@ -154,7 +154,7 @@ TEST_F(ConnectionTest, DroppedConnectionIsAClearErrorAndCanBeOpenedAgain)
     victim.setConnectionString(testdb::connectionString(databaseName()));
     victim.Open();
     long long pid = countOn(victim, "select pg_backend_pid()");
-    exec(QStringLiteral("select pg_terminate_backend(%1)").arg(pid));
+    exec(QStringLiteral("select pg_terminate_backend(%1, 5000)").arg(pid));
 
     db::Error e = errorOf([&] { openQuery(victim, "select 1 as x"); });
     EXPECT_FALSE(e.message().isEmpty());
@@ -180,7 +180,7 @@ TEST_F(ConnectionTest, DroppedConnectionInsideATransactionLeavesNothing)
         {
             db::Transaction tx(victim);
             db::Command(&victim).Execute("insert into t values (1)");
-            exec(QStringLiteral("select pg_terminate_backend(%1)").arg(pid));
+            exec(QStringLiteral("select pg_terminate_backend(%1, 5000)").arg(pid));
             db::Command(&victim).Execute("insert into t values (2)");
         },
         db::Error);
