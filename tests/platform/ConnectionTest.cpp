@@ -188,6 +188,34 @@ TEST_F(ConnectionTest, DroppedConnectionInsideATransactionLeavesNothing)
     EXPECT_EQ(number("select count(*) from t"), 0);
 }
 
+// Closing the connection in the middle of an action (a reconnect) cannot keep half of it.
+TEST_F(ConnectionTest, ClosingInsideATransactionKeepsNothingAndSaysSo)
+{
+    exec("create table t (id integer)");
+    EXPECT_THROW(
+        {
+            db::Transaction tx(connection());
+            exec("insert into t values (1)");
+            connection().Close();
+            connection().Open();
+            exec("insert into t values (2)");
+        },
+        db::Error);
+    EXPECT_FALSE(connection().inTransaction());
+    EXPECT_EQ(number("select count(*) from t"), 0);
+
+    EXPECT_THROW(
+        {
+            db::Transaction tx(connection());
+            exec("insert into t values (3)");
+            connection().Close();
+        },
+        db::Error);
+    connection().Open();
+    exec("insert into t values (4)");
+    EXPECT_EQ(number("select count(*) from t"), 1) << "the next action is not doomed";
+}
+
 TEST_F(ConnectionTest, ClosedConnectionIsAClearError)
 {
     db::Connection closed;

@@ -87,7 +87,11 @@ void Connection::Open()
         throw;
     }
     dbc_ = dbc;
-    transactionDepth_ = 0;
+    // Reopened inside a transaction scope: the rest of the action stays in a transaction,
+    // which the scope will roll back.
+    if (transactionDepth_ > 0)
+        SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT,
+                          reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
 }
 
 void Connection::Close()
@@ -95,11 +99,14 @@ void Connection::Close()
     if (!Connected())
         return;
     emit closing();
+    // Closed in the middle of an action: what it wrote is gone, and its scope must say so.
+    if (transactionDepth_ > 0) {
+        SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK);
+        rollbackOnly_ = true;
+    }
     SQLDisconnect(dbc_);
     SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
     dbc_ = SQL_NULL_HDBC;
-    transactionDepth_ = 0;
-    rollbackOnly_ = false;
 }
 
 void Connection::beginTransaction()
@@ -121,14 +128,16 @@ void Connection::endTransaction(bool commit)
         return;
     // An inner scope that failed dooms the whole transaction, even if a caller caught it.
     rollbackOnly_ = rollbackOnly_ || !commit;
-    if (--transactionDepth_ > 0 || !Connected())
+    if (--transactionDepth_ > 0)
         return;
     bool doCommit = !rollbackOnly_;
     rollbackOnly_ = false;
-    SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, dbc_, doCommit ? SQL_COMMIT : SQL_ROLLBACK);
-    SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT,
-                      reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
-    odbc::check(rc, SQL_HANDLE_DBC, dbc_, "SQLEndTran");
+    if (Connected()) {
+        SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, dbc_, doCommit ? SQL_COMMIT : SQL_ROLLBACK);
+        SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT,
+                          reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+        odbc::check(rc, SQL_HANDLE_DBC, dbc_, "SQLEndTran");
+    }
     // The caller went on after a failed step; ending quietly would report half an action
     // as done.
     if (commit && !doCommit)
