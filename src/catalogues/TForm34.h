@@ -1,6 +1,7 @@
 #pragma once
 
 #include <ui/Form.h>
+#include <ui/PickMode.h>
 
 class QCheckBox;
 class QLineEdit;
@@ -42,6 +43,7 @@ public:
     void FormClose() override;
 
 private:
+    ui::ListControls listControls();
     void editCounterparty();
     void pickCounterparty(int& counterpartyId, QLineEdit* nameBox);
     void pickPurchaseSupplier();

@@ -63,25 +63,19 @@ TForm5::TForm5(QWidget* parent) : ui::Form(QStringLiteral("Form5"), parent)
     setCancelButton(Button4);
 }
 
+ui::ListControls TForm5::listControls()
+{
+    return {Button1, Button2, Button3, Edit1};
+}
+
 void TForm5::prepareToPick(int tag)
 {
-    Tag = tag;
-    Button1->setVisible(false);
-    Button3->setVisible(false);
-    Button2->setText(QStringLiteral("Выбрать"));
-    Button2->setVisible(true);
-    setDefaultButton(Button2);
-    Edit1->setVisible(true);
-    Edit1->clear();
+    ui::enterPickMode(*this, listControls(), tag);
 }
 
 void TForm5::restoreAfterPick()
 {
-    Tag = 0;
-    Button1->setVisible(true);
-    Button3->setVisible(true);
-    Button2->setText(QStringLiteral("Изменить"));
-    setDefaultButton(Button1);
+    ui::leavePickMode(*this, listControls());
 }
 
 void TForm5::FormActivate()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <ui/Form.h>
+#include <ui/PickMode.h>
 
 class QLineEdit;
 class QPushButton;
@@ -38,6 +39,7 @@ public:
     void FormClose() override;
 
 private:
+    ui::ListControls listControls();
     void editEmployee();
     void pickForWorkEntry();
     void pickPerson(int& personId, QLineEdit* nameBox);

@@ -71,4 +71,14 @@ void Statement::execDirect(const QString& sql)
     check(rc, "SQLExecDirect");
 }
 
+void Statement::skipRemainingResults()
+{
+    for (;;) {
+        SQLRETURN rc = SQLMoreResults(handle_);
+        if (rc == SQL_NO_DATA)
+            return;
+        check(rc, "SQLMoreResults");
+    }
+}
+
 } // namespace db::odbc

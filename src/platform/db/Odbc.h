@@ -24,6 +24,8 @@ public:
 
     SQLHSTMT handle() const { return handle_; }
     void execDirect(const QString& sql);
+    // Steps past the remaining results of a batch; an error in any of them is thrown.
+    void skipRemainingResults();
     void check(SQLRETURN rc, const char* what) const;
 
 private:

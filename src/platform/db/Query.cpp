@@ -69,8 +69,7 @@ void Query::Open()
         SQLNumResultCols(stmt.handle(), &columns);
     }
     rows_ = fetchAll(stmt);
-    while (SQLMoreResults(stmt.handle()) == SQL_SUCCESS) {
-    }
+    stmt.skipRemainingResults();
     active_ = true;
     position_ = -1;
     try {
@@ -95,8 +94,7 @@ void Query::ExecSQL()
     QString text = params_.bind(sqlText());
     odbc::Statement stmt(connection_->handle());
     stmt.execDirect(text);
-    while (SQLMoreResults(stmt.handle()) == SQL_SUCCESS) {
-    }
+    stmt.skipRemainingResults();
 }
 
 void Query::Close()

@@ -27,9 +27,11 @@ public:
     virtual void FormActivate() {}
     virtual void FormClose() {}
 
-protected:
-    // Enter presses the default button; Esc presses the cancel button.
+    // Enter presses the default button (callers move it for pick mode).
     void setDefaultButton(QPushButton* button);
+
+protected:
+    // Esc presses the cancel button.
     void setCancelButton(QPushButton* button);
     // A fixed client size where a window gives one; otherwise the layout's size is kept.
     void setClientSize(int width, int height);

@@ -1,0 +1,31 @@
+#include "PickMode.h"
+
+#include "Form.h"
+#include "SearchBox.h"
+
+#include <QPushButton>
+
+namespace ui {
+
+void enterPickMode(Form& list, const ListControls& controls, int tag)
+{
+    list.Tag = tag;
+    controls.add->setVisible(false);
+    controls.remove->setVisible(false);
+    controls.edit->setText(QStringLiteral("Выбрать"));
+    controls.edit->setVisible(true);
+    list.setDefaultButton(controls.edit);
+    controls.search->setVisible(true);
+    controls.search->clear();
+}
+
+void leavePickMode(Form& list, const ListControls& controls)
+{
+    list.Tag = 0;
+    controls.add->setVisible(true);
+    controls.remove->setVisible(true);
+    controls.edit->setText(QStringLiteral("Изменить"));
+    list.setDefaultButton(controls.add);
+}
+
+} // namespace ui
