@@ -76,11 +76,21 @@ void Form::setClientSize(int width, int height)
     setFixedSize(width, height);
 }
 
+// A single fixed border: the size a window chose (never smaller than its contents need), or
+// the size its layout asks for.
+void Form::setVisible(bool visible)
+{
+    if (visible && minimumSize() != maximumSize()) {
+        QSize chosen = testAttribute(Qt::WA_Resized) ? size().expandedTo(minimumSizeHint())
+                                                     : sizeHint();
+        setFixedSize(chosen);
+    }
+    QDialog::setVisible(visible);
+}
+
 void Form::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (layout() && minimumSize() != maximumSize())
-        layout()->setSizeConstraint(QLayout::SetFixedSize);
     guarded([this] { FormActivate(); });
 }
 

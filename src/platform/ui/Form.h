@@ -21,6 +21,7 @@ public:
     void setCaption(const QString& caption) { setWindowTitle(caption); }
 
     int ShowModal();
+    void setVisible(bool visible) override;
     void Close();
 
     virtual void FormCreate() {}
