@@ -157,6 +157,10 @@ TEST_F(ValuesTest, ParameterValuesAsLiterals)
     params.setValue("c", -7);
     params.setValue("d", QString("x'y"));
     EXPECT_EQ(params.bind(":a,:b,:c,:d,::e,arr[1:2]"), "true,2.5,-7,'x''y',::e,arr[1:2]");
+    // A date box left empty gives no date at all, not text the server cannot read.
+    params.setValue("day", QDate());
+    params.setValue("moment", QDateTime());
+    EXPECT_EQ(params.bind(":day, :moment"), "NULL, NULL");
 }
 
 // The refresh pattern: remember RecNo, close, open, put it back; filter and sort stay on.

@@ -223,6 +223,25 @@ TEST_F(WidgetsTest, GridCurrentRowAndRecNoAgreeBothWays)
     EXPECT_FALSE(grid.selectionModel()->hasSelection());
 }
 
+// A window that reacts to the current row (a total, a detail list) reads the grid as the
+// user now sees it, also when the query was opened again on other columns.
+TEST_F(WidgetsTest, GridShowsTheNewResultWhenTheCurrentRowIsAnnounced)
+{
+    ui::DataGrid grid;
+    grid.addColumn("id", "№");
+    grid.addColumn("name", QStringLiteral("Наименование"));
+    grid.setQuery(query.get());
+    QStringList seen;
+    QObject::connect(query.get(), &db::Query::currentChanged, [&](int recNo) {
+        if (recNo > 0)
+            seen << grid.cellText(recNo - 1, "id") + " " + grid.cellText(recNo - 1, "name");
+    });
+    query->Close();
+    query->setSQL("select 'Круг 20' as name, 7 as id");
+    query->Open();
+    EXPECT_EQ(seen, QStringList({QStringLiteral("7 Круг 20")}));
+}
+
 TEST_F(WidgetsTest, LookupKeyValueWithMinusOneForNone)
 {
     ui::LookupBox box;

@@ -85,8 +85,11 @@ void Query::Open()
             rebuildView();
         }
     }
-    moveTo(RecordCount() > 0 ? 0 : -1);
+    // Grids take the new rows before anyone hears of the current one.
+    position_ = RecordCount() > 0 ? 0 : -1;
+    eof_ = bof_ = position_ < 0;
     emit opened();
+    emit currentChanged(RecNo());
 }
 
 void Query::ExecSQL()

@@ -30,8 +30,13 @@ QString literal(const QVariant& value)
     case QMetaType::Float:
         return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
     case QMetaType::QDate:
+        // An empty date would be the text '' that no date column accepts.
+        if (!value.toDate().isValid())
+            return QStringLiteral("NULL");
         return quoted(value.toDate().toString(Qt::ISODate)) + QStringLiteral("::date");
     case QMetaType::QDateTime:
+        if (!value.toDateTime().isValid())
+            return QStringLiteral("NULL");
         return quoted(value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")))
             + QStringLiteral("::timestamp");
     default:
