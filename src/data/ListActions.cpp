@@ -15,22 +15,12 @@ void refreshList(db::Query* list)
 
 bool deleteCurrentRow(db::Query* list, const QString& table)
 {
-    int recNo = list->RecNo();
-    if (list->IsEmpty() || !ui::confirmDelete())
-        return false;
-    DataModule6->execute(QStringLiteral("delete from %1 where id=%2")
-                             .arg(table, QString::number(list->FieldByName("id").asInteger())));
-    list->Close();
-    list->Open();
-    if (!list->IsEmpty())
-        list->setRecNo(recNo);
-    return true;
+    return deleteUnusedRow(list, table, {}, {});
 }
 
 bool deleteUnusedRow(db::Query* list, const QString& table, const QStringList& usedBy,
                      const QString& refusal, const QString& question)
 {
-    int recNo = list->RecNo();
     if (list->IsEmpty() || !ui::confirmDelete(question))
         return false;
     QString id = QString::number(list->FieldByName("id").asInteger());
@@ -47,9 +37,6 @@ bool deleteUnusedRow(db::Query* list, const QString& table, const QStringList& u
         }
     }
     DataModule6->execute(QStringLiteral("delete from %1 where id=%2").arg(table, id));
-    list->Close();
-    list->Open();
-    if (!list->IsEmpty())
-        list->setRecNo(recNo);
+    refreshList(list);
     return true;
 }

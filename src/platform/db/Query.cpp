@@ -243,6 +243,11 @@ QStringList Query::fieldNames() const
 
 void Query::setFilter(const QString& expression)
 {
+    // A filter that is off shows no row differently; it is checked when switched on.
+    if (!filtered_) {
+        filter_ = expression;
+        return;
+    }
     changeView([&] { filter_ = expression; });
 }
 

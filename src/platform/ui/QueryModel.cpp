@@ -63,9 +63,7 @@ void QueryModel::setQuery(db::Query* query)
 
 void QueryModel::setColumns(const QVector<GridColumn>& columns)
 {
-    beginResetModel();
     columns_ = columns;
-    endResetModel();
     reset();
 }
 

@@ -4,6 +4,7 @@
 
 #include <QKeyEvent>
 #include <db/Query.h>
+#include <db/SqlText.h>
 
 namespace ui {
 
@@ -22,10 +23,8 @@ void SearchBox::attach(db::Query* query, const QString& column, Match match, Key
 
 QString SearchBox::filterFor(const QString& column, const QString& text, Match match)
 {
-    QString escaped = text;
-    escaped.replace('\'', QStringLiteral("''"));
-    return QStringLiteral("%1 like '%2%3%'")
-        .arg(column, match == Anywhere ? QStringLiteral("%") : QString(), escaped);
+    QString pattern = (match == Anywhere ? QStringLiteral("%") : QString()) + text + '%';
+    return column + QStringLiteral(" like ") + db::quoted(pattern);
 }
 
 void SearchBox::applyFilter()
