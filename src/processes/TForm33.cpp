@@ -19,13 +19,18 @@
 
 namespace {
 
-// The item lists a process picks from: every column the pick reads, items filtered by
-// the closing condition.
+const QString kProducts = QStringLiteral("where ii.id_type <> 0");
+
+// The item lists a process picks from: every column the pick reads, items filtered by the
+// closing condition. The texts are sent as the program always sent them, so the product's
+// list keeps its missing blank before the count.
 QString pickingQuery(const QString& condition)
 {
-    return QStringLiteral(
-               "select ii.*, (CASE ii.ral WHEN true THEN 'Да' END) as s_ral, it.s_caption as "
-               "s_type, n.s_caption as s_nom, s_identification, (select count(pt.id) from  "
+    return QStringLiteral("select ii.*, (CASE ii.ral WHEN true THEN 'Да' END) as s_ral, "
+                          "it.s_caption as s_type, n.s_caption as s_nom, s_identification,")
+        + (condition == kProducts ? QString() : QStringLiteral(" "))
+        + QStringLiteral(
+               "(select count(pt.id) from  "
                "mnf_proc_tech.proc_tech pt where pt.id_inventory_items = ii.id) as tp_cnt, "
                "pt2.id_gds, ii2.marka as s_caption_gds  from cmn_inventory_items.inventory_items "
                "ii left join cmn_inventory_items.ii_type it on ii.id_type = it.id left join "
@@ -234,7 +239,7 @@ void TForm33::pickMaterialBeneathItemList()
 
 void TForm33::Button5Click()
 {
-    pickInItemList(33, QStringLiteral("where ii.id_type <> 0"));
+    pickInItemList(33, kProducts);
 }
 
 void TForm33::Button7Click()
