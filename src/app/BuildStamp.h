@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-// The build-stamp guard (Part 1.3).
+// The build-stamp guard: an older build leaves once a newer one has run on the database.
 namespace app {
 
 struct BuildStamp {
@@ -10,8 +10,8 @@ struct BuildStamp {
     int time = 0;  // seconds since midnight
 };
 
-// Steps 1 to 5: the stamp from the compiler's date text ("Feb  3 2024") and time text
-// ("09:00:10"). Pure; reads the characters exactly where the Part says.
+// The stamp from the compiler's date text ("Feb  3 2024") and time text
+// ("09:00:10"). Pure; reads each character at its fixed place.
 BuildStamp parseBuildStamp(std::string_view dateText, std::string_view timeText);
 
 // The compiler's texts of this build (__DATE__ and __TIME__).

@@ -1,9 +1,9 @@
 #pragma once
 
-// The program's run and its end (Part 1.1).
+// The program's run and its end.
 namespace app {
 
-// Start-up steps 1 to 6 of Part 1.1 on the application object that main made: the style,
+// The start-up on the application object that main made: the style,
 // the data module and every window, the message loop. Returns the exit code: non-zero when
 // the start-up failed (the failure has been shown), otherwise the code of the program's end.
 int runProgram();

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-// The style file t_style.txt (Part 1.1): line 1 names the visual style, further lines are
+// The style file t_style.txt: line 1 names the visual style, further lines are
 // ignored. It lives in the program's per-user data folder, QStandardPaths::AppDataLocation
 // (on Linux ~/.local/share/kirno-erp/t_style.txt).
 namespace app {

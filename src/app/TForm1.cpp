@@ -192,7 +192,7 @@ QAction* TForm1::item(QMenu* menu, const char* name, const QString& caption)
 
 void TForm1::FormCreate()
 {
-    // 1. The data module; its connection opens with the stored string (Part 2.1).
+    // 1. The data module; its connection opens with the stored string.
     if (!DataModule6)
         DataModule6 = new TDataModule6;
     // 2. The sign-in window, visible from creation: the first window the user sees.

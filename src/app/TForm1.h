@@ -9,8 +9,8 @@ class QMenuBar;
 class QPushButton;
 class QTimer;
 
-// The main window: the menu of every function of the system (Part 1.1) and the keeper of
-// the build stamp (Part 1.3). Hidden until the sign-in shows it modally.
+// The main window: the menu of every function of the system and the keeper of the build
+// stamp. Hidden until the sign-in shows it modally.
 class TForm1 : public ui::Form {
     Q_OBJECT
 public:
@@ -56,7 +56,7 @@ public:
     QAction* N28;  //   Очистить базу
     QAction* N5;   //   Выход
 
-    // Creates the data module and the sign-in window (start-up step 3 of Part 1.1).
+    // Creates the data module and the sign-in window.
     // Throws db::Error when the data module's stored connection cannot be opened.
     void FormCreate() override;
     void FormActivate() override;

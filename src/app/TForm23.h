@@ -9,7 +9,7 @@ class QLineEdit;
 class QPushButton;
 class QTimer;
 
-// The sign-in window (Part 1.2): the first window the user sees and the application's main
+// The sign-in window: the first window the user sees and the application's main
 // window, whose close ends the program.
 class TForm23 : public ui::Form {
     Q_OBJECT

@@ -75,7 +75,7 @@ void destroy(T*& window)
 void createApplicationWindows()
 {
     app::resetProgramEnd();
-    // Form1's creation makes the data module and the sign-in window (Part 1.1, step 3).
+    // Form1's creation makes the data module and the sign-in window.
     Form1 = new TForm1;
     Form1->FormCreate();
     Form2 = new TForm2;

@@ -35,9 +35,9 @@ TEST_P(BuildStampParse, GivesDateAndSeconds)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    PartExamplesAndEveryMonth, BuildStampParse,
+    ExampleAndEveryMonth, BuildStampParse,
     ::testing::Values(
-        // Part 1.3: 3 February 2024, 09:00:10
+        // 3 February 2024, 09:00:10
         ParseCase{"Feb  3 2024", "09:00:10", 20240203, 32410},
         // every month's abbreviation
         ParseCase{"Jan 15 2023", "00:00:00", 20230115, 0},
@@ -70,7 +70,10 @@ TEST(BuildStampProgram, IsThisBuildsCompileDate)
 
 class BuildStampCheck : public ShellTest {
 protected:
-    void storeStamp(int d, int t) { exec(QStringLiteral("update ver set d=%1, t=%2").arg(d).arg(t)); }
+    void storeStamp(int d, int t)
+    {
+        exec(QStringLiteral("update ver set d=%1, t=%2").arg(d).arg(t));
+    }
     long long storedDate() { return number("select d from ver"); }
     long long storedTime() { return number("select t from ver"); }
     QString rowVersion() { return scalar("select xmin::text from ver"); }

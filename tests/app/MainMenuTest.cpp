@@ -46,7 +46,7 @@ QStringList entries(const QList<QAction*>& actions)
     return texts;
 }
 
-TEST_F(MainMenuTest, MenuAsThePartGivesIt)
+TEST_F(MainMenuTest, MenuItemsInTheirOrder)
 {
     EXPECT_EQ(entries(Form1->MainMenu1->actions()),
               QStringList({"Справочники", "Снабжение", "Склады", "Производство", "Маркетинг",
@@ -69,7 +69,7 @@ TEST_F(MainMenuTest, MenuAsThePartGivesIt)
     EXPECT_EQ(Form1->Image1->pixmap().size(), QSize(176, 102));
 }
 
-// Every item opens its window with the preparations of the Part, and undoes them after.
+// Every item prepares its window before showing it, and undoes that after.
 TEST_F(MainMenuTest, EveryItemOpensItsWindow)
 {
     struct Step {

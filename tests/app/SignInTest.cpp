@@ -46,7 +46,8 @@ TEST_F(SignInTest, ServiceCodeSignsInAsTheSuperuserWhateverTheLogin)
     EXPECT_EQ(Form45->user_login, QStringLiteral("sys"));
     EXPECT_EQ(Form45->user_password, QStringLiteral("mubfelx"));
     EXPECT_EQ(Form45->user_id, number("select id from adm_user.users where s_name='sys'"));
-    EXPECT_EQ(Form45->person_id, number("select id_person from adm_user.users where s_name='sys'"));
+    EXPECT_EQ(Form45->person_id,
+              number("select id_person from adm_user.users where s_name='sys'"));
     EXPECT_NE(Form45->person_id, 0);
     EXPECT_EQ(Form45->shift_no, 1);
     // The menu window closed: the sign-in window closes and the program ends.
@@ -106,7 +107,8 @@ TEST_F(SignInTest, WrongPasswordInServerMode)
         QStringLiteral("Подключение к БД отсутсвует (сервер: 127.0.0.1, БД: kirno_nowhere)"),
         ui::mrOk, QStringLiteral("Ошибка"));
     signIn(QStringLiteral("zulmira"), QStringLiteral("not-the-password"));
-    EXPECT_EQ(Form1->Caption(), QStringLiteral("KIRNO.ERP (сервер: 127.0.0.1, БД: kirno_nowhere)"));
+    EXPECT_EQ(Form1->Caption(),
+              QStringLiteral("KIRNO.ERP (сервер: 127.0.0.1, БД: kirno_nowhere)"));
     EXPECT_FALSE(Form1->isVisible());
     EXPECT_TRUE(app::programEnded());
 }
@@ -199,7 +201,8 @@ TEST_F(SignInTest, SysHasTheWholeMenu)
 TEST_F(SignInTest, LoginWithoutAUserRowGetsZeroIdsAndTheFullMenu)
 {
     exec("DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'kirno_norow') "
-         "THEN CREATE ROLE kirno_norow LOGIN PASSWORD 'norow1' IN ROLE kirno_user; END IF; END $$");
+         "THEN CREATE ROLE kirno_norow LOGIN PASSWORD 'norow1' IN ROLE kirno_user; "
+         "END IF; END $$");
     signIn(QStringLiteral("kirno_norow"), QStringLiteral("norow1"), [&](TForm1& f) {
         EXPECT_EQ(currentUser(), QStringLiteral("kirno_norow"));
         EXPECT_TRUE(f.N2->isEnabled());

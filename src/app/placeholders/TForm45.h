@@ -10,7 +10,7 @@
 #include <ui/Layout.h>
 
 // Stands in for the window until it is built. The members the main menu and the sign-in
-// use are named and typed as the window's Part names them.
+// use are named and typed as the built window will have them.
 class TForm45 : public ui::Form {
 public:
     explicit TForm45(QWidget* parent = nullptr) : ui::Form(QStringLiteral("Form45"), parent)
@@ -45,7 +45,7 @@ public:
     QPushButton* Button3;
     QPushButton* Button8;
 
-    // The signed-in user (Part 1.2 sets them, the journal and the windows it opens read them).
+    // The signed-in user (the sign-in sets them, the journal and the windows it opens read them).
     QString user_login;
     QString user_password;
     int user_id = 0;

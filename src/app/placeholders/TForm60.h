@@ -5,7 +5,7 @@
 #include <db/Query.h>
 
 // Stands in for the window until it is built. The members the main menu and the sign-in
-// use are named and typed as the window's Part names them.
+// use are named and typed as the built window will have them.
 class TForm60 : public ui::Form {
 public:
     explicit TForm60(QWidget* parent = nullptr) : ui::Form(QStringLiteral("Form60"), parent)

@@ -8,7 +8,7 @@
 #include <ui/LookupBox.h>
 
 // Stands in for the window until it is built. The members the main menu and the sign-in
-// use are named and typed as the window's Part names them.
+// use are named and typed as the built window will have them.
 class TForm74 : public ui::Form {
 public:
     explicit TForm74(QWidget* parent = nullptr) : ui::Form(QStringLiteral("Form74"), parent)
