@@ -313,4 +313,30 @@ TEST_F(ConnectionTest, FailedInnerScopeDoomsTheOuterOne)
     EXPECT_EQ(number("select count(*) from t"), 1);
 }
 
+// A failed statement whose error was shown and swallowed (a nested window's handler) while
+// a scope is open: the scope cannot commit the rest as if all was written.
+TEST_F(ConnectionTest, StatementFailedInsideAScopeDoomsIt)
+{
+    exec("create table t (id integer primary key)");
+    for (bool goesOn : {false, true}) {
+        SCOPED_TRACE(goesOn ? "another statement after the failure" : "the scope just ends");
+        EXPECT_THROW(
+            {
+                db::Transaction tx(connection());
+                exec("insert into t values (1)");
+                try {
+                    exec("insert into t values (1)");
+                } catch (const db::Error&) {
+                }
+                if (goesOn)
+                    exec("insert into t values (2)");
+            },
+            db::Error);
+        EXPECT_FALSE(connection().inTransaction());
+        EXPECT_EQ(number("select count(*) from t"), 0);
+    }
+    exec("insert into t values (5)");
+    EXPECT_EQ(number("select count(*) from t"), 1);
+}
+
 } // namespace

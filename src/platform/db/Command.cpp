@@ -9,7 +9,7 @@ namespace db {
 
 long long Command::Execute()
 {
-    odbc::Statement stmt(connection_->handle());
+    odbc::Statement stmt(*connection_);
     stmt.execDirect(text_);
     SQLLEN affected = -1;
     SQLRowCount(stmt.handle(), &affected);

@@ -122,6 +122,12 @@ void Connection::beginTransaction()
     }
 }
 
+void Connection::statementFailed()
+{
+    if (transactionDepth_ > 0)
+        rollbackOnly_ = true;
+}
+
 void Connection::endTransaction(bool commit)
 {
     if (transactionDepth_ == 0)

@@ -6,6 +6,10 @@
 
 namespace db {
 
+namespace odbc {
+class Statement;
+}
+
 // The one database connection of the program. Takes the program's connection strings as
 // they are built: the "Provider=MSDASQL.1;...;Data Source=..." form becomes an ODBC
 // data-source string, a string starting with "DRIVER=" goes to the driver as it is.
@@ -34,8 +38,12 @@ signals:
 
 private:
     friend class Transaction;
+    friend class odbc::Statement;
     void beginTransaction();
     void endTransaction(bool commit);
+    // The driver rolls back only the failed statement; the rest of the action must not be
+    // committed without it, even when the caller swallowed the error.
+    void statementFailed();
 
     QString connectionString_;
     SQLHDBC dbc_ = SQL_NULL_HDBC;

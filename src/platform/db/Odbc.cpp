@@ -1,5 +1,6 @@
 #include "Odbc.h"
 
+#include "Connection.h"
 #include "Error.h"
 
 #include <QStringList>
@@ -47,10 +48,11 @@ void check(SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE handle, const char* w
     throw Error(messages.join('\n'), firstState);
 }
 
-Statement::Statement(SQLHDBC connection)
+Statement::Statement(Connection& connection) : connection_(connection)
 {
-    SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_STMT, connection, &handle_);
-    odbc::check(rc, SQL_HANDLE_DBC, connection, "SQLAllocHandle");
+    SQLHDBC dbc = connection.handle();
+    SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_STMT, dbc, &handle_);
+    odbc::check(rc, SQL_HANDLE_DBC, dbc, "SQLAllocHandle");
 }
 
 Statement::~Statement()
@@ -61,6 +63,8 @@ Statement::~Statement()
 
 void Statement::check(SQLRETURN rc, const char* what) const
 {
+    if (!succeeded(rc))
+        connection_.statementFailed();
     odbc::check(rc, SQL_HANDLE_STMT, handle_, what);
 }
 

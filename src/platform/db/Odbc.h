@@ -4,6 +4,10 @@
 #include <sql.h>
 #include <sqlext.h>
 
+namespace db {
+class Connection;
+}
+
 namespace db::odbc {
 
 // Throws db::Error with the diagnostics of the handle when rc is a failure.
@@ -14,10 +18,10 @@ QString fromWide(const SQLWCHAR* text, qsizetype length);
 // UTF-16 text for the ODBC W functions; SQLWCHAR is 16 bits with unixODBC.
 const SQLWCHAR* wide(const QString& text);
 
-// An owned statement handle.
+// An owned statement handle; its failures doom the connection's open transaction.
 class Statement {
 public:
-    explicit Statement(SQLHDBC connection);
+    explicit Statement(Connection& connection);
     ~Statement();
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -29,6 +33,7 @@ public:
     void check(SQLRETURN rc, const char* what) const;
 
 private:
+    Connection& connection_;
     SQLHSTMT handle_ = SQL_NULL_HSTMT;
 };
 

@@ -56,7 +56,7 @@ void Query::Open()
     if (active_)
         return;
     QString text = params_.bind(sqlText());
-    odbc::Statement stmt(connection_->handle());
+    odbc::Statement stmt(*connection_);
     stmt.execDirect(text);
     SQLSMALLINT columns = 0;
     SQLNumResultCols(stmt.handle(), &columns);
@@ -95,7 +95,7 @@ void Query::Open()
 void Query::ExecSQL()
 {
     QString text = params_.bind(sqlText());
-    odbc::Statement stmt(connection_->handle());
+    odbc::Statement stmt(*connection_);
     stmt.execDirect(text);
     stmt.skipRemainingResults();
 }
