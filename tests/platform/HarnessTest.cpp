@@ -73,6 +73,33 @@ TEST_F(HarnessTest, MessageWithAnotherTitleFails)
     EXPECT_TRUE(messages.allAnswered());
 }
 
+// Counts its activations, as a list window that refreshes itself there would.
+class ActivationCounter : public ui::Form {
+public:
+    using ui::Form::Form;
+    void FormActivate() override { ++activations; }
+    int activations = 0;
+};
+
+TEST_F(HarnessTest, WindowBeneathIsActivatedAgainWhenItsChildCloses)
+{
+    ActivationCounter list(QStringLiteral("Form3"));
+    ActivationCounter editor(QStringLiteral("Form7"));
+    int activationsWhileChildOpen = -1;
+    modals.expect<ui::Form>("Form3", [&](ui::Form& f) {
+        editor.ShowModal();
+        f.Close();
+    });
+    modals.expect<ui::Form>("Form7", [&](ui::Form& f) {
+        activationsWhileChildOpen = list.activations;
+        f.Close();
+    });
+    list.ShowModal();
+    EXPECT_EQ(activationsWhileChildOpen, 1);
+    EXPECT_EQ(list.activations, 2);
+    EXPECT_EQ(editor.activations, 1);
+}
+
 TEST_F(HarnessTest, ScriptedWindowRunsItsScript)
 {
     ui::Form form(QStringLiteral("Form14"));

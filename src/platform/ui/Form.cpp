@@ -9,7 +9,9 @@
 #include <QLayout>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
+#include <vector>
 
 namespace ui {
 
@@ -43,10 +45,27 @@ Form::Form(const QString& globalName, QWidget* parent) : QDialog(parent)
     setSizeGripEnabled(false);
 }
 
+namespace {
+// Modal windows now open, innermost last.
+std::vector<QPointer<Form>> modalStack;
+} // namespace
+
 int Form::ShowModal()
 {
     ModalResult = 0;
-    int result = modalRunner().run(*this);
+    QPointer<Form> beneath = modalStack.empty() ? nullptr : modalStack.back();
+    modalStack.push_back(this);
+    int result = 0;
+    try {
+        result = modalRunner().run(*this);
+    } catch (...) {
+        modalStack.pop_back();
+        throw;
+    }
+    modalStack.pop_back();
+    // The window beneath is active again, and activation is where windows refresh themselves.
+    if (beneath && beneath->isVisible())
+        guarded([&beneath] { beneath->FormActivate(); });
     return ModalResult ? ModalResult : result;
 }
 
