@@ -72,23 +72,17 @@ TForm3::TForm3(QWidget* parent) : ui::Form(QStringLiteral("Form3"), parent)
     Edit1 = ui::make<ui::SearchBox>(this, "Edit1");
     DBGridEh1 = ui::make<ui::DataGrid>(this, "DBGridEh1");
     DBGridEh1->setQuery(DataModule6->inventory_items);
-    struct Column {
-        const char* field;
-        const char* title;
-        int width;
-    };
-    for (const Column& c : {Column{"marka", "Наименование", 240},
-                            Column{"s_nom", "Вид номенклатуры", 140},
-                            Column{"cost_price", "Себес.", 70},
-                            Column{"s_identification", "Ед. изм.", 60},
-                            Column{"width", "Длина", 60},
-                            Column{"thick", "Толщина", 60},
-                            Column{"massa_kg", "Масса", 60},
-                            Column{"massa", "Расх. МТР", 70},
-                            Column{"s_ral", "Краска", 50},
-                            Column{"ral_cons", "Расх. кр.", 60},
-                            Column{"s_type", "Тип ТМЦ", 120}})
-        DBGridEh1->addColumn(QString::fromUtf8(c.field), QString::fromUtf8(c.title), c.width);
+    DBGridEh1->addColumns({{"marka", "Наименование", 240},
+                           {"s_nom", "Вид номенклатуры", 140},
+                           {"cost_price", "Себес.", 70},
+                           {"s_identification", "Ед. изм.", 60},
+                           {"width", "Длина", 60},
+                           {"thick", "Толщина", 60},
+                           {"massa_kg", "Масса", 60},
+                           {"massa", "Расх. МТР", 70},
+                           {"s_ral", "Краска", 50},
+                           {"ral_cons", "Расх. кр.", 60},
+                           {"s_type", "Тип ТМЦ", 120}});
     DBGridEh1->addColumn(QStringLiteral("tp_cnt"), QStringLiteral("ТП"), 40,
                          ui::GridColumn::Button);
     Edit1->attach(DataModule6->inventory_items, QStringLiteral("marka"), ui::SearchBox::Anywhere,

@@ -28,21 +28,15 @@ TForm303::TForm303(QWidget* parent) : ui::Form(QStringLiteral("Form303"), parent
     Edit1 = ui::make<ui::SearchBox>(this, "Edit1");
     DBGridEh1 = ui::make<ui::DataGrid>(this, "DBGridEh1");
     DBGridEh1->setQuery(inventory_items);
-    struct Column {
-        const char* field;
-        const char* title;
-        int width;
-    };
-    for (const Column& c : {Column{"marka", "Наименование", 240},
-                            Column{"s_nom", "Номенклатура", 140},
-                            Column{"s_identification", "Ед. изм.", 60},
-                            Column{"width", "Длина", 60},
-                            Column{"thick", "Толщина", 60},
-                            Column{"massa", "Масса", 60},
-                            Column{"s_ral", "Краска", 50},
-                            Column{"ral_cons", "Расх. кр.", 60},
-                            Column{"s_type", "Тип ТМЦ", 120}})
-        DBGridEh1->addColumn(QString::fromUtf8(c.field), QString::fromUtf8(c.title), c.width);
+    DBGridEh1->addColumns({{"marka", "Наименование", 240},
+                           {"s_nom", "Номенклатура", 140},
+                           {"s_identification", "Ед. изм.", 60},
+                           {"width", "Длина", 60},
+                           {"thick", "Толщина", 60},
+                           {"massa", "Масса", 60},
+                           {"s_ral", "Краска", 50},
+                           {"ral_cons", "Расх. кр.", 60},
+                           {"s_type", "Тип ТМЦ", 120}});
     Edit1->attach(inventory_items, QStringLiteral("marka"), ui::SearchBox::Anywhere,
                   ui::SearchBox::ArrowsOnly);
 

@@ -74,6 +74,12 @@ void DataGrid::addColumn(const QString& field, const QString& title, int width,
     model_->setColumns(columns_);
 }
 
+void DataGrid::addColumns(std::initializer_list<TextColumn> columns)
+{
+    for (const TextColumn& c : columns)
+        addColumn(QString::fromUtf8(c.field), QString::fromUtf8(c.title), c.width);
+}
+
 void DataGrid::setColumnVisible(const QString& field, bool visible)
 {
     int index = columnOf(field);

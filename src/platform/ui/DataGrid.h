@@ -3,6 +3,7 @@
 #include "QueryModel.h"
 
 #include <QTableView>
+#include <initializer_list>
 
 namespace db {
 class Query;
@@ -21,6 +22,12 @@ public:
 
     void addColumn(const QString& field, const QString& title, int width = 100,
                    GridColumn::Kind kind = GridColumn::Text);
+    struct TextColumn {
+        const char* field;
+        const char* title;
+        int width;
+    };
+    void addColumns(std::initializer_list<TextColumn> columns);
     void setColumnVisible(const QString& field, bool visible);
     void setRowColor(std::function<QColor(const RowView&)> color);
     void setMultiSelect(bool on);
