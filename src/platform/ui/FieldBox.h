@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QLineEdit>
 
 namespace db {
@@ -17,7 +18,7 @@ public:
 
 private:
     void refresh();
-    db::Query* query_ = nullptr;
+    QPointer<db::Query> query_;  // the query may go before the box
     QString field_;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QComboBox>
 #include <QVector>
 #include <initializer_list>
@@ -30,7 +31,7 @@ signals:
 private:
     void reload();
 
-    db::Query* query_ = nullptr;
+    QPointer<db::Query> query_;  // the query may go before the box
     QString keyField_;
     QString listField_;
     QVector<qint64> keys_;

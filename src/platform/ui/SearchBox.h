@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QLineEdit>
 
 namespace db {
@@ -32,7 +33,7 @@ protected:
 private:
     void applyFilter();
 
-    db::Query* query_ = nullptr;
+    QPointer<db::Query> query_;  // the query may go before the box
     QString column_;
     Match match_ = Prefix;
     KeyPolicy keys_ = AllKeys;
