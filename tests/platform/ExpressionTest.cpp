@@ -245,6 +245,9 @@ TEST_F(ExpressionTest, LocateFindsAmongVisibleRows)
     EXPECT_EQ(query_->RecNo(), 1);
     EXPECT_TRUE(query_->Locate("qty", 12.5));
     EXPECT_EQ(query_->FieldByName("id").asInt(), 1);
+    query_->First();
+    EXPECT_TRUE(query_->Locate("qty", QStringLiteral("12,5")));
+    EXPECT_EQ(query_->FieldByName("id").asInt(), 1);
     EXPECT_FALSE(query_->Locate("id", 42));
     EXPECT_EQ(query_->FieldByName("id").asInt(), 1);
     EXPECT_THROW(query_->Locate("nosuch", 1), db::Error);

@@ -6,6 +6,7 @@
 #include <db/Query.h>
 #include <db/SqlText.h>
 #include <db/Table.h>
+#include <limits>
 
 namespace {
 
@@ -161,6 +162,9 @@ TEST_F(ValuesTest, ParameterValuesAsLiterals)
     params.setValue("day", QDate());
     params.setValue("moment", QDateTime());
     EXPECT_EQ(params.bind(":day, :moment"), "NULL, NULL");
+    params.setValue("inf", std::numeric_limits<double>::infinity());
+    params.setValue("nan", std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(params.bind(":inf :nan"), "'Infinity'::float8 'NaN'::float8");
 }
 
 // The refresh pattern: remember RecNo, close, open, put it back; filter and sort stay on.

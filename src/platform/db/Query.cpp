@@ -5,6 +5,7 @@
 #include "Expression.h"
 #include "Fetch.h"
 #include "Odbc.h"
+#include "SqlText.h"
 
 #include <numeric>
 #include <sqlext.h>
@@ -200,6 +201,10 @@ bool Query::Locate(const QString& field, const QVariant& value)
         throw Error(QStringLiteral("Нет поля «%1»").arg(field));
     const Column& column = rows_.column(index);
     QString wanted = value.toString();
+    // A number may come as the text the user sees, with a decimal comma.
+    double wantedNumber = value.toDouble();
+    if (value.metaType().id() == QMetaType::QString)
+        parseNumber(wanted, &wantedNumber);
     for (int position = 0; position < RecordCount(); ++position) {
         uint32_t row = rowAt(position);
         bool equal = false;
@@ -208,7 +213,7 @@ bool Query::Locate(const QString& field, const QVariant& value)
             equal = !column.isNull(row) && column.text(row) == wanted;
             break;
         case FieldType::Number:
-            equal = !column.isNull(row) && column.number(row) == value.toDouble();
+            equal = !column.isNull(row) && column.number(row) == wantedNumber;
             break;
         default:
             equal = !column.isNull(row) && column.variant(row) == value;

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <cmath>
 
 namespace db {
 
@@ -27,8 +28,15 @@ QString literal(const QVariant& value)
     case QMetaType::Short:
         return QString::number(value.toLongLong());
     case QMetaType::Double:
-    case QMetaType::Float:
-        return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+    case QMetaType::Float: {
+        double number = value.toDouble();
+        if (!std::isfinite(number)) // the server reads these only as quoted text
+            return quoted(std::isnan(number) ? QStringLiteral("NaN")
+                                             : number > 0 ? QStringLiteral("Infinity")
+                                                          : QStringLiteral("-Infinity"))
+                + QStringLiteral("::float8");
+        return QString::number(number, 'g', QLocale::FloatingPointShortest);
+    }
     case QMetaType::QDate:
         // An empty date would be the text '' that no date column accepts.
         if (!value.toDate().isValid())
