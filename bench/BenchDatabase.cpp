@@ -1,22 +1,13 @@
 #include "BenchDatabase.h"
 
+#include <db/Connection.h>
+
 namespace {
 
 QString environmentOr(const char* name, const QString& fallback)
 {
     QString value = qEnvironmentVariable(name);
     return value.isEmpty() ? fallback : value;
-}
-
-// ODBC needs braces around a value holding separators.
-QString odbcValue(const QString& value)
-{
-    if (!value.contains(';') && !value.contains('{') && !value.contains('}')
-        && value.trimmed() == value)
-        return value;
-    QString escaped = value;
-    escaped.replace('}', QStringLiteral("}}"));
-    return '{' + escaped + '}';
 }
 
 } // namespace
@@ -34,10 +25,10 @@ BenchDatabase BenchDatabase::fromEnvironment()
 
 QString BenchDatabase::odbcConnectionString() const
 {
+    auto value = &db::Connection::odbcValue;
     return QStringLiteral("DRIVER={PostgreSQL Unicode};SERVER=%1;PORT=%2;DATABASE=%3;UID=%4;"
                           "PWD=%5;")
-               .arg(odbcValue(host), odbcValue(port), odbcValue(database), odbcValue(user),
-                    odbcValue(password))
+               .arg(value(host), value(port), value(database), value(user), value(password))
         + QStringLiteral("BoolsAsChar=1;TextAsLongVarchar=1;MaxVarcharSize=255;"
                          "MaxLongVarcharSize=8190;UseDeclareFetch=0;");
 }

@@ -24,17 +24,6 @@ SQLHENV environment()
     return env;
 }
 
-// ODBC needs braces around a value holding separators.
-QString odbcValue(const QString& value)
-{
-    if (!value.contains(';') && !value.contains('{') && !value.contains('}')
-        && value.trimmed() == value)
-        return value;
-    QString escaped = value;
-    escaped.replace('}', QStringLiteral("}}"));
-    return '{' + escaped + '}';
-}
-
 } // namespace
 
 Connection::Connection(QObject* parent) : QObject(parent) {}
@@ -45,6 +34,16 @@ Connection::~Connection()
         SQLDisconnect(dbc_);
         SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
     }
+}
+
+QString Connection::odbcValue(const QString& value)
+{
+    if (!value.contains(';') && !value.contains('{') && !value.contains('}')
+        && value.trimmed() == value)
+        return value;
+    QString escaped = value;
+    escaped.replace('}', QStringLiteral("}}"));
+    return '{' + escaped + '}';
 }
 
 QString Connection::toOdbcString(const QString& connectionString)

@@ -32,6 +32,8 @@ public:
     bool inTransaction() const { return transactionDepth_ > 0; }
 
     static QString toOdbcString(const QString& connectionString);
+    // A value for an ODBC connection string, in braces where it holds separators.
+    static QString odbcValue(const QString& value);
 
 signals:
     void closing();

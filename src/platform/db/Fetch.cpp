@@ -25,7 +25,6 @@ struct Description {
     QString name;
     FieldType type = FieldType::Text;
     bool wide = false;
-    bool boolText = false;
     int size = 0;
     SQLSMALLINT cType = SQL_C_WCHAR;
     SQLLEN elementBytes = 0;
@@ -48,69 +47,44 @@ Description describe(const odbc::Statement& stmt, SQLUSMALLINT index)
     d.name = odbc::fromWide(name, qMin<SQLSMALLINT>(nameLength, 255));
     d.size = int(std::min<SQLULEN>(columnSize, kMaxTextChars));
     QString type = odbc::fromWide(typeName, typeNameBytes / qsizetype(sizeof(SQLWCHAR)));
+    auto bound = [&d](FieldType fieldType, SQLSMALLINT cType, SQLLEN bytes, bool wide = false) {
+        d.type = fieldType;
+        d.cType = cType;
+        d.elementBytes = bytes;
+        d.wide = wide;
+        return d;
+    };
     switch (sqlType) {
     case SQL_INTEGER:
     case SQL_SMALLINT:
     case SQL_TINYINT:
-        d.type = FieldType::Integer;
-        d.cType = SQL_C_SLONG;
-        d.elementBytes = sizeof(SQLINTEGER);
-        return d;
+        return bound(FieldType::Integer, SQL_C_SLONG, sizeof(SQLINTEGER));
     case SQL_BIGINT:
-        d.type = FieldType::Integer;
-        d.wide = true;
-        d.cType = SQL_C_SBIGINT;
-        d.elementBytes = sizeof(SQLBIGINT);
-        return d;
+        return bound(FieldType::Integer, SQL_C_SBIGINT, sizeof(SQLBIGINT), true);
     case SQL_NUMERIC:
     case SQL_DECIMAL:
-        if (digits == 0 && columnSize > 0 && columnSize <= 18) {
-            d.type = FieldType::Integer;
-            d.wide = true;
-            d.cType = SQL_C_SBIGINT;
-            d.elementBytes = sizeof(SQLBIGINT);
-            return d;
-        }
-        [[fallthrough]];
+        if (digits == 0 && columnSize > 0 && columnSize <= 18)
+            return bound(FieldType::Integer, SQL_C_SBIGINT, sizeof(SQLBIGINT), true);
+        return bound(FieldType::Number, SQL_C_DOUBLE, sizeof(double));
     case SQL_REAL:
     case SQL_FLOAT:
     case SQL_DOUBLE:
-        d.type = FieldType::Number;
-        d.cType = SQL_C_DOUBLE;
-        d.elementBytes = sizeof(double);
-        return d;
+        return bound(FieldType::Number, SQL_C_DOUBLE, sizeof(double));
     case SQL_TYPE_DATE:
-        d.type = FieldType::Date;
-        d.cType = SQL_C_TYPE_DATE;
-        d.elementBytes = sizeof(SQL_DATE_STRUCT);
-        return d;
+        return bound(FieldType::Date, SQL_C_TYPE_DATE, sizeof(SQL_DATE_STRUCT));
     case SQL_TYPE_TIMESTAMP:
-        d.type = FieldType::DateTime;
-        d.cType = SQL_C_TYPE_TIMESTAMP;
-        d.elementBytes = sizeof(SQL_TIMESTAMP_STRUCT);
-        return d;
+        return bound(FieldType::DateTime, SQL_C_TYPE_TIMESTAMP, sizeof(SQL_TIMESTAMP_STRUCT));
     case SQL_BIT:
-        d.type = FieldType::Boolean;
-        d.cType = SQL_C_SLONG;
-        d.elementBytes = sizeof(SQLINTEGER);
-        return d;
+        return bound(FieldType::Boolean, SQL_C_SLONG, sizeof(SQLINTEGER));
     default:
         break;
     }
-    if (type.compare(QLatin1String("bool"), Qt::CaseInsensitive) == 0) {
-        // Booleans come as the text "1"/"0"; kept as a number, shown as that text.
-        d.type = FieldType::Boolean;
-        d.boolText = true;
-        d.cType = SQL_C_CHAR;
-        d.elementBytes = 8;
-        return d;
-    }
+    // Booleans come as the text "1"/"0"; kept as a number, shown as that text.
+    if (type.compare(QLatin1String("bool"), Qt::CaseInsensitive) == 0)
+        return bound(FieldType::Boolean, SQL_C_CHAR, 8);
     if (d.size <= 0)
         d.size = 8190;
-    d.type = FieldType::Text;
-    d.cType = SQL_C_WCHAR;
-    d.elementBytes = SQLLEN(d.size + 1) * SQLLEN(sizeof(SQLWCHAR));
-    return d;
+    return bound(FieldType::Text, SQL_C_WCHAR, SQLLEN(d.size + 1) * SQLLEN(sizeof(SQLWCHAR)));
 }
 
 // A text longer than its bound buffer is read again whole.
