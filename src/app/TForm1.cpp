@@ -229,10 +229,7 @@ void TForm1::N19Click()
 // Персонал
 void TForm1::N1Click()
 {
-    Form5->Tag = 0;
-    DataModule6->workers->Open();
-    Form5->ShowModal();
-    DataModule6->workers->Close();
+    Form5->browse();
 }
 
 // Должности
@@ -254,14 +251,7 @@ void TForm1::N21Click()
 // Контрагенты
 void TForm1::N24Click()
 {
-    Form34->Tag = 0;
-    DataModule6->jur_person->Open();
-    Form34->Button1->setVisible(true);
-    Form34->Button3->setVisible(true);
-    Form34->CheckBox1->setVisible(false);
-    Form34->ShowModal();
-    DataModule6->jur_person->Close();
-    Form34->CheckBox1->setVisible(true);
+    Form34->browse();
 }
 
 // Вид номенклатуры

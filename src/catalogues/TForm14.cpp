@@ -37,6 +37,27 @@ TForm14::TForm14(QWidget* parent) : ui::Form(QStringLiteral("Form14"), parent)
     setCancelButton(Button6);
 }
 
+void TForm14::openNew()
+{
+    edit(New, 0, {});
+}
+
+void TForm14::openExisting(qint64 id, const CounterpartyText& text)
+{
+    edit(Existing, id, text);
+}
+
+void TForm14::edit(int mode, qint64 id, const CounterpartyText& text)
+{
+    Tag = mode;
+    counterparty_id = id;
+    Edit2->setText(text.caption);
+    Edit1->setText(text.fullCaption);
+    Edit3->setText(text.inn);
+    Edit4->setText(text.ogrn);
+    ShowModal();
+}
+
 // Only the full name is required; all four go in as typed.
 void TForm14::Button5Click()
 {
@@ -53,21 +74,21 @@ void TForm14::Button5Click()
         || !ui::fitsColumn(inn, 254, QStringLiteral("ИНН"))
         || !ui::fitsColumn(ogrn, 254, QStringLiteral("ОГРН")))
         return;
-    if (Tag == 1) {
+    if (Tag == New) {
         DataModule6->execute(
             QStringLiteral("INSERT INTO cmn_contractor.jur_person(s_caption, s_full_caption, "
                            "s_ogrn, s_inn)VALUES(%1,%2 ,%3, %4)")
                 .arg(db::quoted(caption), db::quoted(fullCaption), db::quoted(ogrn),
                      db::quoted(inn)));
     } else {
-        QString id = QString::number(DataModule6->jur_person->FieldByName("id").asInteger());
+        QString id = QString::number(counterparty_id);
         DataModule6->execute(
             QStringLiteral("UPDATE cmn_contractor.jur_person  SET s_caption=%1, "
                            "s_full_caption=%2, s_ogrn=%3, s_inn=%4 WHERE id=%5")
                 .arg(db::quoted(caption), db::quoted(fullCaption), db::quoted(ogrn),
                      db::quoted(inn), id));
     }
-    refreshList(DataModule6->jur_person);
+    DataModule6->jur_person->Refresh();
     Close();
 }
 

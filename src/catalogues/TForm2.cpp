@@ -38,7 +38,7 @@ TForm2::TForm2(QWidget* parent) : ui::Form(QStringLiteral("Form2"), parent)
     department = catalogueTable(this, QStringLiteral("cmn_department.department"));
     staffpos = catalogueTable(this, QStringLiteral("hrms_staffpos.staffpos"));
     roles = catalogueTable(this, QStringLiteral("adm_role.roles"));
-    cmd_person = new db::Command(DataModule6->ADO_DB);
+    cmd_person = new db::Command(DataModule6->ADO_DB, this);
 
     auto* group = ui::make<QGroupBox>(this, "GroupBox1", QStringLiteral("Данные о работнике"));
     Edit1 = ui::make<QLineEdit>(group, "Edit1");
@@ -68,9 +68,39 @@ TForm2::TForm2(QWidget* parent) : ui::Form(QStringLiteral("Form2"), parent)
     setCancelButton(Button2);
 }
 
-TForm2::~TForm2()
+void TForm2::openNew()
 {
-    delete cmd_person;
+    for (QLineEdit* box : {Edit1, Edit2, Edit3})
+        box->clear();
+    setCaption(QStringLiteral("Заведение данных нового работника"));
+    Tag = New;
+    person_id = 0;
+    openLookups();
+    ShowModal();
+}
+
+void TForm2::openExisting(const EmployeeData& employee)
+{
+    setCaption(QStringLiteral("Изменение данных работника"));
+    Tag = Existing;
+    openLookups();
+    Edit1->setText(employee.surname);
+    Edit2->setText(employee.name);
+    Edit3->setText(employee.patronymic);
+    LCB_roles->setKeyValue(employee.role_id);
+    LCB_department->setKeyValue(employee.department_id);
+    LCB_staffpos->setKeyValue(employee.staffpos_id);
+    person_id = int(employee.id);
+    ShowModal();
+}
+
+void TForm2::openLookups()
+{
+    for (db::Table* table : {staffpos, roles, department}) {
+        table->Close();
+        table->Open();
+        table->First();
+    }
 }
 
 bool TForm2::allFilled() const
@@ -97,7 +127,7 @@ void TForm2::Button1Click()
     QString position = QString::number(LCB_staffpos->KeyValue());
     QString dep = QString::number(LCB_department->KeyValue());
     QString role = QString::number(LCB_roles->KeyValue());
-    if (Tag == 1) {
+    if (Tag == New) {
         cmd_person->setCommandText(
             QStringLiteral("INSERT INTO cmn_contractor.person (s_caption, s_second_name, "
                            "s_first_name, s_third_name, id_staffpos, id_department, id_role)"

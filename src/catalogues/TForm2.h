@@ -12,12 +12,28 @@ namespace ui {
 class LookupBox;
 }
 
+// What the editor shows of an employee.
+struct EmployeeData {
+    qint64 id = 0;
+    QString surname;
+    QString name;
+    QString patronymic;
+    qint64 department_id = -1;
+    qint64 staffpos_id = -1;
+    qint64 role_id = -1;
+};
+
 // The employee editor. Tag 1: a new employee; 2: the person held in person_id.
 class TForm2 : public ui::Form {
     Q_OBJECT
 public:
+    enum Mode { New = 1, Existing = 2 };
+
     explicit TForm2(QWidget* parent = nullptr);
-    ~TForm2() override;
+
+    // Each returns once the editor closes; the caller refreshes its list.
+    void openNew();
+    void openExisting(const EmployeeData& employee);
 
     db::Table* department;
     db::Table* staffpos;
@@ -45,6 +61,7 @@ protected:
 
 private:
     bool allFilled() const;
+    void openLookups();
 };
 
 inline TForm2* Form2 = nullptr;

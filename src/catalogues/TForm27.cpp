@@ -67,7 +67,7 @@ void TForm27::Button1Click()
                            "id_department=%3 where id=%4")
                 .arg(db::quoted(name), db::quoted(description), department, id));
     }
-    refreshList(DataModule6->staffpos);
+    DataModule6->staffpos->Refresh();
     Close();
 }
 

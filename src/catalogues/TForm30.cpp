@@ -25,9 +25,12 @@ const QStringList kDepartmentUsers = {
     QStringLiteral("cmn_inventory_items.nomenclature where id_department=%1"),
     QStringLiteral("stk_stocks.stock where id_stock=%1"),
     QStringLiteral("stk_stocks.stock_in where id_department=%1"),
+    // a receipt into the finished-goods or blanks warehouse may come from production
     QStringLiteral("stk_stocks.stock_in si, cmn_department.department d "
                    "where si.id_jur_pers=%1 and d.id=si.id_department and d.\"type\" in (0, 1)"),
-    QStringLiteral("stk_stocks.spec_out where id_stock=%1"),
+    // a material line names its warehouse there; a shipment line (on a shipment
+    // document) names its customer
+    QStringLiteral("stk_stocks.spec_out where id_stock=%1 and id_stock_out=0"),
 };
 
 } // namespace

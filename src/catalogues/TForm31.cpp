@@ -96,7 +96,7 @@ void TForm31::Button1Click()
                 .arg(db::quoted(name), db::quoted(description), QString::number(parent),
                      QString::number(kind), db::quoted(kindCaption), QString::number(id)));
     }
-    refreshList(DataModule6->department);
+    DataModule6->department->Refresh();
     Close();
 }
 

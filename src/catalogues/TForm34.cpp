@@ -1,30 +1,28 @@
 #include "TForm34.h"
 
 #include "TForm14.h"
-#include "TForm39.h"
-#include "TForm43.h"
-#include "TForm60.h"
-#include "TForm61.h"
-#include "TForm68.h"
 
 #include <ListActions.h>
 #include <QCheckBox>
-#include <QLineEdit>
 #include <QPushButton>
 #include <TDataModule6.h>
+#include <db/QueryScope.h>
 #include <ui/DataGrid.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 #include <ui/SearchBox.h>
+#include <utility>
 
 namespace {
 
-// Documents that name a counterparty; a supplier receipt goes to a warehouse of kind 1 or
-// 2, while a finished-goods receipt keeps a department in the same column.
+// Documents that name a counterparty. A supplier receipt goes to a warehouse of kind 1 or 2,
+// while a finished-goods receipt keeps a department in the same column; a shipment line keeps
+// its customer where a material line keeps its warehouse.
 const QStringList kCounterpartyUsers = {
     QStringLiteral("mnf_app.app_doc where id_jur_person=%1"),
     QStringLiteral("stk_purchase.purchase_doc where id_jur_person=%1"),
     QStringLiteral("stk_stocks.stock_out where id_jur_pers=%1"),
+    QStringLiteral("stk_stocks.spec_out where id_stock=%1 and id_stock_out<>0"),
     QStringLiteral("stk_stocks.stock_in si, cmn_department.department d "
                    "where si.id_jur_pers=%1 and d.id=si.id_department and d.\"type\" <> 0"),
 };
@@ -80,14 +78,26 @@ ui::ListControls TForm34::listControls()
     return {Button1, Button2, Button3, Edit1};
 }
 
-void TForm34::prepareToPick(int tag)
+void TForm34::browse()
 {
-    ui::enterPickMode(*this, listControls(), tag);
+    db::QueryScope list(DataModule6->jur_person);
+    Tag = 0;
+    CheckBox1->setVisible(false);
+    ShowModal();
+    CheckBox1->setVisible(true);
 }
 
-void TForm34::restoreAfterPick()
+std::optional<PickedCounterparty> TForm34::pick(PickMode mode, Shown shown)
 {
-    ui::leavePickMode(*this, listControls());
+    db::QueryScope list(DataModule6->jur_person);
+    ui::PickScope picking(*this, listControls(), mode);
+    if (shown == PurchaseSuppliers) {
+        CheckBox1->setChecked(true);
+        CheckBox1Click();
+    }
+    chosen_.reset();
+    ShowModal();
+    return std::exchange(chosen_, std::nullopt);
 }
 
 void TForm34::CheckBox1Click()
@@ -100,36 +110,20 @@ void TForm34::CheckBox1Click()
 
 void TForm34::Button1Click()
 {
-    Form14->Tag = 1;
-    for (QLineEdit* box : {Form14->Edit1, Form14->Edit2, Form14->Edit3, Form14->Edit4})
-        box->clear();
-    Form14->ShowModal();
+    Form14->openNew();
 }
 
 void TForm34::Button2Click()
 {
-    switch (Tag) {
-    case 0:
+    db::Query* list = DataModule6->jur_person;
+    if (Tag == 0) {
         editCounterparty();
-        break;
-    case 39:
-        pickCounterparty(Form39->counterparty_id, Form39->Edit3);
-        break;
-    case 43:
-        pickCounterparty(Form43->counterparty_id, Form43->Edit1);
-        break;
-    case 60:
-        pickPurchaseSupplier();
-        break;
-    case 61:
-        pickCounterparty(Form61->counterparty_id, Form61->Edit1);
-        break;
-    case 68:
-        pickCounterparty(Form68->customer_id, Form68->Edit1);
-        break;
-    default:
-        break;
+        return;
     }
+    if (!list->IsEmpty())
+        chosen_ = PickedCounterparty{list->FieldByName("id").asInteger(),
+                                     list->FieldByName("s_full_caption").asString().trimmed()};
+    Close();
 }
 
 void TForm34::editCounterparty()
@@ -138,40 +132,13 @@ void TForm34::editCounterparty()
     if (list->IsEmpty())
         return;
     int recNo = list->RecNo();
-    Form14->Tag = 0;
-    Form14->Edit2->setText(list->FieldByName("s_caption").asString().trimmed());
-    Form14->Edit1->setText(list->FieldByName("s_full_caption").asString().trimmed());
-    Form14->Edit3->setText(list->FieldByName("s_inn").asString().trimmed());
-    Form14->Edit4->setText(list->FieldByName("s_ogrn").asString().trimmed());
-    Form14->ShowModal();
+    Form14->openExisting(list->FieldByName("id").asInteger(),
+                         {list->FieldByName("s_caption").asString().trimmed(),
+                          list->FieldByName("s_full_caption").asString().trimmed(),
+                          list->FieldByName("s_inn").asString().trimmed(),
+                          list->FieldByName("s_ogrn").asString().trimmed()});
     if (!list->IsEmpty())
         list->setRecNo(recNo);
-}
-
-void TForm34::pickCounterparty(int& counterpartyId, QLineEdit* nameBox)
-{
-    db::Query* list = DataModule6->jur_person;
-    if (!list->IsEmpty()) {
-        counterpartyId = list->FieldByName("id").asInt();
-        if (counterpartyId != 0)
-            nameBox->setText(list->FieldByName("s_full_caption").asString().trimmed());
-    }
-    Close();
-}
-
-// The purchase list names the chosen supplier on its current request at once.
-void TForm34::pickPurchaseSupplier()
-{
-    db::Query* list = DataModule6->jur_person;
-    db::Query* requests = Form60->purchase_doc;
-    if (!list->IsEmpty() && !requests->IsEmpty()) {
-        DataModule6->execute(
-            QStringLiteral("UPDATE stk_purchase.purchase_doc SET id_jur_person=%1 where id=%2")
-                .arg(QString::number(list->FieldByName("id").asInteger()),
-                     QString::number(requests->FieldByName("id").asInteger())));
-        refreshList(requests);
-    }
-    Close();
 }
 
 void TForm34::Button3Click()

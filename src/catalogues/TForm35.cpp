@@ -59,7 +59,7 @@ void TForm35::Button1Click()
     Form58->CheckBox1->setChecked(true);
     Form58->Tag = 0;
     Form58->ShowModal();
-    refreshList(DataModule6->role);
+    DataModule6->role->Refresh();
 }
 
 void TForm35::Button2Click()

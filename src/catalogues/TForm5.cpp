@@ -1,21 +1,17 @@
 #include "TForm5.h"
 
-#include "TForm11.h"
 #include "TForm2.h"
-#include "TForm43.h"
-#include "TForm61.h"
-#include "TForm68.h"
 
 #include <ListActions.h>
-#include <QLineEdit>
 #include <QPushButton>
 #include <TDataModule6.h>
-#include <db/Table.h>
+#include <db/QueryScope.h>
 #include <ui/DataGrid.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 #include <ui/LookupBox.h>
 #include <ui/SearchBox.h>
+#include <utility>
 
 namespace {
 
@@ -68,59 +64,45 @@ ui::ListControls TForm5::listControls()
     return {Button1, Button2, Button3, Edit1};
 }
 
-void TForm5::prepareToPick(int tag)
+void TForm5::browse()
 {
-    ui::enterPickMode(*this, listControls(), tag);
+    db::QueryScope list(DataModule6->workers);
+    Tag = 0;
+    ShowModal();
 }
 
-void TForm5::restoreAfterPick()
+std::optional<PickedPerson> TForm5::pick(PickMode mode)
 {
-    ui::leavePickMode(*this, listControls());
+    db::QueryScope list(DataModule6->workers);
+    ui::PickScope picking(*this, listControls(), mode);
+    chosen_.reset();
+    ShowModal();
+    return std::exchange(chosen_, std::nullopt);
 }
 
 void TForm5::FormActivate()
 {
-    picked = 0;
     if (Edit1->isVisible())
         Edit1->setFocus();
 }
 
 void TForm5::Button1Click()
 {
-    Form2->Edit1->clear();
-    Form2->Edit2->clear();
-    Form2->Edit3->clear();
-    Form2->setCaption(QStringLiteral("Заведение данных нового работника"));
-    Form2->Tag = 1;
-    for (db::Table* table : {Form2->staffpos, Form2->roles, Form2->department}) {
-        table->Open();
-        table->First();
-    }
-    Form2->ShowModal();
-    refreshList(DataModule6->workers);
+    Form2->openNew();
+    DataModule6->workers->Refresh();
 }
 
 void TForm5::Button2Click()
 {
-    switch (Tag) {
-    case 0:
+    db::Query* list = DataModule6->workers;
+    if (Tag == 0) {
         editEmployee();
-        break;
-    case 11:
-        pickForWorkEntry();
-        break;
-    case 43:
-        pickPerson(Form43->person_id, Form43->Edit2);
-        break;
-    case 61:
-        pickPerson(Form61->person_id, Form61->Edit2);
-        break;
-    case 68:
-        pickPerson(Form68->employee_id, Form68->Edit2);
-        break;
-    default:
-        break;
+        return;
     }
+    if (!list->IsEmpty())
+        chosen_ = PickedPerson{list->FieldByName("id").asInteger(),
+                               list->FieldByName("s_caption").asString().trimmed()};
+    Close();
 }
 
 void TForm5::editEmployee()
@@ -128,54 +110,13 @@ void TForm5::editEmployee()
     db::Query* list = DataModule6->workers;
     if (list->IsEmpty())
         return;
-    int recNo = list->RecNo();
-    Form2->setCaption(QStringLiteral("Изменение данных работника"));
-    Form2->Tag = 2;
-    for (db::Table* table : {Form2->staffpos, Form2->roles, Form2->department}) {
-        table->Close();
-        table->Open();
-    }
-    Form2->Edit1->setText(list->FieldByName("s_second_name").asString().trimmed());
-    Form2->Edit2->setText(list->FieldByName("s_first_name").asString().trimmed());
-    Form2->Edit3->setText(list->FieldByName("s_third_name").asString().trimmed());
-    Form2->LCB_roles->setKeyValue(list->FieldByName("role_id").asInteger());
-    Form2->LCB_department->setKeyValue(list->FieldByName("dep_id").asInteger());
-    Form2->LCB_staffpos->setKeyValue(list->FieldByName("staff_id").asInteger());
-    Form2->person_id = list->FieldByName("id").asInt();
-    Form2->ShowModal();
-    list->Close();
-    list->Open();
-    if (!list->IsEmpty())
-        list->setRecNo(recNo);
-}
-
-// The work entry keeps its main worker; choosing that same person again picks nobody.
-void TForm5::pickForWorkEntry()
-{
-    db::Query* list = DataModule6->workers;
-    picked = 0;
-    if (!list->IsEmpty()) {
-        int id = list->FieldByName("id").asInt();
-        if (Form11->main_worker_id == 0)
-            Form11->Edit1->setText(list->FieldByName("s_caption").asString().trimmed());
-        if (id != Form11->main_worker_id) {
-            Form11->worker_id = id;
-            Form11->picked_person_id = id;
-            picked = 1;
-        }
-    }
-    Close();
-}
-
-void TForm5::pickPerson(int& personId, QLineEdit* nameBox)
-{
-    db::Query* list = DataModule6->workers;
-    if (!list->IsEmpty()) {
-        personId = list->FieldByName("id").asInt();
-        if (personId != 0)
-            nameBox->setText(list->FieldByName("s_caption").asString().trimmed());
-    }
-    Close();
+    auto text = [list](const char* field) {
+        return list->FieldByName(QLatin1String(field)).asString().trimmed();
+    };
+    auto id = [list](const char* field) { return list->FieldByName(QLatin1String(field)).asInteger(); };
+    Form2->openExisting({id("id"), text("s_second_name"), text("s_first_name"),
+                         text("s_third_name"), id("dep_id"), id("staff_id"), id("role_id")});
+    list->Refresh();
 }
 
 void TForm5::Button3Click()

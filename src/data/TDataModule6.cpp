@@ -101,7 +101,8 @@ const char* const k_app_doc =
 const char* const k_app_spec =
         "SELECT as1.id, as1.cnt-as1.done as cnt_done, as1.cnt, as1.done, as1.id_ii, as1.price, "
         "ii.marka ii_s_caption, m.s_identification as msm_s_caption, as1.id_app_doc, "
-        "ii.ral_cons, as1.job_price, as1.gds_price, (ii.ral_cons*cnt)::t_money as ral_need, "
+        "ii.ral_cons, as1.job_price, as1.gds_price, (case when as1.id_ral <> 0 then "
+        "ii.ral_cons*cnt else 0 end)::t_money as ral_need, "
         "ii2.marka as ral_s_caption, (ii.massa*as1.cnt)::t_money as gds_need, ii1.marka as "
         "gds_s_caption, ii1.id as id_gds, ii1.id_type as id_type_gds, case when "
         "ad.id_app_doc=0 then NULL else ad.id_app_doc end as ad_id_app_doc, ad.d_mnf, "
@@ -201,8 +202,7 @@ db::Query* TDataModule6::query(const char* name, const QString& sql)
 
 db::Command* TDataModule6::command()
 {
-    commands_.push_back(std::make_unique<db::Command>(ADO_DB));
-    return commands_.back().get();
+    return new db::Command(ADO_DB, this);
 }
 
 QString TDataModule6::SqlNumber(const QString& text) const

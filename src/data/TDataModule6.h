@@ -6,8 +6,6 @@
 #include <db/Connection.h>
 #include <db/Query.h>
 #include <db/Table.h>
-#include <memory>
-#include <vector>
 
 // The one connection of the program, the datasets several windows share, and the
 // commands that run SQL built at run time.
@@ -59,8 +57,6 @@ public:
 private:
     db::Query* query(const char* name, const QString& sql);
     db::Command* command();
-
-    std::vector<std::unique_ptr<db::Command>> commands_;
 };
 
 extern TDataModule6* DataModule6;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 
 namespace db {
@@ -7,9 +8,14 @@ namespace db {
 class Connection;
 
 // Runs SQL text built at run time (one statement or several separated by semicolons).
-class Command {
+// Owned like a Query: by the QObject parent it is given.
+class Command : public QObject {
+    Q_OBJECT
 public:
-    explicit Command(Connection* connection) : connection_(connection) {}
+    explicit Command(Connection* connection, QObject* parent = nullptr)
+        : QObject(parent), connection_(connection)
+    {
+    }
 
     QString CommandText() const { return text_; }
     void setCommandText(const QString& text) { text_ = text; }

@@ -21,10 +21,13 @@ public:
 
     static QStringList namesIn(const QString& sql);
 
+    bool operator==(const Parameters&) const = default;
+
 private:
     struct Entry {
         QString name;
         QVariant value;
+        bool operator==(const Entry&) const = default;
     };
     const Entry* find(const QString& name) const;
     QVector<Entry> entries_;

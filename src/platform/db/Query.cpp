@@ -39,6 +39,11 @@ QVariant Field::value() const { FIELD_READ(c.variant(row), QVariant()) }
 
 #undef FIELD_READ
 
+QString Field::literal() const
+{
+    return db::literal(value());
+}
+
 Query::Query(Connection* connection, QObject* parent) : QObject(parent), connection_(connection)
 {
     if (connection_)
@@ -71,6 +76,12 @@ void Query::Open()
     }
     rows_ = fetchAll(stmt);
     stmt.skipRemainingResults();
+    try {
+        checkRequiredFields();
+    } catch (...) {
+        rows_ = RowSet();
+        throw;
+    }
     active_ = true;
     position_ = -1;
     try {
@@ -91,6 +102,31 @@ void Query::Open()
     eof_ = bof_ = position_ < 0;
     emit opened();
     emit currentChanged(RecNo());
+}
+
+void Query::Refresh()
+{
+    int recNo = RecNo();
+    Close();
+    Open();
+    if (!IsEmpty())
+        setRecNo(recNo);
+}
+
+void Query::requireFields(const QObject* user, const QStringList& fields)
+{
+    std::erase_if(requiredFields_, [user](const auto& entry) { return entry.first == user; });
+    if (!fields.isEmpty())
+        requiredFields_.emplace_back(user, fields);
+}
+
+void Query::checkRequiredFields() const
+{
+    for (const auto& [user, fields] : requiredFields_)
+        for (const QString& field : fields)
+            if (rows_.indexOf(field) < 0)
+                throw Error(QStringLiteral("%1: в наборе данных %2 нет поля «%3»")
+                                .arg(user->objectName(), objectName(), field));
 }
 
 void Query::ExecSQL()

@@ -29,6 +29,9 @@ public:
     QDate asDate() const;
     QDateTime asDateTime() const;
     QVariant value() const;
+    // The value as an SQL literal: an id as plain digits, never the display text with a
+    // decimal comma.
+    QString literal() const;
 
 private:
     const Query* query_;
@@ -55,6 +58,8 @@ public:
 
     virtual void Open();
     void Close();
+    // Reads the rows again and returns to the record number it had.
+    void Refresh();
     bool Active() const { return active_; }
     // Runs the text without reading a result (for statements and batches).
     void ExecSQL();
@@ -84,6 +89,10 @@ public:
     QString Sort() const { return sort_; }
     void setSort(const QString& expression);
 
+    // Fields a control bound to the query shows; opening without one of them is an error
+    // rather than a silently blank column. An empty list drops the user's claim.
+    void requireFields(const QObject* user, const QStringList& fields);
+
     // Access by visible position (0-based), for grids.
     const RowSet& rows() const { return rows_; }
     uint32_t rowAt(int position) const;
@@ -101,6 +110,7 @@ private:
     void changeView(const std::function<void()>& change);
     void moveTo(int position);
     bool onRow() const;
+    void checkRequiredFields() const;
 
     Connection* connection_;
     QStringList sql_;
@@ -115,6 +125,7 @@ private:
     QString filter_;
     bool filtered_ = false;
     QString sort_;
+    std::vector<std::pair<const QObject*, QStringList>> requiredFields_;
 };
 
 } // namespace db

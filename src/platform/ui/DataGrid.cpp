@@ -2,11 +2,45 @@
 
 #include "Handlers.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <db/Query.h>
 
 namespace ui {
+
+namespace {
+
+constexpr int kCellButtonWidth = 18;
+
+// The cell's text with a small "…" button at its right edge, as a button column shows it.
+class CellButtonDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override
+    {
+        int width = std::min(option.rect.width(), kCellButtonWidth);
+        QStyleOptionViewItem text = option;
+        text.rect.setRight(option.rect.right() - width);
+        if (text.rect.width() > 0 && !index.data().toString().startsWith(QChar(0x2026)))
+            QStyledItemDelegate::paint(painter, text, index);
+        QStyleOptionButton button;
+        button.rect = QRect(option.rect.right() - width + 1, option.rect.top() + 1, width - 1,
+                            option.rect.height() - 2);
+        button.text = QStringLiteral("…");
+        button.state = QStyle::State_Enabled | QStyle::State_Raised;
+        const QWidget* widget = option.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_PushButton, &button, painter, widget);
+    }
+};
+
+} // namespace
 
 DataGrid::DataGrid(QWidget* parent) : QTableView(parent), model_(new QueryModel(this))
 {
@@ -29,15 +63,7 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent), model_(new QueryModel(
     connect(this, &QTableView::doubleClicked, this, [this](const QModelIndex&) {
         emit rowDoubleClicked();
     });
-    connect(this, &QTableView::clicked, this, [this](const QModelIndex& index) {
-        if (!index.isValid() || index.column() >= columns_.size())
-            return;
-        const GridColumn& c = columns_[index.column()];
-        if (c.kind == GridColumn::Button)
-            emit cellButtonClicked(c.field);
-        else if (c.kind == GridColumn::CheckBox)
-            emit checkBoxClicked(c.field);
-    });
+    connect(this, &QTableView::clicked, this, &DataGrid::cellClicked);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
                 if (syncing_ || !current.isValid() || !model_->query())
@@ -55,11 +81,51 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent), model_(new QueryModel(
 
 void DataGrid::setQuery(db::Query* query)
 {
-    if (db::Query* old = model_->query())
+    if (db::Query* old = model_->query()) {
         disconnect(old, nullptr, this, nullptr);
+        old->requireFields(this, {});
+    }
     model_->setQuery(query);
     if (query)
         connect(query, &db::Query::currentChanged, this, &DataGrid::syncFromQuery);
+    claimFields();
+}
+
+// A pure button column may have no field behind it; every other column shows one.
+void DataGrid::claimFields()
+{
+    db::Query* bound = model_->query();
+    if (!bound)
+        return;
+    QStringList fields;
+    for (const GridColumn& c : columns_)
+        if (c.kind != GridColumn::Button)
+            fields << c.field;
+    bound->requireFields(this, fields);
+}
+
+void DataGrid::cellClicked(const QModelIndex& index)
+{
+    if (!index.isValid() || index.column() >= columns_.size())
+        return;
+    const GridColumn& c = columns_[index.column()];
+    if (c.kind == GridColumn::Button && cellButtonRect(index).contains(releasedAt_))
+        emit cellButtonClicked(c.field);
+    else if (c.kind == GridColumn::CheckBox)
+        emit checkBoxClicked(c.field);
+}
+
+QRect DataGrid::cellButtonRect(const QModelIndex& index) const
+{
+    QRect cell = visualRect(index);
+    int width = std::min(cell.width(), kCellButtonWidth);
+    return QRect(cell.right() - width + 1, cell.top(), width, cell.height());
+}
+
+void DataGrid::mouseReleaseEvent(QMouseEvent* event)
+{
+    releasedAt_ = event->position().toPoint();
+    QTableView::mouseReleaseEvent(event);
 }
 
 void DataGrid::addColumn(const QString& field, const QString& title, int width,
@@ -72,6 +138,9 @@ void DataGrid::addColumn(const QString& field, const QString& title, int width,
     c.kind = kind;
     columns_ << c;
     model_->setColumns(columns_);
+    if (kind == GridColumn::Button)
+        setItemDelegateForColumn(int(columns_.size()) - 1, new CellButtonDelegate(this));
+    claimFields();
 }
 
 void DataGrid::addColumns(std::initializer_list<TextColumn> columns)

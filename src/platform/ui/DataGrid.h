@@ -37,6 +37,8 @@ public:
     int visibleRowCount() const;
     QString cellText(int row, const QString& field) const;
     QStringList columnTitles() const;
+    // Where a button column draws its button in a cell: only a click there presses it.
+    QRect cellButtonRect(const QModelIndex& index) const;
 
 signals:
     void titleClicked(const QString& field);
@@ -46,15 +48,19 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void syncFromQuery(int recNo);
     void applyColumns();
+    void claimFields();
+    void cellClicked(const QModelIndex& index);
     int columnOf(const QString& field) const;
 
     QueryModel* model_;
     QVector<GridColumn> columns_;
     bool syncing_ = false;
+    QPoint releasedAt_;
 };
 
 } // namespace ui

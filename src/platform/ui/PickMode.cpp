@@ -7,9 +7,9 @@
 
 namespace ui {
 
-void enterPickMode(Form& list, const ListControls& controls, int tag)
+void enterPickMode(Form& list, const ListControls& controls, int mode)
 {
-    list.Tag = tag;
+    list.Tag = mode;
     controls.add->setVisible(false);
     controls.remove->setVisible(false);
     controls.edit->setText(QStringLiteral("Выбрать"));
@@ -25,6 +25,7 @@ void leavePickMode(Form& list, const ListControls& controls)
     controls.add->setVisible(true);
     controls.remove->setVisible(true);
     controls.edit->setText(QStringLiteral("Изменить"));
+    controls.search->clear();
     list.setDefaultButton(controls.add);
 }
 

@@ -10,6 +10,10 @@ const db::Column* columnOf(const db::Query& query, const QString& field)
     int index = query.fieldIndex(field);
     return index < 0 ? nullptr : &query.rows().column(index);
 }
+bool isNumeric(db::FieldType type)
+{
+    return type == db::FieldType::Integer || type == db::FieldType::Number;
+}
 } // namespace
 
 QString RowView::text(const QString& field) const
@@ -110,7 +114,11 @@ QVariant QueryModel::data(const QModelIndex& index, int role) const
         }
         return {};
     case Qt::TextAlignmentRole:
-        return int(gc.alignment);
+        if (gc.alignment)
+            return int(gc.alignment);
+        return int(field >= 0 && isNumeric(query_->rows().column(field).type())
+                       ? Qt::AlignRight | Qt::AlignVCenter
+                       : Qt::AlignLeft | Qt::AlignVCenter);
     default:
         return {};
     }

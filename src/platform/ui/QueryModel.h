@@ -32,7 +32,8 @@ struct GridColumn {
     int width = 100;
     Kind kind = Text;
     bool visible = true;
-    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    // None: numbers to the right, everything else to the left.
+    Qt::Alignment alignment = {};
 };
 
 // A colour given as the program's BGR integer (15658751 is light red).

@@ -1,17 +1,7 @@
 #include "ListActions.h"
 
-#include "TDataModule6.h"
-
+#include <TDataModule6.h>
 #include <ui/MessageBox.h>
-
-void refreshList(db::Query* list)
-{
-    int recNo = list->RecNo();
-    list->Close();
-    list->Open();
-    if (!list->IsEmpty())
-        list->setRecNo(recNo);
-}
 
 bool deleteCurrentRow(db::Query* list, const QString& table)
 {
@@ -23,7 +13,7 @@ bool deleteUnusedRow(db::Query* list, const QString& table, const QStringList& u
 {
     if (list->IsEmpty() || !ui::confirmDelete(question))
         return false;
-    QString id = QString::number(list->FieldByName("id").asInteger());
+    QString id = list->FieldByName("id").literal();
     QStringList checks;
     for (const QString& place : usedBy)
         checks << QStringLiteral("exists(select 1 from %1)").arg(place.arg(id));
@@ -37,6 +27,6 @@ bool deleteUnusedRow(db::Query* list, const QString& table, const QStringList& u
         }
     }
     DataModule6->execute(QStringLiteral("delete from %1 where id=%2").arg(table, id));
-    refreshList(list);
+    list->Refresh();
     return true;
 }
