@@ -221,9 +221,7 @@ void TForm1::N5Click()
 // Подразделения
 void TForm1::N19Click()
 {
-    DataModule6->department->Open();
-    Form30->ShowModal();
-    DataModule6->department->Close();
+    Form30->browse();
 }
 
 // Персонал
@@ -235,17 +233,13 @@ void TForm1::N1Click()
 // Должности
 void TForm1::N8Click()
 {
-    DataModule6->staffpos->Open();
-    Form26->ShowModal();
-    DataModule6->staffpos->Close();
+    Form26->browse();
 }
 
 // Роли
 void TForm1::N21Click()
 {
-    DataModule6->role->Open();
-    Form32->ShowModal();
-    DataModule6->role->Close();
+    Form32->browse();
 }
 
 // Контрагенты
@@ -297,105 +291,67 @@ void TForm1::N4Click()
 // Администрарование
 void TForm1::N20Click()
 {
-    Form35->Tag = 0;
-    DataModule6->role->Open();
-    Form35->Button1->setVisible(true);
-    Form35->Button3->setVisible(true);
-    Form35->ShowModal();
-    DataModule6->role->Close();
+    Form35->browse();
 }
 
 // Потребность
 void TForm1::N30Click()
 {
-    Form59->gds_needed->Open();
-    Form59->ShowModal();
-    Form59->gds_needed->Close();
+    Form59->browse();
 }
 
 // Закупка
 void TForm1::N31Click()
 {
-    Form60->purchase_doc->Open();
-    Form60->ShowModal();
-    Form60->purchase_doc->Close();
+    Form60->browse();
 }
 
 // Склад сырья и заготовок
 void TForm1::N15Click()
 {
-    Form36->Tag = 0;
-    DataModule6->stock->Open();
-    DataModule6->stock->setSort(QStringLiteral("ii_caption ASC"));
-    Form36->Button1->setVisible(true);
-    Form36->Button3->setVisible(true);
-    Form36->ShowModal();
-    DataModule6->stock->Close();
+    Form36->browse();
 }
 
 // Склад ГП и заготовок
 void TForm1::N14Click()
 {
-    Form50->stock->Open();
-    Form50->ShowModal();
-    Form50->stock->Close();
+    Form50->browse();
 }
 
 // Движение
 void TForm1::N33Click()
 {
-    Form74->stocks->Open();
-    Form74->stock->Open();
-    Form74->cb_stock->setKeyValue(-1);
-    Form74->CheckBox1->setChecked(true);
-    Form74->CheckBox1Click();
-    Form74->ShowModal();
-    Form74->stocks->Close();
-    Form74->stock->Close();
+    Form74->browse();
 }
 
 // Производство / Номенклатура
 void TForm1::N25Click()
 {
-    Form46->app_spec->Open();
-    Form46->ShowModal();
-    Form46->app_spec->Close();
+    Form46->browse();
 }
 
 // Производство / Заявки
 void TForm1::N26Click()
 {
-    Form55->app_spec->Open();
-    Form55->ShowModal();
-    Form55->app_spec->Close();
+    Form55->browse();
 }
 
 // Производство / Табель: the production journal
 void TForm1::N18Click()
 {
-    Form45->ShowModal();
+    Form45->browse();
 }
 
 // Заявки в производство
 void TForm1::N17Click()
 {
-    Form41->Tag = 0;
-    DataModule6->app_doc->Open();
-    DataModule6->app_doc->setSort(QStringLiteral("d_date DESC, s_person_caption ASC"));
-    Form41->Button1->setVisible(true);
-    Form41->Button3->setVisible(true);
-    Form41->ShowModal();
-    DataModule6->app_doc->Close();
-    DataModule6->stock->Close();
+    Form41->browse();
 }
 
 // Заявки на отгрузку
 void TForm1::N32Click()
 {
-    Form67->stock_out->Open();
-    Form67->Tag = 32;
-    Form67->ShowModal();
-    Form67->stock_out->Close();
+    Form67->browse();
 }
 
 // Очистить базу: all working data goes, the catalogues stay. One transaction, so a failure

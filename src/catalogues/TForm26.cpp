@@ -3,14 +3,12 @@
 #include "TForm27.h"
 
 #include <ListActions.h>
-#include <QLineEdit>
 #include <QPushButton>
 #include <TDataModule6.h>
-#include <db/Table.h>
+#include <db/QueryScope.h>
 #include <ui/DataGrid.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
-#include <ui/LookupBox.h>
 #include <ui/SearchBox.h>
 
 TForm26::TForm26(QWidget* parent) : ui::Form(QStringLiteral("Form26"), parent)
@@ -43,14 +41,15 @@ TForm26::TForm26(QWidget* parent) : ui::Form(QStringLiteral("Form26"), parent)
     setCancelButton(Button4);
 }
 
+void TForm26::browse()
+{
+    db::QueryScope list(DataModule6->staffpos);
+    ShowModal();
+}
+
 void TForm26::Button1Click()
 {
-    Form27->Tag = 1;
-    Form27->cb_department->Open();
-    Form27->cb_department->First();
-    Form27->Edit1->clear();
-    Form27->Edit2->clear();
-    Form27->ShowModal();
+    Form27->openNew();
 }
 
 void TForm26::Button2Click()
@@ -59,15 +58,12 @@ void TForm26::Button2Click()
     if (list->IsEmpty())
         return;
     int recNo = list->RecNo();
-    Form27->Tag = 0;
-    Form27->Edit1->setText(list->FieldByName("s_caption").asString().trimmed());
-    Form27->Edit2->setText(list->FieldByName("s_description").asString().trimmed());
-    Form27->cb_department->Open();
-    Form27->p_department->setKeyValue(list->FieldByName("id_department").asInteger());
-    Form27->ShowModal();
+    Form27->openExisting({list->FieldByName("id").asInteger(),
+                          list->FieldByName("s_caption").asString().trimmed(),
+                          list->FieldByName("s_description").asString().trimmed(),
+                          list->FieldByName("id_department").asInteger()});
     if (!list->IsEmpty())
         list->setRecNo(recNo);
-    Form27->cb_department->Close();
 }
 
 void TForm26::Button3Click()

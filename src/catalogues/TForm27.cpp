@@ -43,6 +43,29 @@ TForm27::TForm27(QWidget* parent) : ui::Form(QStringLiteral("Form27"), parent)
     setCancelButton(Button2);
 }
 
+void TForm27::openNew()
+{
+    Tag = New;
+    position_id = 0;
+    cb_department->Open();
+    cb_department->First();
+    Edit1->clear();
+    Edit2->clear();
+    ShowModal();
+}
+
+void TForm27::openExisting(const StaffPositionData& position)
+{
+    Tag = Existing;
+    position_id = position.id;
+    Edit1->setText(position.caption);
+    Edit2->setText(position.description);
+    cb_department->Open();
+    p_department->setKeyValue(position.department_id);
+    ShowModal();
+    cb_department->Close();
+}
+
 void TForm27::Button1Click()
 {
     QString name = Edit1->text().trimmed();
@@ -55,13 +78,13 @@ void TForm27::Button1Click()
         || !ui::fitsColumn(description, 4000, QStringLiteral("Описание")))
         return;
     QString department = QString::number(qMax<qint64>(p_department->KeyValue(), 0));
-    if (Tag == 1) {
+    if (Tag == New) {
         DataModule6->execute(
             QStringLiteral("insert into hrms_staffpos.staffpos(s_caption, s_description, "
                            "id_department)VALUES(%1 ,%2, %3)")
                 .arg(db::quoted(name), db::quoted(description), department));
     } else {
-        QString id = QString::number(DataModule6->staffpos->FieldByName("id").asInteger());
+        QString id = QString::number(position_id);
         DataModule6->execute(
             QStringLiteral("UPDATE hrms_staffpos.staffpos SET s_caption=%1, s_description=%2, "
                            "id_department=%3 where id=%4")

@@ -11,11 +11,25 @@ namespace ui {
 class LookupBox;
 }
 
-// The staff position editor. Tag 1: a new position; 0: the list's current one.
+// What the editor shows of a staff position.
+struct StaffPositionData {
+    qint64 id = 0;
+    QString caption;
+    QString description;
+    qint64 department_id = -1;
+};
+
+// The staff position editor. Tag 1: a new position; 0: an existing one.
 class TForm27 : public ui::Form {
     Q_OBJECT
 public:
+    enum Mode { Existing = 0, New = 1 };
+
     explicit TForm27(QWidget* parent = nullptr);
+
+    // Both refresh the shared position list after a save.
+    void openNew();
+    void openExisting(const StaffPositionData& position);
 
     db::Table* cb_department;
 
@@ -30,6 +44,9 @@ public:
 
 protected:
     void wheelEvent(QWheelEvent* event) override;
+
+private:
+    qint64 position_id = 0;
 };
 
 inline TForm27* Form27 = nullptr;

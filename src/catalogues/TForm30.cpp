@@ -3,16 +3,12 @@
 #include "TForm31.h"
 
 #include <ListActions.h>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <TDataModule6.h>
+#include <db/QueryScope.h>
 #include <ui/DataGrid.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
-#include <ui/LookupBox.h>
 #include <ui/SearchBox.h>
 
 namespace {
@@ -66,16 +62,15 @@ TForm30::TForm30(QWidget* parent) : ui::Form(QStringLiteral("Form30"), parent)
     setCancelButton(Button4);
 }
 
+void TForm30::browse()
+{
+    db::QueryScope list(DataModule6->department);
+    ShowModal();
+}
+
 void TForm30::Button5Click()
 {
-    Form31->Tag = 1;
-    Form31->cb_department->Open();
-    Form31->cb_department->First();
-    Form31->Edit1->clear();
-    Form31->Edit2->clear();
-    Form31->CheckBox1->setChecked(false);
-    Form31->showWarehouseKind(-1);
-    Form31->ShowModal();
+    Form31->openNew();
 }
 
 void TForm30::Button2Click()
@@ -84,15 +79,11 @@ void TForm30::Button2Click()
     if (list->IsEmpty())
         return;
     int recNo = list->RecNo();
-    Form31->Tag = 0;
-    Form31->Edit1->setText(list->FieldByName("s_caption").asString().trimmed());
-    Form31->Edit2->setText(list->FieldByName("s_description").asString().trimmed());
-    Form31->cb_department->Open();
-    int kind = list->FieldByName("type").asInt();
-    Form31->CheckBox1->setChecked(kind >= 0);
-    Form31->showWarehouseKind(kind);
-    Form31->p_department->setKeyValue(list->FieldByName("id_parent").asInteger());
-    Form31->ShowModal();
+    Form31->openExisting({list->FieldByName("id").asInteger(),
+                          list->FieldByName("s_caption").asString().trimmed(),
+                          list->FieldByName("s_description").asString().trimmed(),
+                          list->FieldByName("id_parent").asInteger(),
+                          list->FieldByName("type").asInt()});
     if (!list->IsEmpty())
         list->setRecNo(recNo);
 }

@@ -14,6 +14,9 @@ class TForm30 : public ui::Form {
 public:
     explicit TForm30(QWidget* parent = nullptr);
 
+    // From the main menu.
+    void browse();
+
     ui::SearchBox* Edit1;
     ui::DataGrid* DBGrid1;
     QPushButton* Button5;

@@ -55,6 +55,32 @@ TForm31::TForm31(QWidget* parent) : ui::Form(QStringLiteral("Form31"), parent)
     showWarehouseKind(-1);
 }
 
+void TForm31::openNew()
+{
+    Tag = New;
+    department_id = 0;
+    cb_department->Open();
+    cb_department->First();
+    Edit1->clear();
+    Edit2->clear();
+    CheckBox1->setChecked(false);
+    showWarehouseKind(-1);
+    ShowModal();
+}
+
+void TForm31::openExisting(const DepartmentData& department)
+{
+    Tag = Existing;
+    department_id = department.id;
+    Edit1->setText(department.caption);
+    Edit2->setText(department.description);
+    cb_department->Open();
+    CheckBox1->setChecked(department.kind >= 0);
+    showWarehouseKind(department.kind);
+    p_department->setKeyValue(department.parent_id);
+    ShowModal();
+}
+
 void TForm31::showWarehouseKind(int kind)
 {
     type_combo->setCurrentIndex(kind >= 0 ? kind : -1);
@@ -82,14 +108,14 @@ void TForm31::Button1Click()
     qint64 parent = qMax<qint64>(p_department->KeyValue(), 0);
     int kind = type_combo->currentIndex();
     QString kindCaption = kind >= 0 ? type_combo->currentText() : QString();
-    if (Tag == 1) {
+    if (Tag == New) {
         DataModule6->execute(
             QStringLiteral("insert into cmn_department.department(s_caption, s_description, "
                            "id_parent, type, s_type)VALUES(%1 ,%2, %3, %4,%5)")
                 .arg(db::quoted(name), db::quoted(description), QString::number(parent),
                      QString::number(kind), db::quoted(kindCaption)));
     } else {
-        qint64 id = DataModule6->department->FieldByName("id").asInteger();
+        qint64 id = department_id;
         DataModule6->execute(
             QStringLiteral("UPDATE cmn_department.department SET s_caption=%1, "
                            "s_description=%2, id_parent=%3, type=%4, s_type=%5 where id=%6")

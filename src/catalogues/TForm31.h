@@ -14,11 +14,26 @@ namespace ui {
 class LookupBox;
 }
 
-// The department editor. Tag 1: a new department; 0: the list's current one.
+// What the editor shows of a department.
+struct DepartmentData {
+    qint64 id = 0;
+    QString caption;
+    QString description;
+    qint64 parent_id = -1;
+    int kind = -1;  // -1 an ordinary department, 0 to 2 a kind of warehouse
+};
+
+// The department editor. Tag 1: a new department; 0: an existing one.
 class TForm31 : public ui::Form {
     Q_OBJECT
 public:
+    enum Mode { Existing = 0, New = 1 };
+
     explicit TForm31(QWidget* parent = nullptr);
+
+    // Both refresh the shared department list after a save.
+    void openNew();
+    void openExisting(const DepartmentData& department);
 
     db::Table* cb_department;
 
@@ -41,6 +56,9 @@ public:
 
 protected:
     void wheelEvent(QWheelEvent* event) override;
+
+private:
+    qint64 department_id = 0;
 };
 
 inline TForm31* Form31 = nullptr;

@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 #include <TDataModule6.h>
+#include <db/QueryScope.h>
 #include <ui/DataGrid.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
@@ -30,6 +31,12 @@ TForm32::TForm32(QWidget* parent) : ui::Form(QStringLiteral("Form32"), parent)
     ui::on(Button4, &QPushButton::clicked, this, &TForm32::Button4Click);
 
     setCancelButton(Button4);
+}
+
+void TForm32::browse()
+{
+    db::QueryScope list(DataModule6->role);
+    ShowModal();
 }
 
 void TForm32::Button4Click()

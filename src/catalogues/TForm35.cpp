@@ -3,10 +3,10 @@
 #include "TForm58.h"
 
 #include <ListActions.h>
-#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <TDataModule6.h>
+#include <db/QueryScope.h>
 #include <ui/DataGrid.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
@@ -52,13 +52,16 @@ void TForm35::FormClose()
     DataModule6->role->Close();
 }
 
+void TForm35::browse()
+{
+    db::QueryScope list(DataModule6->role);
+    Tag = 0;
+    ShowModal();
+}
+
 void TForm35::Button1Click()
 {
-    Form58->Edit1->clear();
-    Form58->Edit2->clear();
-    Form58->CheckBox1->setChecked(true);
-    Form58->Tag = 0;
-    Form58->ShowModal();
+    Form58->openNew();
     DataModule6->role->Refresh();
 }
 
@@ -67,16 +70,11 @@ void TForm35::Button2Click()
     db::Query* list = DataModule6->role;
     if (list->IsEmpty())
         return;
-    int recNo = list->RecNo();
-    Form58->Tag = 1;
-    Form58->Edit2->setText(list->FieldByName("s_caption").asString().trimmed());
-    Form58->Edit1->setText(list->FieldByName("s_name").asString().trimmed());
-    Form58->CheckBox1->setChecked(list->FieldByName("b_active").asBoolean());
-    Form58->ShowModal();
-    list->Close();
-    list->Open();
-    if (!list->IsEmpty())
-        list->setRecNo(recNo);
+    Form58->openExisting({list->FieldByName("id").asInteger(),
+                          list->FieldByName("s_caption").asString().trimmed(),
+                          list->FieldByName("s_name").asString().trimmed(),
+                          list->FieldByName("b_active").asBoolean()});
+    list->Refresh();
 }
 
 void TForm35::Button4Click()

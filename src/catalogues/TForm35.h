@@ -14,6 +14,9 @@ class TForm35 : public ui::Form {
 public:
     explicit TForm35(QWidget* parent = nullptr);
 
+    // From the main menu.
+    void browse();
+
     QLineEdit* Edit1;
     ui::DataGrid* DBGridEh1;
     QPushButton* Button1;

@@ -36,6 +36,26 @@ TForm58::TForm58(QWidget* parent) : ui::Form(QStringLiteral("Form58"), parent)
 }
 
 // A role saved as active starts anew today; saved as inactive it ends today.
+void TForm58::openNew()
+{
+    Tag = New;
+    role_id = 0;
+    Edit1->clear();
+    Edit2->clear();
+    CheckBox1->setChecked(true);
+    ShowModal();
+}
+
+void TForm58::openExisting(const RoleData& role)
+{
+    Tag = Existing;
+    role_id = role.id;
+    Edit2->setText(role.caption);
+    Edit1->setText(role.systemName);
+    CheckBox1->setChecked(role.active);
+    ShowModal();
+}
+
 void TForm58::Button5Click()
 {
     QString name = Edit2->text().trimmed();
@@ -48,13 +68,13 @@ void TForm58::Button5Click()
         || !ui::fitsColumn(systemName, 30, QStringLiteral("Ситемное имя")))
         return;
     QString active = CheckBox1->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
-    if (Tag == 0) {
+    if (Tag == New) {
         DataModule6->execute(
             QStringLiteral("INSERT INTO adm_role.roles(s_name, s_caption, d_begin, b_active)"
                            "VALUES(%1, %2, now()::t_date, %3::t_boolean)")
                 .arg(db::quoted(systemName), db::quoted(name), active));
     } else {
-        QString id = QString::number(DataModule6->role->FieldByName("id").asInteger());
+        QString id = QString::number(role_id);
         QString dates = CheckBox1->isChecked()
             ? QStringLiteral("d_begin=now()::t_date, d_end=NULL")
             : QStringLiteral("d_end=now()::t_date");

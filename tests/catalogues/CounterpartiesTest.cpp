@@ -9,11 +9,7 @@
 #include <TForm1.h>
 #include <TForm14.h>
 #include <TForm34.h>
-#include <TForm39.h>
-#include <TForm43.h>
 #include <TForm60.h>
-#include <TForm61.h>
-#include <TForm68.h>
 #include <ui/DataGrid.h>
 #include <ui/SearchBox.h>
 
@@ -44,19 +40,19 @@ protected:
     }
 
     // A caller's pick of the counterparty whose short name starts so.
-    void pick(int tag, const QString& prefix)
+    std::optional<PickedCounterparty> pick(TForm34::PickMode mode, const QString& prefix)
     {
-        DataModule6->jur_person->Open();
-        Form34->prepareToPick(tag);
         modals.expect<TForm34>("Form34", [&](TForm34& f) {
+            EXPECT_EQ(f.Tag, int(mode));
             EXPECT_FALSE(f.Button1->isVisible() || f.Button3->isVisible());
             typeText(f.Edit1, prefix);
             f.Button2->click();
             EXPECT_FALSE(f.isVisible());
         });
-        Form34->ShowModal();
-        Form34->restoreAfterPick();
-        DataModule6->jur_person->Close();
+        std::optional<PickedCounterparty> chosen = Form34->pick(mode);
+        EXPECT_FALSE(DataModule6->jur_person->Active());
+        EXPECT_EQ(Form34->Button2->text(), QStringLiteral("Изменить"));
+        return chosen;
     }
 
     QStringList fullNames() { return columnTexts(*Form34->DBGrid1, "s_full_caption"); }
@@ -142,8 +138,6 @@ TEST_F(CounterpartiesTest, RequestSwitchListsPurchaseSuppliersByIdAndClosingRest
                         "(%1)")
              .arg(counterpartyId("ПромКраска"))
              .arg(counterpartyId("Уралтехснаб")));
-    DataModule6->jur_person->Open();
-    Form34->prepareToPick(61);
     modals.expect<TForm34>("Form34", [&](TForm34& f) {
         EXPECT_EQ(fullNames().size(), 3);
         f.CheckBox1->click();
@@ -156,37 +150,35 @@ TEST_F(CounterpartiesTest, RequestSwitchListsPurchaseSuppliersByIdAndClosingRest
         f.CheckBox1->click();
         f.Button4->click();
     });
-    Form34->ShowModal();
-    Form34->restoreAfterPick();
-    DataModule6->jur_person->Close();
+    EXPECT_FALSE(Form34->pick(TForm34::ForPurchaseRequest));
+    EXPECT_EQ(DataModule6->jur_person->sqlText(), TForm34::allCounterpartiesSql());
+
+    // A caller that wants the suppliers only gets the list ticked and switched.
+    modals.expect<TForm34>("Form34", [&](TForm34& f) {
+        EXPECT_TRUE(f.CheckBox1->isChecked());
+        EXPECT_EQ(fullNames().size(), 2);
+        f.Button2->click();
+    });
+    std::optional<PickedCounterparty> chosen =
+        Form34->pick(TForm34::ForReceiptOrder, TForm34::PurchaseSuppliers);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->id, counterpartyId("Уралтехснаб"));
     EXPECT_EQ(DataModule6->jur_person->sqlText(), TForm34::allCounterpartiesSql());
 }
 
-TEST_F(CounterpartiesTest, PickIntoDocumentHeaders)
+TEST_F(CounterpartiesTest, PickHandsBackTheChosenCounterparty)
 {
-    struct Header {
-        int tag;
-        int* counterpartyId;
-        QLineEdit* nameBox;
-    };
-    const Header headers[] = {
-        {39, &Form39->counterparty_id, Form39->Edit3},
-        {43, &Form43->counterparty_id, Form43->Edit1},
-        {61, &Form61->counterparty_id, Form61->Edit1},
-        {68, &Form68->customer_id, Form68->Edit1},
-    };
-    for (const Header& header : headers) {
-        SCOPED_TRACE(header.tag);
-        pick(header.tag, QStringLiteral("Урал"));
-        EXPECT_EQ(*header.counterpartyId, counterpartyId("Уралтехснаб"));
-        EXPECT_EQ(header.nameBox->text(), QStringLiteral("АО «Уралтехснаб»"));
+    const TForm34::PickMode modes[] = {TForm34::ForReceiptOrder, TForm34::ForRequest,
+                                        TForm34::ForPurchaseRequest, TForm34::ForShipment};
+    for (TForm34::PickMode mode : modes) {
+        SCOPED_TRACE(int(mode));
+        std::optional<PickedCounterparty> chosen = pick(mode, QStringLiteral("Урал"));
+        ASSERT_TRUE(chosen);
+        EXPECT_EQ(chosen->id, counterpartyId("Уралтехснаб"));
+        EXPECT_EQ(chosen->fullCaption, QStringLiteral("АО «Уралтехснаб»"));
     }
     // With nothing listed the pick only closes the list.
-    Form43->counterparty_id = 0;
-    Form43->Edit1->clear();
-    pick(43, QStringLiteral("Нет такого"));
-    EXPECT_EQ(Form43->counterparty_id, 0);
-    EXPECT_TRUE(Form43->Edit1->text().isEmpty());
+    EXPECT_FALSE(pick(TForm34::ForRequest, QStringLiteral("Нет такого")));
 }
 
 TEST_F(CounterpartiesTest, PickNamesTheSupplierOfTheCurrentPurchaseRequest)
@@ -196,7 +188,12 @@ TEST_F(CounterpartiesTest, PickNamesTheSupplierOfTheCurrentPurchaseRequest)
     Form60->purchase_doc->Open();
     Form60->purchase_doc->setRecNo(2);
     long long request = Form60->purchase_doc->FieldByName("id").asInteger();
-    pick(60, QStringLiteral("Пром"));
+    modals.expect<TForm34>("Form34", [&](TForm34& f) {
+        EXPECT_EQ(f.Tag, int(TForm34::ForPurchaseList));
+        typeText(f.Edit1, QStringLiteral("Пром"));
+        f.Button2->click();
+    });
+    Form60->chooseSupplier();
     EXPECT_EQ(Form60->purchase_doc->RecNo(), 2);
     EXPECT_EQ(Form60->purchase_doc->FieldByName("s_jp_caption").asString(),
               QStringLiteral("ООО «ПромКраска»"));

@@ -7,12 +7,8 @@
 #include <QWheelEvent>
 #include <TDataModule6.h>
 #include <TForm1.h>
-#include <TForm11.h>
 #include <TForm2.h>
-#include <TForm43.h>
 #include <TForm5.h>
-#include <TForm61.h>
-#include <TForm68.h>
 #include <ui/DataGrid.h>
 #include <ui/LookupBox.h>
 #include <ui/SearchBox.h>
@@ -55,20 +51,22 @@ protected:
         Form1->N1Click();
     }
 
-    // A caller's pick: the list prepared as a picker, the row found by name and chosen.
-    void pick(int tag, const QString& caption)
+    // A caller's pick: the list shown as a picker, the row found by name and chosen.
+    std::optional<PickedPerson> pick(TForm5::PickMode mode, const QString& caption)
     {
-        DataModule6->workers->Open();
-        Form5->prepareToPick(tag);
         modals.expect<TForm5>("Form5", [&](TForm5& f) {
+            EXPECT_EQ(f.Tag, int(mode));
             EXPECT_FALSE(f.Button1->isVisible() || f.Button3->isVisible());
             EXPECT_EQ(f.Button2->text(), QStringLiteral("Выбрать"));
             typeText(f.Edit1, caption.left(3));
             f.Button2->click();
         });
-        Form5->ShowModal();
-        Form5->restoreAfterPick();
-        DataModule6->workers->Close();
+        std::optional<PickedPerson> chosen = Form5->pick(mode);
+        EXPECT_FALSE(DataModule6->workers->Active());
+        EXPECT_EQ(Form5->Tag, 0);
+        EXPECT_EQ(Form5->Button2->text(), QStringLiteral("Изменить"));
+        EXPECT_TRUE(Form5->Edit1->text().isEmpty());
+        return chosen;
     }
 };
 
@@ -190,74 +188,38 @@ TEST_F(PersonnelTest, DeleteAsksAboutTheEmployeeAndRefusesOneWithDocuments)
     EXPECT_EQ(personId("Антонов Антон Антонович"), 0);
 }
 
-TEST_F(PersonnelTest, PickIntoDocumentHeaders)
+TEST_F(PersonnelTest, PickHandsBackTheChosenPerson)
 {
-    struct Header {
-        int tag;
-        int* personId;
-        QLineEdit* nameBox;
-    };
-    const Header headers[] = {
-        {43, &Form43->person_id, Form43->Edit2},
-        {61, &Form61->person_id, Form61->Edit2},
-        {68, &Form68->employee_id, Form68->Edit2},
-    };
+    const TForm5::PickMode modes[] = {TForm5::ForWorkEntry, TForm5::ForRequest,
+                                       TForm5::ForPurchaseRequest, TForm5::ForShipment};
     long long antonov = personId("Антонов Антон Антонович");
-    for (const Header& header : headers) {
-        SCOPED_TRACE(header.tag);
-        pick(header.tag, QStringLiteral("Антонов Антон Антонович"));
-        EXPECT_EQ(*header.personId, antonov);
-        EXPECT_EQ(header.nameBox->text(), QStringLiteral("Антонов Антон Антонович"));
+    for (TForm5::PickMode mode : modes) {
+        SCOPED_TRACE(int(mode));
+        std::optional<PickedPerson> chosen = pick(mode, QStringLiteral("Антонов Антон Антонович"));
+        ASSERT_TRUE(chosen);
+        EXPECT_EQ(chosen->id, antonov);
+        EXPECT_EQ(chosen->caption, QStringLiteral("Антонов Антон Антонович"));
     }
 }
 
-TEST_F(PersonnelTest, PickForWorkEntryReportsWhetherSomeoneNewWasChosen)
+TEST_F(PersonnelTest, PickWithEmptyListOrCancelHandsBackNothing)
 {
-    int belov = int(personId("Белов Борис Борисович"));
-    int antonov = int(personId("Антонов Антон Антонович"));
+    EXPECT_FALSE(pick(TForm5::ForRequest, QStringLiteral("Яковлев")));
 
-    // The record's first worker: the name box is filled.
-    pick(11, QStringLiteral("Белов Борис Борисович"));
-    EXPECT_EQ(Form5->picked, 1);
-    EXPECT_EQ(Form11->worker_id, belov);
-    EXPECT_EQ(Form11->picked_person_id, belov);
-    EXPECT_EQ(Form11->Edit1->text(), QStringLiteral("Белов Борис Борисович"));
+    modals.expect<TForm5>("Form5", [](TForm5& f) { f.Button4->click(); });
+    EXPECT_FALSE(Form5->pick(TForm5::ForRequest));
 
-    // A brigade member beside the saved main worker: the name box keeps the main worker.
-    Form11->main_worker_id = belov;
-    pick(11, QStringLiteral("Антонов Антон Антонович"));
-    EXPECT_EQ(Form5->picked, 1);
-    EXPECT_EQ(Form11->picked_person_id, antonov);
-    EXPECT_EQ(Form11->Edit1->text(), QStringLiteral("Белов Борис Борисович"));
-
-    // The main worker again: nobody new.
-    Form11->worker_id = Form11->picked_person_id = 0;
-    pick(11, QStringLiteral("Белов Борис Борисович"));
-    EXPECT_EQ(Form5->picked, 0);
-    EXPECT_EQ(Form11->worker_id, 0);
-    EXPECT_EQ(Form11->picked_person_id, 0);
+    // A choice made in an earlier pick is not handed to the next one.
+    ASSERT_TRUE(pick(TForm5::ForRequest, QStringLiteral("Белов Борис Борисович")));
+    modals.expect<TForm5>("Form5", [](TForm5& f) { f.Button4->click(); });
+    EXPECT_FALSE(Form5->pick(TForm5::ForRequest));
 }
 
-TEST_F(PersonnelTest, PickWithEmptyListOrUnknownModeCopiesNothing)
+TEST_F(PersonnelTest, MenuAfterAPickShowsTheWholeListWithItsButtons)
 {
-    DataModule6->workers->Open();
-    Form5->prepareToPick(43);
-    modals.expect<TForm5>("Form5", [](TForm5& f) {
-        typeText(f.Edit1, QStringLiteral("Яковлев"));
-        f.Button2->click();
-        EXPECT_FALSE(f.isVisible());
+    pick(TForm5::ForRequest, QStringLiteral("Белов Борис Борисович"));
+    inPersonnel([](TForm5& f) {
+        EXPECT_TRUE(f.Button1->isVisible() && f.Button3->isVisible());
+        EXPECT_EQ(f.DBGrid1->visibleRowCount(), 2);
     });
-    Form5->ShowModal();
-    EXPECT_EQ(Form43->person_id, 0);
-    EXPECT_TRUE(Form43->Edit2->text().isEmpty());
-
-    Form5->prepareToPick(99);
-    modals.expect<TForm5>("Form5", [](TForm5& f) {
-        f.Button2->click();
-        EXPECT_TRUE(f.isVisible());
-        f.Button4->click();
-    });
-    Form5->ShowModal();
-    Form5->restoreAfterPick();
-    DataModule6->workers->Close();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <TDataModule6.h>
+#include <db/QueryScope.h>
 #include <ui/Form.h>
 #include <ui/Layout.h>
 #include <QPushButton>
@@ -15,6 +17,17 @@ public:
         Button3 = ui::make<QPushButton>(this, "Button3", QStringLiteral("Расход"));
         setLayout(ui::column(
             {ui::Item::stretch(), ui::row({Button1, Button3, ui::Item::stretch()})}));
+    }
+
+    // From the main menu.
+    void browse()
+    {
+        db::QueryScope list(DataModule6->stock);
+        DataModule6->stock->setSort(QStringLiteral("ii_caption ASC"));
+        Tag = 0;
+        Button1->setVisible(true);
+        Button3->setVisible(true);
+        ShowModal();
     }
 
     QPushButton* Button1;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <TDataModule6.h>
+#include <db/QueryScope.h>
 #include <ui/Form.h>
 #include <ui/Layout.h>
 #include <QPushButton>
@@ -15,6 +17,18 @@ public:
         Button3 = ui::make<QPushButton>(this, "Button3", QStringLiteral("Удалить"));
         setLayout(ui::column(
             {ui::Item::stretch(), ui::row({Button1, Button3, ui::Item::stretch()})}));
+    }
+
+    // From the main menu.
+    void browse()
+    {
+        db::QueryScope list(DataModule6->app_doc);
+        DataModule6->app_doc->setSort(QStringLiteral("d_date DESC, s_person_caption ASC"));
+        Tag = 0;
+        Button1->setVisible(true);
+        Button3->setVisible(true);
+        ShowModal();
+        DataModule6->stock->Close();
     }
 
     QPushButton* Button1;

@@ -34,6 +34,9 @@ public:
              DBGrid2, ui::row({Button1, Button3, Button8, ui::Item::stretch()})}));
     }
 
+    // From the main menu.
+    void browse() { ShowModal(); }
+
     QRadioButton* RadioButton1;
     QRadioButton* RadioButton2;
     QRadioButton* RadioButton3;

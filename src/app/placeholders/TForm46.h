@@ -1,5 +1,6 @@
 #pragma once
 
+#include <db/QueryScope.h>
 #include <ui/Form.h>
 #include <TDataModule6.h>
 #include <db/Query.h>
@@ -19,6 +20,13 @@ public:
             "gds_need, stk_gds, vas.id_ral from mnf_app.v_app_spec vas where cnt_done >0 and "
             "state=0 group by state, id_ii, ii_s_caption, msm_s_caption, gds_s_caption, "
             "ral_s_caption, stk_gds, vas.id_ral order by ii_s_caption"));
+    }
+
+    // From the main menu.
+    void browse()
+    {
+        db::QueryScope list(app_spec);
+        ShowModal();
     }
 
     db::Query* app_spec;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <db/QueryScope.h>
 #include <ui/Form.h>
 #include <TDataModule6.h>
 #include <db/Query.h>
@@ -18,6 +19,13 @@ public:
             "d_caption from stk_stocks.stock s, cmn_inventory_items.inventory_items ii, "
             "cmn_department.department d where s.id_ii = ii.id and s.id_stock =d.id and "
             "(d.\"type\" =0 or d.\"type\" =1)"));
+    }
+
+    // From the main menu.
+    void browse()
+    {
+        db::QueryScope list(stock);
+        ShowModal();
     }
 
     db::Query* stock;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <db/QueryScope.h>
 #include <ui/Form.h>
 #include <TDataModule6.h>
 #include <db/Query.h>
@@ -15,6 +16,13 @@ public:
         app_spec->setObjectName(QStringLiteral("app_spec"));
         app_spec->setSQL(QStringLiteral(
             "select * from mnf_app.v_app_spec55"));
+    }
+
+    // From the main menu.
+    void browse()
+    {
+        db::QueryScope list(app_spec);
+        ShowModal();
     }
 
     db::Query* app_spec;

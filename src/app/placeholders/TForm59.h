@@ -1,5 +1,6 @@
 #pragma once
 
+#include <db/QueryScope.h>
 #include <ui/Form.h>
 #include <TDataModule6.h>
 #include <db/Query.h>
@@ -24,6 +25,13 @@ public:
             "cmn_inventory_items.inventory_items ii, cmn_inventory_items.inventory_items ii2 "
             "where ii.id=as2.id_ii and ii2.id=as2.id_gds and ii2.id_type = 0 and as2.accept=false "
             "group by ii2.marka, as2.id_gds"));
+    }
+
+    // From the main menu.
+    void browse()
+    {
+        db::QueryScope list(gds_needed);
+        ShowModal();
     }
 
     db::Query* gds_needed;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <db/QueryScope.h>
 #include <ui/Form.h>
 #include <TDataModule6.h>
 #include <db/Query.h>
@@ -17,6 +18,14 @@ public:
             "select so.*, jp.s_full_caption as jp_caption, p.s_caption as p_caption from "
             "stk_stocks.stock_out so left join cmn_contractor.jur_person jp on so.id_jur_pers = "
             "jp.id left join cmn_contractor.person p on so.id_person = p.id order by so.id DESC"));
+    }
+
+    // From the main menu: the office's view of the shipment requests.
+    void browse()
+    {
+        db::QueryScope list(stock_out);
+        Tag = 32;
+        ShowModal();
     }
 
     db::Query* stock_out;

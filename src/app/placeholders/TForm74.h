@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <TDataModule6.h>
 #include <db/Query.h>
+#include <db/QueryScope.h>
 #include <ui/Form.h>
 #include <ui/Layout.h>
 #include <ui/LookupBox.h>
@@ -33,6 +34,17 @@ public:
                                                             QStringLiteral("Склад прихода:"),
                                                             cb_stock),
                                        cb_stock, ui::Item::stretch()})}));
+    }
+
+    // From the main menu: every movement, no warehouse chosen.
+    void browse()
+    {
+        db::QueryScope warehouses(stocks);
+        db::QueryScope movements(stock);
+        cb_stock->setKeyValue(-1);
+        CheckBox1->setChecked(true);
+        CheckBox1Click();
+        ShowModal();
     }
 
     db::Query* stock;
