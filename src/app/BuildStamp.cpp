@@ -124,7 +124,7 @@ void checkBuildStamp(std::string_view dateText, std::string_view timeText)
 
     // 8. An older one leaves.
     if (stamp.date < d || (d == stamp.date && stamp.time < t)) {
-        Form23->Timer1->start();
+        Form23->startForcedExit();
         ui::showError(QStringLiteral(
             "Версия программы не соответсвует БД! Запустите программу через 5 мин."));
         endProgram();

@@ -20,7 +20,7 @@ std::string_view programTimeText();
 
 // The check, with this build's texts: sets Form1's build_date and build_time and the data
 // module's decimal_separator from ver, writes a newer stamp into ver, and when the program
-// is older than ver enables Form23->Timer1, shows the message and ends the program.
+// is older than ver starts the sign-in window's forced exit, shows the message and ends the program.
 // A ver table without rows gets one with this build's stamp and the separator ".".
 // Database errors are not caught.
 void checkBuildStamp();

@@ -201,6 +201,14 @@ void TForm1::FormCreate()
     Form23->show();
 }
 
+void TForm1::openMenu(bool catalogueRights)
+{
+    N2->setEnabled(catalogueRights);
+    N11->setEnabled(catalogueRights);
+    N7->setEnabled(catalogueRights);
+    ShowModal();
+}
+
 void TForm1::FormActivate() {}
 
 void TForm1::Timer1Timer()

@@ -16,6 +16,12 @@ class TForm1 : public ui::Form {
 public:
     explicit TForm1(QWidget* parent = nullptr);
 
+    // The caption names the connection the sign-in is making, whether or not it opens.
+    void showConnection(const QString& caption) { setCaption(caption); }
+    // After the sign-in: the menu with the user's rights, until it is closed. Without
+    // catalogue rights "Справочники" and the items switched with it are off.
+    void openMenu(bool catalogueRights);
+
     QLabel* Image1;
     QMenuBar* MainMenu1;
     QTimer* Timer1;

@@ -157,13 +157,13 @@ void TForm23::Button1Click()
         dataSource = kDefaultDataSource;
     }
     bool serverMode = !server.isEmpty() && !database.isEmpty();
-
     // 6-8. Reconnect as the user.
+    Form1->showConnection(serverMode
+                              ? QStringLiteral("KIRNO.ERP (сервер: %1, БД: %2)").arg(server, database)
+                              : QStringLiteral("KIRNO.ERP (Data Source: %1)").arg(dataSource));
     try {
         DataModule6->ADO_DB->Close();
         if (serverMode) {
-            Form1->setCaption(QStringLiteral("KIRNO.ERP (сервер: ") + server
-                              + QStringLiteral(", БД: ") + database + QStringLiteral(")"));
             DataModule6->ADO_DB->setConnectionString(
                 QStringLiteral("DRIVER={PostgreSQL UNICODE};DATABASE=") + database
                 + QStringLiteral(";SERVER=") + server + QStringLiteral(";PORT=5432;UID=")
@@ -179,8 +179,6 @@ void TForm23::Button1Click()
                                  "UseServerSidePrepare=1;LowerCaseIdentifier=0;D6=-101;"
                                  "OptionalErrors=0;XaOpt=1"));
         } else {
-            Form1->setCaption(QStringLiteral("KIRNO.ERP (Data Source: ") + dataSource
-                              + QStringLiteral(")"));
             DataModule6->ADO_DB->setConnectionString(
                 QStringLiteral("Provider=MSDASQL.1;Password=") + Form45->user_password
                 + QStringLiteral(";Persist Security Info=True;User ID=") + Form45->user_login
@@ -197,7 +195,10 @@ void TForm23::Button1Click()
     }
 
     // 9. Rights by login.
-    setRights(Form45->user_login);
+    QString login = Form45->user_login;
+    bool econom = login == QLatin1String("econom");
+    bool full = !isClerk(login) && !econom;
+    Form45->applyRights(full, !econom);
 
     // 10. The journal leaves out rows whose ok is "ta".
     for (db::Query* shift :
@@ -206,26 +207,8 @@ void TForm23::Button1Click()
 
     // 11. The menu window; when it closes the program ends.
     hide();
-    Form1->ShowModal();
+    Form1->openMenu(full);
     Close();
-}
-
-void TForm23::setRights(const QString& login)
-{
-    bool clerk = isClerk(login);
-    bool econom = login == QLatin1String("econom");
-    bool full = !clerk && !econom;
-    // "Справочники", and the hidden items that the program switches with it.
-    Form1->N2->setEnabled(full);
-    Form1->N11->setEnabled(full);
-    Form1->N7->setEnabled(full);
-    Form45->Button1->setEnabled(full);
-    Form45->Button3->setEnabled(full);
-    for (QWidget* control : std::initializer_list<QWidget*>{
-             Form45->RadioButton1, Form45->RadioButton2, Form45->RadioButton3,
-             Form45->RadioButton4, Form45->CBox1, Form45->Button8, Form45->DBGrid2,
-             Form45->DateT})
-        control->setEnabled(!econom);
 }
 
 void TForm23::Button2Click()
@@ -237,6 +220,11 @@ void TForm23::ComboBox1Change()
 {
     ui::applyStyle(ComboBox1->currentText());
     app::saveStyleLines({ComboBox1->currentText()});
+}
+
+void TForm23::startForcedExit()
+{
+    Timer1->start();
 }
 
 void TForm23::Timer1Timer()

@@ -16,6 +16,9 @@ class TForm23 : public ui::Form {
 public:
     explicit TForm23(QWidget* parent = nullptr);
 
+    // An older build than the database's: the program ends a few seconds after the message.
+    void startForcedExit();
+
     QLabel* Label1;
     QLineEdit* Edit1;
     QLabel* Label2;
@@ -44,7 +47,6 @@ public:
 
 private:
     QString parameter(int index) const;
-    void setRights(const QString& login);
 };
 
 inline TForm23* Form23 = nullptr;

@@ -37,6 +37,18 @@ public:
     // From the main menu.
     void browse() { ShowModal(); }
 
+    // The signed-in user's rights: without full rights no adding or deleting; read-only
+    // (the economist) leaves only looking.
+    void applyRights(bool full, bool canWork)
+    {
+        Button1->setEnabled(full);
+        Button3->setEnabled(full);
+        for (QWidget* control : std::initializer_list<QWidget*>{
+                 RadioButton1, RadioButton2, RadioButton3, RadioButton4, CBox1, Button8, DBGrid2,
+                 DateT})
+            control->setEnabled(canWork);
+    }
+
     QRadioButton* RadioButton1;
     QRadioButton* RadioButton2;
     QRadioButton* RadioButton3;
