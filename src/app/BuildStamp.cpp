@@ -91,6 +91,11 @@ void checkBuildStamp()
 
 void checkBuildStamp(std::string_view dateText, std::string_view timeText)
 {
+    // Without a connection there is nothing to compare with, and the failure that closed it
+    // has had its message. Inside an action's transaction the check would join it.
+    db::Connection* connection = DataModule6 ? DataModule6->ADO_DB : nullptr;
+    if (!connection || !connection->Connected() || connection->inTransaction())
+        return;
     BuildStamp stamp = parseBuildStamp(dateText, timeText);
     Form1->build_date = stamp.date;
     Form1->build_time = stamp.time;

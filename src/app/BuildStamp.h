@@ -22,6 +22,7 @@ std::string_view programTimeText();
 // module's decimal_separator from ver, writes a newer stamp into ver, and when the program
 // is older than ver starts the sign-in window's forced exit, shows the message and ends the program.
 // A ver table without rows gets one with this build's stamp and the separator ".".
+// Does nothing without the data module's open connection or inside a transaction on it.
 // Database errors are not caught.
 void checkBuildStamp();
 // The same with other texts in place of this build's (tests).

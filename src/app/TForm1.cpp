@@ -169,9 +169,6 @@ TForm1::TForm1(QWidget* parent) : ui::Form(QStringLiteral("Form1"), parent)
     ui::on(N17, &QAction::triggered, this, &TForm1::N17Click);
     ui::on(N32, &QAction::triggered, this, &TForm1::N32Click);
     ui::on(N28, &QAction::triggered, this, &TForm1::N28Click);
-
-    // Enabled from creation, also while the sign-in window is up.
-    Timer1->start();
 }
 
 QMenu* TForm1::submenu(const char* name, const QString& caption, QAction*& action)
@@ -195,6 +192,9 @@ void TForm1::FormCreate()
     // 1. The data module; its connection opens with the stored string.
     if (!DataModule6)
         DataModule6 = new TDataModule6;
+    // Runs from here on, also while the sign-in window is up; not before, since a tick needs
+    // the data module.
+    Timer1->start();
     // 2. The sign-in window, visible from creation: the first window the user sees.
     if (!Form23)
         Form23 = new TForm23;

@@ -8,6 +8,7 @@
 #include <TDataModule6.h>
 #include <TForm1.h>
 #include <TForm23.h>
+#include <db/Connection.h>
 #include <gtest/gtest.h>
 #include <ui/Handlers.h>
 #include <string>
@@ -184,6 +185,25 @@ TEST_F(BuildStampCheck, MainWindowTimerRunsTheCheckEveryThirtySeconds)
     Form1->Timer1Timer();
     EXPECT_TRUE(app::programEnded());
     EXPECT_TRUE(Form23->Timer1->isActive());
+}
+
+// A tick that would join an action's transaction, or that comes after a failed sign-in
+// closed the connection (whose message is up), does nothing and shows nothing.
+TEST_F(BuildStampCheck, TickInsideATransactionOrWithoutAConnectionDoesNothing)
+{
+    storeStamp(99991231, 0);  // a check that ran would say the program is too old
+    {
+        db::Transaction tx(*DataModule6->ADO_DB);
+        Form1->Timer1Timer();
+    }
+    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_FALSE(app::programEnded());
+
+    messages.expect(QStringLiteral("Подключение к БД отсутсвует (Data Source: kirno_erp_dev)"));
+    signIn(QStringLiteral("zulmira"), QStringLiteral("not-the-password"));
+    Form1->Timer1Timer();
+    EXPECT_EQ(messages.shown().size(), 1u);
+    EXPECT_FALSE(Form23->Timer1->isActive());
 }
 
 TEST_F(BuildStampCheck, SignInTimerEndsTheProgram)

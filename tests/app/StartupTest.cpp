@@ -57,12 +57,28 @@ TEST_F(StartupTest, EscInTheSignInEndsTheProgram)
 }
 
 // The program when the stored connection cannot be opened: the driver's message, an
-// orderly stop with a non-zero code, no window left.
+// orderly stop with a non-zero code, no window left. The main window's timer does not run
+// while the message is up, and a tick then, without a data module, does nothing.
+class TickingMessages : public ScriptedMessages {
+public:
+    int ask(const ui::MessageRequest& request) override
+    {
+        if (Form1 && !ticked) {
+            ticked = true;
+            timerRan = Form1->Timer1->isActive();
+            Form1->Timer1Timer();
+        }
+        return ScriptedMessages::ask(request);
+    }
+    bool ticked = false;
+    bool timerRan = false;
+};
+
 TEST(StartupFailure, StoredConnectionThatCannotOpenStopsInOrder)
 {
     QTemporaryDir folder;
     app::setStyleFolder(folder.path());
-    ScriptedMessages messages;
+    TickingMessages messages;
     ui::MessageRunner* previous = ui::setMessageRunner(&messages);
     testdb::dropProcessDatabase();  // the data source kirno_erp_dev points at nothing
 
@@ -71,8 +87,11 @@ TEST(StartupFailure, StoredConnectionThatCannotOpenStopsInOrder)
 
     EXPECT_NE(code, 0);
     EXPECT_TRUE(messages.allAnswered());
+    EXPECT_EQ(messages.shown().size(), 1u);
     EXPECT_TRUE(messages.lastText().contains(testdb::processDatabase()))
         << messages.lastText().toStdString();
+    EXPECT_TRUE(messages.ticked);
+    EXPECT_FALSE(messages.timerRan);
     EXPECT_EQ(Form1, nullptr);
     EXPECT_EQ(Form23, nullptr);
     EXPECT_EQ(DataModule6, nullptr);

@@ -145,47 +145,123 @@ TEST_F(ConnectionTest, StatementsTheServerRejectsAreErrorsWithTheirSqlState)
     EXPECT_FALSE(connection().inTransaction());
 }
 
-// The server ends the session (an administrator, a restart): every later use is a clear
-// error, and opening again brings the connection back.
-TEST_F(ConnectionTest, DroppedConnectionIsAClearErrorAndCanBeOpenedAgain)
+// The server ends a client's session (an administrator, a restart, the network). The
+// clients here sign in as "master", as a user does after the sign-in.
+class LostSessionTest : public ConnectionTest {
+protected:
+    void SetUp() override
+    {
+        ConnectionTest::SetUp();
+        exec("create table t (id integer)");
+        exec("grant select, insert on t to kirno_user");
+        client = std::make_unique<db::Connection>();
+        client->setConnectionString(
+            testdb::connectionString(databaseName())
+                .replace("UID=" + testdb::user() + ";PWD=" + testdb::password() + ";",
+                         "UID=master;PWD=master1;"));
+        client->Open();
+    }
+
+    void TearDown() override
+    {
+        client.reset();
+        ConnectionTest::TearDown();
+    }
+
+    long long clientPid() { return countOn(*client, "select pg_backend_pid()"); }
+
+    void endSession(long long pid)
+    {
+        exec(QStringLiteral("select pg_terminate_backend(%1, 5000)").arg(pid));
+    }
+
+    void insert(int id)
+    {
+        db::Command(client.get()).Execute(QStringLiteral("insert into t values (%1)").arg(id));
+    }
+
+    QString rows() { return scalar("select string_agg(id::text, ',' order by id) from t"); }
+
+    std::unique_ptr<db::Connection> client;
+};
+
+// Whatever statement meets the ended session fails with one error that says so; the next
+// runs on a new session of the same login, and what a query had read stays.
+TEST_F(LostSessionTest, FailsOnceAndTheNextStatementRunsOnANewSessionOfTheSameLogin)
 {
-    exec("create table t (id integer)");
-    db::Connection victim;
-    victim.setConnectionString(testdb::connectionString(databaseName()));
-    victim.Open();
-    long long pid = countOn(victim, "select pg_backend_pid()");
-    exec(QStringLiteral("select pg_terminate_backend(%1, 5000)").arg(pid));
+    exec("insert into t values (1), (2)");
+    db::Query list(client.get());
+    list.setSQL("select id from t order by id");
+    list.Open();
+    const std::pair<const char*, std::function<void()>> statements[] = {
+        {"command", [&] { insert(3); }},
+        {"exec", [&] { execQuery(*client, "insert into t values (3)"); }},
+        {"query", [&] { openQuery(*client, "select 3 as x"); }},
+    };
+    for (const auto& [name, run] : statements) {
+        SCOPED_TRACE(name);
+        long long pid = clientPid();
+        endSession(pid);
+        db::Error e = errorOf(run);
+        EXPECT_TRUE(e.connectionLost()) << e.what();
+        // what psqlODBC reports for the first statement after pg_terminate_backend
+        EXPECT_EQ(e.sqlState(), "57P01") << e.what();
+        EXPECT_TRUE(client->Connected());
+        EXPECT_EQ(list.RecordCount(), 2);
 
-    db::Error e = errorOf([&] { openQuery(victim, "select 1 as x"); });
-    EXPECT_FALSE(e.message().isEmpty());
-    EXPECT_FALSE(e.sqlState().isEmpty()) << e.what();
-    EXPECT_THROW(db::Command(&victim).Execute("insert into t values (1)"), db::Error);
-    EXPECT_THROW(execQuery(victim, "insert into t values (1)"), db::Error);
-    victim.Close();
-    EXPECT_FALSE(victim.Connected());
-
-    victim.Open();
-    EXPECT_EQ(countOn(victim, "select 1"), 1);
-    EXPECT_EQ(number("select count(*) from t"), 0);
+        EXPECT_NE(clientPid(), pid);
+        EXPECT_EQ(countOn(*client, "select (current_user = 'master')::int"), 1);
+    }
+    insert(4);
+    EXPECT_EQ(rows(), "1,2,4");
 }
 
-TEST_F(ConnectionTest, DroppedConnectionInsideATransactionLeavesNothing)
+// Inside a transaction: the server undid the rows the scope wrote. The rest of the action
+// must not run on a new session, where it would be saved without its beginning; the scope
+// ends with the same error, and the next action works. The session may also end while the
+// scope waits (a modal window), found out only by its commit.
+TEST_F(LostSessionTest, InsideATransactionNothingStaysAndTheNextActionWorks)
 {
-    exec("create table t (id integer)");
-    db::Connection victim;
-    victim.setConnectionString(testdb::connectionString(databaseName()));
-    victim.Open();
-    long long pid = countOn(victim, "select pg_backend_pid()");
-    EXPECT_THROW(
-        {
-            db::Transaction tx(victim);
-            db::Command(&victim).Execute("insert into t values (1)");
-            exec(QStringLiteral("select pg_terminate_backend(%1, 5000)").arg(pid));
-            db::Command(&victim).Execute("insert into t values (2)");
-        },
-        db::Error);
-    EXPECT_FALSE(victim.inTransaction());
-    EXPECT_EQ(number("select count(*) from t"), 0);
+    for (bool atCommit : {false, true}) {
+        SCOPED_TRACE(atCommit ? "found out by the commit" : "found out by a statement");
+        db::Error e = errorOf([&] {
+            db::Transaction tx(*client);
+            insert(1);
+            endSession(clientPid());
+            if (atCommit)
+                return;
+            EXPECT_TRUE(errorOf([&] { insert(2); }).connectionLost());
+            EXPECT_FALSE(client->Connected());
+            // a caller that swallows the error and goes on
+            EXPECT_TRUE(errorOf([&] { insert(3); }).connectionLost());
+        });
+        EXPECT_TRUE(e.connectionLost()) << e.what();
+        EXPECT_FALSE(client->inTransaction());
+        EXPECT_TRUE(client->Connected());
+        EXPECT_EQ(rows(), "");
+
+        insert(4);
+        EXPECT_EQ(rows(), "4") << "the next action is saved at once";
+        exec("delete from t");
+    }
+}
+
+// The server does not take the session back yet (a restart in progress): each use tries
+// again and fails the same clear way, until it does.
+TEST_F(LostSessionTest, SessionThatCannotBeReopenedYetIsTriedAgainOnTheNextUse)
+{
+    testdb::adminExec("alter database " + databaseName() + " with allow_connections false");
+    endSession(clientPid());
+    EXPECT_TRUE(errorOf([&] { insert(1); }).connectionLost());
+    EXPECT_FALSE(client->Connected());
+    EXPECT_TRUE(errorOf([&] { insert(2); }).connectionLost());
+    EXPECT_TRUE(errorOf([&] { db::Transaction tx(*client); }).connectionLost());
+    EXPECT_FALSE(client->inTransaction());
+
+    testdb::adminExec("alter database " + databaseName() + " with allow_connections true");
+    insert(3);
+    EXPECT_TRUE(client->Connected());
+    EXPECT_EQ(rows(), "3");
 }
 
 // Closing the connection in the middle of an action (a reconnect) cannot keep half of it.

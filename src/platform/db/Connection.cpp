@@ -5,11 +5,17 @@
 
 #include <QMap>
 #include <exception>
+#include <optional>
+#include <type_traits>
 #include <sqlext.h>
 
 namespace db {
 
+static_assert(std::is_same_v<SQLHDBC, Connection::Handle>, "the opaque handle is SQLHDBC");
+
 namespace {
+
+const char16_t kLostText[] = u"Соединение с базой данных потеряно";
 
 SQLHENV environment()
 {
@@ -30,10 +36,7 @@ Connection::Connection(QObject* parent) : QObject(parent) {}
 
 Connection::~Connection()
 {
-    if (Connected()) {
-        SQLDisconnect(dbc_);
-        SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
-    }
+    releaseHandle();
 }
 
 QString Connection::odbcValue(const QString& value)
@@ -61,17 +64,20 @@ QString Connection::toOdbcString(const QString& connectionString)
              odbcValue(parts.value("password")));
 }
 
-SQLHDBC Connection::handle() const
+Connection::Handle Connection::handle()
 {
-    if (!Connected())
+    if (!Connected() && lost_ && transactionDepth_ == 0)
+        reopen();
+    if (!Connected()) {
+        if (lost_)
+            throw Error(QString::fromUtf16(kLostText), QStringLiteral("08003"), true);
         throw Error(QStringLiteral("Нет подключения к базе данных"), QStringLiteral("08003"));
+    }
     return dbc_;
 }
 
-void Connection::Open()
+void Connection::connect()
 {
-    if (Connected())
-        return;
     SQLHDBC dbc = SQL_NULL_HDBC;
     odbc::check(SQLAllocHandle(SQL_HANDLE_DBC, environment(), &dbc), SQL_HANDLE_ENV,
                 environment(), "SQLAllocHandle");
@@ -86,6 +92,14 @@ void Connection::Open()
         throw;
     }
     dbc_ = dbc;
+}
+
+void Connection::Open()
+{
+    if (Connected())
+        return;
+    connect();
+    lost_ = false;
     // Reopened inside a transaction scope: the rest of the action stays in a transaction,
     // which the scope will roll back.
     if (transactionDepth_ > 0)
@@ -95,17 +109,81 @@ void Connection::Open()
 
 void Connection::Close()
 {
-    if (!Connected())
+    if (!Connected() && !lost_)
         return;
     emit closing();
     // Closed in the middle of an action: what it wrote is gone, and its scope must say so.
-    if (transactionDepth_ > 0) {
-        SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK);
+    if (transactionDepth_ > 0)
         rollbackOnly_ = true;
-    }
+    lost_ = false;
+    releaseHandle();
+}
+
+// Frees the statements first: nothing may keep a handle of a session that is gone.
+void Connection::releaseHandle()
+{
+    for (odbc::Statement* statement : statements_)
+        statement->release();
+    statements_.clear();
+    if (!Connected())
+        return;
+    if (transactionDepth_ > 0)
+        SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK);
     SQLDisconnect(dbc_);
     SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
-    dbc_ = SQL_NULL_HDBC;
+    dbc_ = nullptr;
+}
+
+// The driver reports a session the server ended with the server's SQLSTATE (57P01 after
+// pg_terminate_backend or a shutdown) on the first statement and with 08S01 ("connection
+// lost") on the later ones; its dead-connection flag covers whatever else ends a session.
+bool Connection::sessionEnded(const QString& sqlState) const
+{
+    if (sqlState.startsWith(QLatin1String("08")) || sqlState == QLatin1String("57P01")
+        || sqlState == QLatin1String("57P02") || sqlState == QLatin1String("57P03"))
+        return true;
+    if (!Connected())
+        return false;
+    SQLUINTEGER dead = SQL_CD_FALSE;
+    return SQL_SUCCEEDED(SQLGetConnectAttr(dbc_, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr))
+        && dead == SQL_CD_TRUE;
+}
+
+Error Connection::statementFailed(const Error& error)
+{
+    if (transactionDepth_ > 0)
+        rollbackOnly_ = true;
+    if (!error.connectionLost() && !sessionEnded(error.sqlState()))
+        return error;
+    sessionLost();
+    return Error(error.message(), error.sqlState(), true);
+}
+
+// The server has undone whatever the session had not committed. A new session now would
+// let the rest of an open scope run without its beginning, so that waits for the scope's end.
+void Connection::sessionLost()
+{
+    lost_ = true;
+    if (transactionDepth_ > 0)
+        lostInTransaction_ = true;
+    releaseHandle();
+    if (transactionDepth_ == 0) {
+        try {
+            reopen();
+        } catch (const Error&) {
+            // the server is not back yet: the next use tries again
+        }
+    }
+}
+
+void Connection::reopen()
+{
+    try {
+        connect();
+    } catch (const Error& e) {
+        throw Error(e.message(), e.sqlState(), true);
+    }
+    lost_ = false;
 }
 
 void Connection::beginTransaction()
@@ -121,12 +199,6 @@ void Connection::beginTransaction()
     }
 }
 
-void Connection::statementFailed()
-{
-    if (transactionDepth_ > 0)
-        rollbackOnly_ = true;
-}
-
 void Connection::endTransaction(bool commit)
 {
     if (transactionDepth_ == 0)
@@ -136,18 +208,34 @@ void Connection::endTransaction(bool commit)
     if (--transactionDepth_ > 0)
         return;
     bool doCommit = !rollbackOnly_;
+    bool lost = lostInTransaction_;
     rollbackOnly_ = false;
+    lostInTransaction_ = false;
     if (Connected()) {
         SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, dbc_, doCommit ? SQL_COMMIT : SQL_ROLLBACK);
+        std::optional<Error> failure;
+        if (!odbc::succeeded(rc))
+            failure = odbc::error(rc, SQL_HANDLE_DBC, dbc_, "SQLEndTran");
         SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT,
                           reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
-        odbc::check(rc, SQL_HANDLE_DBC, dbc_, "SQLEndTran");
+        // A session that ended while the scope waited (a modal window) is found out here.
+        if (failure)
+            throw statementFailed(*failure);
+    } else if (lost_) {
+        try {
+            reopen();
+        } catch (const Error&) {
+            // the next use tries again
+        }
     }
-    // The caller went on after a failed step; ending quietly would report half an action
-    // as done.
-    if (commit && !doCommit)
+    if (commit && !doCommit) {
+        if (lost)
+            throw Error(QString::fromUtf16(kLostText), QStringLiteral("08003"), true);
+        // The caller went on after a failed step; ending quietly would report half an
+        // action as done.
         throw Error(QStringLiteral("Изменения отменены: часть действия не выполнена"),
                     QStringLiteral("40000"));
+    }
 }
 
 Transaction::Transaction(Connection& connection)

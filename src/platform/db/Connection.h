@@ -2,9 +2,11 @@
 
 #include <QObject>
 #include <QString>
-#include <sql.h>
+#include <vector>
 
 namespace db {
+
+class Error;
 
 namespace odbc {
 class Statement;
@@ -13,9 +15,18 @@ class Statement;
 // The one database connection of the program. Takes the program's connection strings as
 // they are built: the "Provider=MSDASQL.1;...;Data Source=..." form becomes an ODBC
 // data-source string, a string starting with "DRIVER=" goes to the driver as it is.
+//
+// When the server ends the session, the failing statement throws db::Error with
+// connectionLost(), and the connection is opened again with the same string: at once, or,
+// inside a transaction scope, when the outermost scope has ended (the statements left in
+// that scope fail too). A reopening that fails is tried again on the next use. Queries
+// already open keep their rows.
 class Connection : public QObject {
     Q_OBJECT
 public:
+    // The driver's connection handle (SQLHDBC); only the db library looks inside.
+    using Handle = void*;
+
     explicit Connection(QObject* parent = nullptr);
     ~Connection() override;
 
@@ -24,10 +35,11 @@ public:
 
     void Open();
     void Close();
-    bool Connected() const { return dbc_ != SQL_NULL_HDBC; }
+    // False also while a lost session could not be replaced yet.
+    bool Connected() const { return dbc_ != nullptr; }
 
     // Connected handle; throws db::Error when closed.
-    SQLHDBC handle() const;
+    Handle handle();
 
     bool inTransaction() const { return transactionDepth_ > 0; }
 
@@ -36,6 +48,7 @@ public:
     static QString odbcValue(const QString& value);
 
 signals:
+    // Before an intended close; datasets close with it. A lost session does not emit it.
     void closing();
 
 private:
@@ -44,13 +57,22 @@ private:
     void beginTransaction();
     void endTransaction(bool commit);
     // The driver rolls back only the failed statement; the rest of the action must not be
-    // committed without it, even when the caller swallowed the error.
-    void statementFailed();
+    // committed without it, even when the caller swallowed the error. Returns the error to
+    // throw, marked when the session is gone.
+    Error statementFailed(const Error& error);
+    bool sessionEnded(const QString& sqlState) const;
+    void sessionLost();
+    void reopen();
+    void connect();
+    void releaseHandle();
 
     QString connectionString_;
-    SQLHDBC dbc_ = SQL_NULL_HDBC;
+    Handle dbc_ = nullptr;
     int transactionDepth_ = 0;
     bool rollbackOnly_ = false;
+    bool lost_ = false;               // the session ended and is not replaced yet
+    bool lostInTransaction_ = false;  // the open scope's session ended
+    std::vector<odbc::Statement*> statements_;  // alive on dbc_
 };
 
 // Commits at the end of its scope, rolls back when an exception leaves the scope.

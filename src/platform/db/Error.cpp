@@ -2,8 +2,9 @@
 
 namespace db {
 
-Error::Error(const QString& message, const QString& sqlState)
-    : std::runtime_error(message.toStdString()), message_(message), sqlState_(sqlState)
+Error::Error(const QString& message, const QString& sqlState, bool connectionLost)
+    : std::runtime_error(message.toStdString()), message_(message), sqlState_(sqlState),
+      connectionLost_(connectionLost)
 {
 }
 

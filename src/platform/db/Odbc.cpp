@@ -24,10 +24,8 @@ const SQLWCHAR* wide(const QString& text)
     return reinterpret_cast<const SQLWCHAR*>(text.utf16());
 }
 
-void check(SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE handle, const char* what)
+Error error(SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE handle, const char* what)
 {
-    if (succeeded(rc))
-        return;
     QStringList messages;
     QString firstState;
     for (SQLSMALLINT record = 1;; ++record) {
@@ -45,27 +43,43 @@ void check(SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE handle, const char* w
     }
     if (messages.isEmpty())
         messages << QStringLiteral("%1 failed (ODBC return code %2)").arg(what).arg(rc);
-    throw Error(messages.join('\n'), firstState);
+    return Error(messages.join('\n'), firstState);
+}
+
+void check(SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE handle, const char* what)
+{
+    if (!succeeded(rc))
+        throw error(rc, handleType, handle, what);
 }
 
 Statement::Statement(Connection& connection) : connection_(connection)
 {
     SQLHDBC dbc = connection.handle();
     SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_STMT, dbc, &handle_);
-    odbc::check(rc, SQL_HANDLE_DBC, dbc, "SQLAllocHandle");
+    if (!succeeded(rc))
+        throw connection_.statementFailed(error(rc, SQL_HANDLE_DBC, dbc, "SQLAllocHandle"));
+    connection_.statements_.push_back(this);
 }
 
 Statement::~Statement()
 {
+    if (handle_ == SQL_NULL_HSTMT)
+        return;
+    std::erase(connection_.statements_, this);
+    release();
+}
+
+void Statement::release()
+{
     if (handle_ != SQL_NULL_HSTMT)
         SQLFreeHandle(SQL_HANDLE_STMT, handle_);
+    handle_ = SQL_NULL_HSTMT;
 }
 
 void Statement::check(SQLRETURN rc, const char* what) const
 {
     if (!succeeded(rc))
-        connection_.statementFailed();
-    odbc::check(rc, SQL_HANDLE_STMT, handle_, what);
+        throw connection_.statementFailed(error(rc, SQL_HANDLE_STMT, handle_, what));
 }
 
 void Statement::execDirect(const QString& sql)

@@ -6,10 +6,13 @@
 
 namespace db {
 class Connection;
+class Error;
 }
 
 namespace db::odbc {
 
+// The diagnostics of the handle after a failed call.
+Error error(SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE handle, const char* what);
 // Throws db::Error with the diagnostics of the handle when rc is a failure.
 void check(SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE handle, const char* what);
 bool succeeded(SQLRETURN rc);
@@ -18,7 +21,9 @@ QString fromWide(const SQLWCHAR* text, qsizetype length);
 // UTF-16 text for the ODBC W functions; SQLWCHAR is 16 bits with unixODBC.
 const SQLWCHAR* wide(const QString& text);
 
-// An owned statement handle; its failures doom the connection's open transaction.
+// An owned statement handle; its failures doom the connection's open transaction, and a
+// failure because the session ended makes the connection start a new one. The connection
+// frees the handle itself when it lets go of its own, so none outlives the session.
 class Statement {
 public:
     explicit Statement(Connection& connection);
@@ -33,6 +38,9 @@ public:
     void check(SQLRETURN rc, const char* what) const;
 
 private:
+    friend class db::Connection;
+    void release();
+
     Connection& connection_;
     SQLHSTMT handle_ = SQL_NULL_HSTMT;
 };
