@@ -4,13 +4,12 @@
 #include "TForm3.h"
 
 #include <ListActions.h>
-#include <QLineEdit>
 #include <QPushButton>
 #include <TDataModule6.h>
+#include <db/QueryScope.h>
 #include <ui/DataGrid.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
-#include <ui/LookupBox.h>
 #include <ui/SearchBox.h>
 
 TForm28::TForm28(QWidget* parent) : ui::Form(QStringLiteral("Form28"), parent)
@@ -43,12 +42,17 @@ TForm28::TForm28(QWidget* parent) : ui::Form(QStringLiteral("Form28"), parent)
     setCancelButton(Button4);
 }
 
+void TForm28::browse()
+{
+    db::QueryScope kinds(DataModule6->nomenclature);
+    Edit1->clear();
+    ShowModal();
+}
+
 void TForm28::Button5Click()
 {
-    Form29->Tag = 1;
-    Form29->Edit1->clear();
-    Form29->openDepartments();
-    Form29->ShowModal();
+    if (Form29->openNew())
+        DataModule6->nomenclature->Refresh();
 }
 
 void TForm28::Button2Click()
@@ -56,20 +60,18 @@ void TForm28::Button2Click()
     db::Query* list = DataModule6->nomenclature;
     if (list->IsEmpty())
         return;
-    int recNo = list->RecNo();
-    Form29->Tag = 0;
-    Form29->Edit1->setText(list->FieldByName("s_caption").asString().trimmed());
-    Form29->openDepartments();
-    Form29->p_department->setKeyValue(list->FieldByName("id_department").asInteger());
-    Form29->ShowModal();
-    if (!list->IsEmpty())
-        list->setRecNo(recNo);
+    if (Form29->openExisting(list->FieldByName("id").asInteger(),
+                             list->FieldByName("s_caption").asString().trimmed(),
+                             list->FieldByName("id_department").asInteger()))
+        list->Refresh();
 }
 
+// A kind that items belong to stays: they would lose their kind.
 void TForm28::Button3Click()
 {
-    deleteCurrentRow(DataModule6->nomenclature,
-                     QStringLiteral("cmn_inventory_items.nomenclature"));
+    deleteUnusedRow(DataModule6->nomenclature, QStringLiteral("cmn_inventory_items.nomenclature"),
+                    {QStringLiteral("cmn_inventory_items.inventory_items where id_nom=%1")},
+                    QStringLiteral("Вид номенклатуры нельзя удалить: к нему относятся ТМЦ."));
 }
 
 void TForm28::Button4Click()
@@ -82,15 +84,5 @@ void TForm28::DBGridEh1ItemsButtonClick()
     db::Query* kinds = DataModule6->nomenclature;
     if (kinds->IsEmpty())
         return;
-    QString kind = kinds->FieldByName("id").asString().trimmed();
-    db::Query* items = DataModule6->inventory_items;
-    items->Open();
-    items->setFilter(QStringLiteral("id_nom=") + kind);
-    items->setFiltered(true);
-    Form3->kind_preset = kind.toInt();
-    Form3->Tag = 0;
-    Form3->ShowModal();
-    items->Close();
-    items->setFiltered(false);
-    items->setFilter(QString());
+    Form3->browseKind(kinds->FieldByName("id").asInteger());
 }

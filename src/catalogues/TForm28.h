@@ -14,6 +14,9 @@ class TForm28 : public ui::Form {
 public:
     explicit TForm28(QWidget* parent = nullptr);
 
+    // From the main menu: the kinds with add, edit and delete.
+    void browse();
+
     QPushButton* Button5;
     QPushButton* Button2;
     QPushButton* Button3;

@@ -37,6 +37,32 @@ TForm29::TForm29(QWidget* parent) : ui::Form(QStringLiteral("Form29"), parent)
     setCancelButton(Button2);
 }
 
+bool TForm29::openNew()
+{
+    Tag = New;
+    kind_id_ = 0;
+    Edit1->clear();
+    openDepartments();
+    return edit();
+}
+
+bool TForm29::openExisting(qint64 id, const QString& caption, qint64 departmentId)
+{
+    Tag = Existing;
+    kind_id_ = id;
+    Edit1->setText(caption);
+    openDepartments();
+    p_department->setKeyValue(departmentId);
+    return edit();
+}
+
+bool TForm29::edit()
+{
+    saved_ = false;
+    ShowModal();
+    return saved_;
+}
+
 void TForm29::openDepartments()
 {
     cb_department->Open();
@@ -50,21 +76,20 @@ void TForm29::Button1Click()
         ui::showError(QStringLiteral("Все поля должны быть заполнены!"));
         return;
     }
+    if (!ui::fitsColumn(name, 254, QStringLiteral("Наименование")))
+        return;
     qint64 chosen = p_department->KeyValue();
     QString department = chosen < 0 ? QStringLiteral("0") : QString::number(chosen);
-    db::Query* kinds = DataModule6->nomenclature;
-    if (Tag == 1) {
+    if (Tag == New) {
         DataModule6->execute(QStringLiteral("insert into cmn_inventory_items.nomenclature"
                                             "(s_caption, id_department)VALUES(%1 ,%2)")
                                  .arg(db::quoted(name), department));
     } else {
         DataModule6->execute(QStringLiteral("UPDATE cmn_inventory_items.nomenclature SET "
                                             "s_caption=%1, id_department=%2 where id=%3")
-                                 .arg(db::quoted(name), department,
-                                      kinds->FieldByName("id").asString()));
+                                 .arg(db::quoted(name), department, QString::number(kind_id_)));
     }
-    kinds->Close();
-    kinds->Open();
+    saved_ = true;
     Close();
 }
 

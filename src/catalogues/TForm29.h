@@ -11,11 +11,18 @@ namespace ui {
 class LookupBox;
 }
 
-// One nomenclature kind. Tag 1: a new kind; 0: the current kind of the list.
+// One nomenclature kind. Tag 1: a new kind; 0: an existing one.
 class TForm29 : public ui::Form {
     Q_OBJECT
 public:
+    enum Mode { Existing = 0, New = 1 };
+
     explicit TForm29(QWidget* parent = nullptr);
+
+    // Each returns once the editor closes, true when the kind was saved; the caller
+    // refreshes its list. A new kind starts on the department chosen last.
+    bool openNew();
+    bool openExisting(qint64 id, const QString& caption, qint64 departmentId);
 
     QLineEdit* Edit1;
     ui::LookupBox* p_department;
@@ -23,14 +30,17 @@ public:
     QPushButton* Button2;
     db::Table* cb_department;
 
-    // Reads the departments afresh; the choice stays on the one shown last.
-    void openDepartments();
-
     void Button1Click();
     void Button2Click();
     void FormClose() override;
 
 private:
+    // Reads the departments afresh; the choice stays on the one shown last.
+    void openDepartments();
+    bool edit();
+
+    qint64 kind_id_ = 0;
+    bool saved_ = false;
     qint64 lastDepartment_ = -1;
 };
 

@@ -1,37 +1,83 @@
 #include "TForm3.h"
 
-#include "TForm33.h"
-#include "TForm4.h"
-#include "TForm40.h"
-#include "TForm44.h"
-#include "TForm63.h"
 #include "TForm7.h"
 
 #include <ListActions.h>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <TDataModule6.h>
+#include <db/QueryScope.h>
 #include <ui/DataGrid.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
-#include <ui/LookupBox.h>
 #include <ui/MessageBox.h>
-#include <ui/NumberBox.h>
 #include <ui/SearchBox.h>
 #include <ui/SortToggle.h>
+#include <utility>
 
 namespace {
 
-// Fills a caller's box or label by its component name; callers not built yet have none.
-void setChildText(QWidget* caller, const char* name, const QString& text)
+const QString kProducts = QStringLiteral("where ii.id_type <> 0");
+
+// Rows that name an item: its processes and the processes it is the material of, their
+// operations, request lines (item, colour, material), receipt, issue and purchase lines,
+// stock rows (item, colour) and work records. The journal and the lists join them, so a
+// deleted item would hide them.
+const QStringList kItemUsers = {
+    QStringLiteral("mnf_proc_tech.proc_tech where id_inventory_items=%1 or id_gds=%1"),
+    QStringLiteral("mnf_operation.operation where id_inventory_items=%1"),
+    QStringLiteral("mnf_app.app_spec where id_ii=%1 or id_ral=%1 or id_gds=%1"),
+    QStringLiteral("stk_stocks.spec_in where id_gds=%1"),
+    QStringLiteral("stk_stocks.spec_out where id_gds=%1"),
+    QStringLiteral("stk_stocks.stock where id_ii=%1 or id_ral=%1"),
+    QStringLiteral("stk_purchase.purchase_spec where id_gds=%1"),
+    QStringLiteral("accounts_dep.smena where i_id=%1"),
+};
+
+// Request lines and purchases list items with the material of their process.
+QString documentPickSql(const QString& condition)
 {
-    if (!caller)
-        return;
-    if (auto* box = caller->findChild<QLineEdit*>(QLatin1String(name)))
-        box->setText(text);
-    else if (auto* label = caller->findChild<QLabel*>(QLatin1String(name)))
-        label->setText(text);
+    return QStringLiteral(
+               "select ii.*, (CASE ii.ral WHEN true THEN 'Да' END) as s_ral, it.s_caption as "
+               "s_type, n.s_caption as s_nom, s_identification, (select count(pt.id) from  "
+               "mnf_proc_tech.proc_tech pt where pt.id_inventory_items = ii.id) as "
+               "tp_cnt,pt2.id_gds, ii2.marka as s_caption_gds from "
+               "cmn_inventory_items.inventory_items ii left join cmn_inventory_items.ii_type it "
+               "on ii.id_type = it.id left join cmn_inventory_items.nomenclature n on ii.id_nom "
+               "= n.id left join  cmn_msm.msm m on m.id = ii.id_msm left join "
+               "mnf_proc_tech.proc_tech pt2 on ii.id=pt2.id_inventory_items left join "
+               "cmn_inventory_items.inventory_items ii2 on ii2.id=pt2.id_gds ")
+        + condition;
+}
+
+// Every item a receipt may bring: all but those the plant makes and the placeholder.
+const char* const kReceiptPickSql =
+    "SELECT os.s_caption as s_type, ii.marka, massa, width, ral, ral_cons, thick, ii.id, "
+    "id_nom,  n.s_caption s_nom, ii.id_type, ii.id_msm, (select count(pt.id) from  "
+    "mnf_proc_tech.proc_tech pt where pt.id_inventory_items = ii.id) as tp_cnt, (CASE ral "
+    "WHEN true THEN '+' END) as s_ral, m.s_identification, n.s_caption, NULL as s_caption_gds, "
+    "0::t_id as id_gds, 0.0 as cost_price, ii.massa_kg FROM cmn_inventory_items.inventory_items "
+    "ii left join cmn_inventory_items.nomenclature n on  ii.id_nom = n.id left join cmn_msm.msm "
+    "m on ii.id_msm = m.id left join mnf_operation.operation_state os on os.id = ii.id_type "
+    "where ii.id_type != 1 and ii.id<>0 order by ii.marka";
+
+QString pickSql(TForm3::PickMode mode)
+{
+    switch (mode) {
+    case TForm3::ForProcessMaterial:
+        return TForm3::processPickSql(QStringLiteral("where ii.id_type <> -1"));
+    case TForm3::ForProcessProduct:
+        return TForm3::processPickSql(kProducts);
+    case TForm3::ForReceipt:
+        return QString::fromUtf8(kReceiptPickSql);
+    case TForm3::ForRequestLine:
+        return documentPickSql(
+            QStringLiteral("where ii.id_type <> 0 and ii.id <> 0 order by ii.marka"));
+    case TForm3::ForPurchase:
+        return documentPickSql(QStringLiteral(
+            "where (ii.id_type = 3 or ii.id_type = 0) and ii.id<>0 order by ii.marka"));
+    }
+    return {};
 }
 
 qint64 integerOf(const db::Query* list, const QString& field)
@@ -105,6 +151,67 @@ TForm3::TForm3(QWidget* parent) : ui::Form(QStringLiteral("Form3"), parent)
     setCancelButton(Button8);
 }
 
+QString TForm3::processPickSql(const QString& condition)
+{
+    // Sent as the program always sent them: the product's list has no blank before the count.
+    return QStringLiteral("select ii.*, (CASE ii.ral WHEN true THEN 'Да' END) as s_ral, "
+                          "it.s_caption as s_type, n.s_caption as s_nom, s_identification,")
+        + (condition == kProducts ? QString() : QStringLiteral(" "))
+        + QStringLiteral(
+               "(select count(pt.id) from  "
+               "mnf_proc_tech.proc_tech pt where pt.id_inventory_items = ii.id) as tp_cnt, "
+               "pt2.id_gds, ii2.marka as s_caption_gds  from cmn_inventory_items.inventory_items "
+               "ii left join cmn_inventory_items.ii_type it on ii.id_type = it.id left join "
+               "cmn_inventory_items.nomenclature n on ii.id_nom = n.id left join  cmn_msm.msm m "
+               "on m.id = ii.id_msm left join mnf_proc_tech.proc_tech pt2 on "
+               "ii.id=pt2.id_inventory_items left join cmn_inventory_items.inventory_items ii2 on "
+               "ii2.id=pt2.id_gds ")
+        + condition;
+}
+
+ui::ListControls TForm3::listControls()
+{
+    return {Button1, Button2, Button3, Edit1};
+}
+
+void TForm3::browse()
+{
+    browseKind(-1);
+}
+
+void TForm3::browseKind(qint64 kindId)
+{
+    db::QueryScope items(DataModule6->inventory_items);
+    Tag = 0;
+    Edit1->clear();
+    if (kindId >= 0) {
+        items->setFilter(QStringLiteral("id_nom=") + QString::number(kindId));
+        items->setFiltered(true);
+    }
+    kind_preset_ = kindId;
+    ShowModal();
+}
+
+std::optional<PickedItem> TForm3::pick(PickMode mode)
+{
+    if (!canPick())
+        return std::nullopt;
+    db::QueryScope items(DataModule6->inventory_items);
+    // Enter picks here, also once the pick is over.
+    auto keepDefault = qScopeGuard([this] { setDefaultButton(Button2); });
+    ui::PickScope picking(*this, listControls(), mode);
+    items->Close();
+    items->setSQL(pickSql(mode));
+    items->Open();
+    if (mode == ForRequestLine) {
+        items->setFilter(QStringLiteral("tp_cnt>0"));
+        items->setFiltered(true);
+    }
+    chosen_.reset();
+    ShowModal();
+    return std::exchange(chosen_, std::nullopt);
+}
+
 void TForm3::FormActivate()
 {
     db::Query* items = DataModule6->inventory_items;
@@ -118,7 +225,7 @@ void TForm3::FormActivate()
 void TForm3::FormClose()
 {
     DataModule6->inventory_items->Close();
-    kind_preset = -1;
+    kind_preset_ = -1;
 }
 
 void TForm3::DBGridEh1TitleClick(const QString& field)
@@ -134,19 +241,8 @@ void TForm3::DBGridEh1TitleClick(const QString& field)
 
 void TForm3::Button1Click()
 {
-    db::Query* items = DataModule6->inventory_items;
-    int recNo = items->RecNo();
-    for (QLineEdit* box : std::initializer_list<QLineEdit*>{
-             Form7->Edit1, Form7->Edit2, Form7->Edit3, Form7->Edit4, Form7->Edit5, Form7->Edit6})
-        box->clear();
-    Form7->openLists();
-    Form7->combo_nomenclature->setKeyValue(kind_preset);
-    Form7->Tag = 1;
-    Form7->ShowModal();
-    Form7->msm->Close();
-    Form7->operation_state->Close();
-    if (items->Active() && !items->IsEmpty())
-        items->setRecNo(recNo);
+    if (Form7->openNew(kind_preset_))
+        DataModule6->inventory_items->Refresh();
 }
 
 void TForm3::Button2Click()
@@ -166,23 +262,16 @@ void TForm3::Button2Click()
 void TForm3::editCurrentItem()
 {
     db::Query* items = DataModule6->inventory_items;
-    Form7->openLists();
-    Form7->Tag = 2;
     auto text = [items](const char* field) {
         return items->FieldByName(QLatin1String(field)).asString().trimmed();
     };
-    Form7->Edit1->setText(text("marka"));
-    Form7->Edit2->setText(text("massa"));
-    Form7->Edit3->setText(text("width"));
-    Form7->Edit4->setText(text("thick"));
-    Form7->Edit5->setText(text("ral_cons"));
-    Form7->Edit6->setText(text("massa_kg"));
-    Form7->combo_nomenclature->setKeyValue(items->FieldByName("id_nom").asInteger());
-    Form7->cb_operation_state->setKeyValue(items->FieldByName("id_type").asInteger());
-    Form7->cb_msm->setKeyValue(items->FieldByName("id_msm").asInteger());
-    Form7->ShowModal();
-    Form7->msm->Close();
-    Form7->operation_state->Close();
+    auto id = [items](const char* field) {
+        return items->FieldByName(QLatin1String(field)).asInteger();
+    };
+    if (Form7->openExisting({id("id"), text("marka"), text("massa"), text("width"),
+                             text("thick"), text("ral_cons"), text("massa_kg"), id("id_nom"),
+                             id("id_type"), id("id_msm")}))
+        items->Refresh();
 }
 
 bool TForm3::itemHasProcess(qint64 id)
@@ -197,42 +286,22 @@ bool TForm3::itemHasProcess(qint64 id)
 
 bool TForm3::pickCurrentItem()
 {
-    picked = currentItem(DataModule6->inventory_items);
-    switch (Tag) {
-    case 3:
-        Form33->Edit4->setText(picked.marka);
-        Form33->material_id = picked.id;
-        return true;
-    case 33:
-        Form33->Edit2->setText(picked.marka);
-        Form33->Edit3->setText(picked.marka);
-        Form33->item_id = picked.id;
-        return true;
-    case 4:
-        setChildText(Form40, "Edit2", picked.marka);
-        setChildText(Form40, "Label5", picked.s_identification);
-        return true;
-    case 5:
-        if (!itemHasProcess(picked.id)) {
-            ui::showError(QStringLiteral("Техпроцесс не найден!"));
-            return false;
-        }
-        setChildText(Form44, "Edit2", picked.marka);
-        setChildText(Form44, "Label2", picked.s_identification);
-        return true;
-    case 63:
-        setChildText(Form63, "Edit2", picked.marka);
-        setChildText(Form63, "Label2", picked.s_identification);
-        return true;
-    default:
+    PickedItem item = currentItem(DataModule6->inventory_items);
+    // The search replaces the list's "has a process" filter, so the choice is checked too.
+    if (Tag == ForRequestLine && !itemHasProcess(item.id)) {
+        ui::showError(QStringLiteral("Техпроцесс не найден!"));
         return false;
     }
+    chosen_ = item;
+    return true;
 }
 
 void TForm3::Button3Click()
 {
-    deleteCurrentRow(DataModule6->inventory_items,
-                     QStringLiteral("cmn_inventory_items.inventory_items"));
+    deleteUnusedRow(DataModule6->inventory_items,
+                    QStringLiteral("cmn_inventory_items.inventory_items"), kItemUsers,
+                    QStringLiteral("ТМЦ нельзя удалить: оно указано в техпроцессах, заявках, "
+                                   "складских документах, остатках, закупках или работах."));
 }
 
 void TForm3::Button8Click()
@@ -243,19 +312,8 @@ void TForm3::Button8Click()
 void TForm3::DBGridEh1ProcessButtonClick()
 {
     db::Query* items = DataModule6->inventory_items;
-    // Picking for a process: the process list is already open beneath and owns its dataset.
-    if (!items->Active() || items->IsEmpty() || Form4->isVisible())
+    if (!showItemProcesses || !items->Active() || items->IsEmpty())
         return;
-    db::Query* processes = DataModule6->proc_tech;
-    processes->setFilter(QStringLiteral("id_inventory_items=")
-                         + items->FieldByName("id").asString());
-    processes->setFiltered(true);
-    processes->Open();
-    Form4->item_id = items->FieldByName("id").asInteger();
-    Form4->item_marka = items->FieldByName("marka").asString().trimmed();
-    Form4->Tag = 2;
-    Form4->ShowModal();
-    Form4->Tag = 0;
-    processes->Close();
-    processes->setFiltered(false);
+    showItemProcesses(items->FieldByName("id").asInteger(),
+                      items->FieldByName("marka").asString().trimmed());
 }

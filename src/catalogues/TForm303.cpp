@@ -1,15 +1,14 @@
 #include "TForm303.h"
 
-#include "TForm33.h"
-
-#include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <TDataModule6.h>
 #include <ui/DataGrid.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 #include <ui/SearchBox.h>
 #include <ui/SortToggle.h>
+#include <utility>
 
 TForm303::TForm303(QWidget* parent) : ui::Form(QStringLiteral("Form303"), parent)
 {
@@ -52,6 +51,29 @@ TForm303::TForm303(QWidget* parent) : ui::Form(QStringLiteral("Form303"), parent
     setCancelButton(Button8);
 }
 
+std::optional<PickedItem> TForm303::pick(PickMode mode)
+{
+    if (isVisible())
+        return std::nullopt;
+    auto restore = qScopeGuard([this] {
+        inventory_items->Close();
+        Tag = 0;
+        Button2->setText(QStringLiteral("Изменить"));
+        Edit1->clear();
+    });
+    Tag = mode;
+    Button2->setText(QStringLiteral("Выбрать"));
+    Edit1->clear();
+    // Neither products nor paints are a process's material.
+    inventory_items->Close();
+    inventory_items->setSQL(
+        TForm3::processPickSql(QStringLiteral("where ii.id_type <> 1 and ii.id_type <> 3")));
+    inventory_items->Open();
+    chosen_.reset();
+    ShowModal();
+    return std::exchange(chosen_, std::nullopt);
+}
+
 void TForm303::FormActivate()
 {
     inventory_items->Open();
@@ -77,10 +99,14 @@ void TForm303::DBGridEh1TitleClick(const QString& field)
 
 void TForm303::Button2Click()
 {
-    if (Tag != 3 || !inventory_items->Active() || inventory_items->IsEmpty())
+    if (Tag != ForProcessMaterial || !inventory_items->Active() || inventory_items->IsEmpty())
         return;
-    Form33->Edit4->setText(inventory_items->FieldByName("marka").asString().trimmed());
-    Form33->material_id = inventory_items->FieldByName("id").asInteger();
+    chosen_ = PickedItem{inventory_items->FieldByName("id").asInteger(),
+                         inventory_items->FieldByName("marka").asString().trimmed(),
+                         inventory_items->FieldByName("id_msm").asInteger(),
+                         inventory_items->FieldByName("s_identification").asString().trimmed(),
+                         int(inventory_items->FieldByName("ral").asInteger()),
+                         inventory_items->FieldByName("id_gds").asInteger()};
     Close();
 }
 

@@ -3,6 +3,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <TDataModule6.h>
 #include <db/SqlText.h>
 #include <db/Table.h>
@@ -72,6 +73,46 @@ TForm7::TForm7(QWidget* parent) : ui::Form(QStringLiteral("Form7"), parent)
     setCancelButton(Button2);
 }
 
+bool TForm7::openNew(qint64 kindId)
+{
+    for (QLineEdit* box :
+         std::initializer_list<QLineEdit*>{Edit1, Edit2, Edit3, Edit4, Edit5, Edit6})
+        box->clear();
+    openLists();
+    combo_nomenclature->setKeyValue(kindId);
+    Tag = New;
+    item_id_ = 0;
+    return edit();
+}
+
+bool TForm7::openExisting(const ItemData& item)
+{
+    openLists();
+    Tag = Existing;
+    item_id_ = item.id;
+    Edit1->setText(item.marka);
+    Edit2->setText(item.massa);
+    Edit3->setText(item.width);
+    Edit4->setText(item.thick);
+    Edit5->setText(item.ral_cons);
+    Edit6->setText(item.massa_kg);
+    combo_nomenclature->setKeyValue(item.id_nom);
+    cb_operation_state->setKeyValue(item.id_type);
+    cb_msm->setKeyValue(item.id_msm);
+    return edit();
+}
+
+bool TForm7::edit()
+{
+    saved_ = false;
+    auto closeLists = qScopeGuard([this] {
+        msm->Close();
+        operation_state->Close();
+    });
+    ShowModal();
+    return saved_;
+}
+
 void TForm7::openLists()
 {
     msm->Open();
@@ -100,6 +141,8 @@ void TForm7::Button1Click()
         ui::showError(QStringLiteral("Все поля должны быть заполнены!"));
         return;
     }
+    if (!ui::fitsColumn(marka, 254, QStringLiteral("Наименование")))
+        return;
     if (cb_operation_state->KeyValue() < 0 || cb_msm->KeyValue() < 0) {
         ui::showError(QStringLiteral("Выберите тип ТМЦ и единицу измерения!"));
         return;
@@ -115,8 +158,7 @@ void TForm7::Button1Click()
     };
     QString id_type = QString::number(cb_operation_state->KeyValue());
     QString id_msm = QString::number(cb_msm->KeyValue());
-    db::Query* items = DataModule6->inventory_items;
-    if (Tag == 1) {
+    if (Tag == New) {
         DataModule6->execute(
             QStringLiteral("insert into cmn_inventory_items.inventory_items(marka, id_nom, massa,"
                            "id_type, width, thick, ral, id_msm, ral_cons,massa_kg)VALUES(%1 , "
@@ -130,12 +172,9 @@ void TForm7::Button1Click()
                            "id_msm=%8, ral_cons=%9, massa_kg=%10 where id=%11")
                 .arg(db::quoted(marka), number(Edit2), id_nom, id_type, number(Edit3),
                      number(Edit4), ral, id_msm, number(Edit5), number(Edit6),
-                     items->FieldByName("id").asString()));
+                     QString::number(item_id_)));
     }
-    QString sort = items->Sort();
-    items->Close();
-    items->Open();
-    items->setSort(sort);
+    saved_ = true;
     Close();
 }
 

@@ -13,11 +13,32 @@ class LookupBox;
 class NumberBox;
 }
 
-// One inventory item. Tag 1: a new item; any other: the current item of the list.
+// What the item editor shows of an item: its numbers as the list shows them.
+struct ItemData {
+    qint64 id = 0;
+    QString marka;
+    QString massa;
+    QString width;
+    QString thick;
+    QString ral_cons;
+    QString massa_kg;
+    qint64 id_nom = -1;
+    qint64 id_type = -1;
+    qint64 id_msm = -1;
+};
+
+// One inventory item. Tag 1: a new item; 2: an existing one.
 class TForm7 : public ui::Form {
     Q_OBJECT
 public:
+    enum Mode { New = 1, Existing = 2 };
+
     explicit TForm7(QWidget* parent = nullptr);
+
+    // Each returns once the editor closes, true when the item was saved; the caller
+    // refreshes its list. Type and unit of a new item start on the ones chosen last.
+    bool openNew(qint64 kindId);
+    bool openExisting(const ItemData& item);
 
     QGroupBox* GroupBox1;
     QLineEdit* Edit1;
@@ -36,15 +57,18 @@ public:
     db::Table* operation_state;
     db::Table* msm;
 
-    // Reads the three lists afresh; type and unit stay on the ones shown last.
-    void openLists();
-
     void Button1Click();
     void Button2Click();
     void FormActivate() override;
     void FormClose() override;
 
 private:
+    // Reads the three lists afresh; type and unit stay on the ones shown last.
+    void openLists();
+    bool edit();
+
+    qint64 item_id_ = 0;
+    bool saved_ = false;
     qint64 lastType_ = -1;
     qint64 lastUnit_ = -1;
 };

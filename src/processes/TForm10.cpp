@@ -1,10 +1,10 @@
 #include "TForm10.h"
 
-#include "TForm33.h"
 #include "TForm8.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <TDataModule6.h>
 #include <db/Table.h>
 #include <ui/Handlers.h>
@@ -12,7 +12,6 @@
 #include <ui/LookupBox.h>
 #include <ui/MessageBox.h>
 #include <ui/NumberBox.h>
-#include <ui/SearchBox.h>
 
 TForm10::TForm10(QWidget* parent) : ui::Form(QStringLiteral("Form10"), parent)
 {
@@ -60,8 +59,17 @@ TForm10::TForm10(QWidget* parent) : ui::Form(QStringLiteral("Form10"), parent)
     setCancelButton(Button5);
 }
 
-void TForm10::prepareNew(qint64 processId)
+bool TForm10::openNew(qint64 processId, qint64 itemId)
 {
+    Tag = New;
+    process_id_ = processId;
+    item_id_ = itemId;
+    operation_id_ = 0;
+    auto closeLists = qScopeGuard([this] {
+        max_num->Close();
+        operation_state->Close();
+    });
+    // The next position after the highest.
     max_num->Close();
     max_num->setParam(QStringLiteral("id_pt"), processId);
     max_num->Open();
@@ -70,16 +78,29 @@ void TForm10::prepareNew(qint64 processId)
     Edit3->clear();
     operation_state->Open();
     cb_operation_state->setKeyValue(-1);
+    return edit();
 }
 
-void TForm10::prepareEdit(const db::Query& operation)
+bool TForm10::openExisting(const OperationData& operation, qint64 itemId)
 {
-    operation_type_id = operation.FieldByName("id_type").asInteger();
-    Edit1->setText(operation.FieldByName("orderby").asString());
-    Edit2->setText(operation.FieldByName("s_type").asString());
-    Edit3->setText(operation.FieldByName("price").asString());
+    Tag = Existing;
+    item_id_ = itemId;
+    operation_id_ = operation.id;
+    auto closeLists = qScopeGuard([this] { operation_state->Close(); });
+    operation_type_id_ = operation.typeId;
+    Edit1->setText(operation.orderby);
+    Edit2->setText(operation.typeCaption);
+    Edit3->setText(operation.price);
     operation_state->Open();
-    cb_operation_state->setKeyValue(operation.FieldByName("id_state").asInteger());
+    cb_operation_state->setKeyValue(operation.stateId);
+    return edit();
+}
+
+bool TForm10::edit()
+{
+    saved_ = false;
+    ShowModal();
+    return saved_;
 }
 
 void TForm10::FormActivate()
@@ -89,17 +110,10 @@ void TForm10::FormActivate()
 
 void TForm10::Button4Click()
 {
-    Form8->Tag = 1;
-    DataModule6->operation_type->Open();
-    Form8->Button1->setVisible(false);
-    Form8->Button3->setVisible(false);
-    Form8->setDefaultButton(Form8->Button2);
-    Form8->Edit1->setVisible(true);
-    Form8->Edit1->clear();
-    Form8->ShowModal();
-    Form8->setDefaultButton(Form8->Button1);
-    Form8->Edit1->setVisible(false);
-    DataModule6->operation_type->Close();
+    if (auto type = Form8->pick(TForm8::ForOperation)) {
+        Edit2->setText(type->caption);
+        operation_type_id_ = type->id;
+    }
 }
 
 void TForm10::Button1Click()
@@ -113,26 +127,24 @@ void TForm10::Button1Click()
     }
     if (!ui::checkNumbers({Edit1, Edit3}))
         return;
-    QString type = QString::number(operation_type_id);
+    QString type = QString::number(operation_type_id_);
     QString state = QString::number(cb_operation_state->KeyValue());
     QString price = DataModule6->SqlNumber(Edit3->text().trimmed());
-    QString item = QString::number(Form33->item_id);
+    QString item = QString::number(item_id_);
     QString order = Edit1->text().trimmed();
-    db::Query* operations = DataModule6->operation;
-    if (Tag == 1) {
+    if (Tag == New) {
         DataModule6->execute(
             QStringLiteral("INSERT INTO mnf_operation.operation(id_type, id_state, price, "
                            "id_inventory_items, id_proc_tech, orderby)VALUES(%1,%2 ,%3, %4, %5, "
                            "%6)")
-                .arg(type, state, price, item, QString::number(Form33->process_id), order));
+                .arg(type, state, price, item, QString::number(process_id_), order));
     } else {
         DataModule6->execute(
             QStringLiteral("UPDATE mnf_operation.operation SET id_type=%1, id_state=%2, "
                            "price=%3, id_inventory_items=%4, orderby=%5 WHERE id=%6")
-                .arg(type, state, price, item, order, operations->FieldByName("id").asString()));
+                .arg(type, state, price, item, order, QString::number(operation_id_)));
     }
-    operations->Close();
-    operations->Open();
+    saved_ = true;
     Close();
 }
 

@@ -13,12 +13,28 @@ class LookupBox;
 class NumberBox;
 }
 
-// One operation of the process open in the process window. Tag 1: a new operation;
-// any other: the current operation of the process.
+// What the operation window shows of an existing operation.
+struct OperationData {
+    qint64 id = 0;
+    QString orderby;
+    qint64 typeId = 0;
+    QString typeCaption;
+    qint64 stateId = -1;
+    QString price;   // as the list shows it
+};
+
+// One operation of a process. Tag 1: a new operation; 0: an existing one.
 class TForm10 : public ui::Form {
     Q_OBJECT
 public:
+    enum Mode { Existing = 0, New = 1 };
+
     explicit TForm10(QWidget* parent = nullptr);
+
+    // Each returns once the window closes, true when the operation was saved; the caller
+    // re-reads its operations. itemId: the process's product, which operations carry too.
+    bool openNew(qint64 processId, qint64 itemId);
+    bool openExisting(const OperationData& operation, qint64 itemId);
 
     ui::NumberBox* Edit1;
     QLineEdit* Edit2;
@@ -31,17 +47,20 @@ public:
     db::Table* operation_state;
     db::Query* max_num;
 
-    // The chosen operation type; set by a pick in the type list or by opening an operation.
-    qint64 operation_type_id = 0;
-
-    // The two states the process window opens the window in.
-    void prepareNew(qint64 processId);
-    void prepareEdit(const db::Query& operation);
-
     void Button1Click();
     void Button4Click();
     void Button5Click();
     void FormActivate() override;
+
+private:
+    bool edit();
+
+    qint64 process_id_ = 0;
+    qint64 item_id_ = 0;
+    qint64 operation_id_ = 0;
+    // The chosen type: picked in the type list or the opened operation's.
+    qint64 operation_type_id_ = 0;
+    bool saved_ = false;
 };
 
 inline TForm10* Form10 = nullptr;

@@ -4,48 +4,27 @@
 #include "TForm3.h"
 #include "TForm303.h"
 
+#include <ListActions.h>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <TDataModule6.h>
+#include <db/QueryScope.h>
 #include <db/SqlText.h>
-#include <db/Table.h>
 #include <ui/DataGrid.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 #include <ui/MessageBox.h>
-#include <ui/SearchBox.h>
 
 namespace {
 
-const QString kProducts = QStringLiteral("where ii.id_type <> 0");
-
-// The item lists a process picks from: every column the pick reads, items filtered by the
-// closing condition. The texts are sent as the program always sent them, so the product's
-// list keeps its missing blank before the count.
-QString pickingQuery(const QString& condition)
-{
-    return QStringLiteral("select ii.*, (CASE ii.ral WHEN true THEN 'Да' END) as s_ral, "
-                          "it.s_caption as s_type, n.s_caption as s_nom, s_identification,")
-        + (condition == kProducts ? QString() : QStringLiteral(" "))
-        + QStringLiteral(
-               "(select count(pt.id) from  "
-               "mnf_proc_tech.proc_tech pt where pt.id_inventory_items = ii.id) as tp_cnt, "
-               "pt2.id_gds, ii2.marka as s_caption_gds  from cmn_inventory_items.inventory_items "
-               "ii left join cmn_inventory_items.ii_type it on ii.id_type = it.id left join "
-               "cmn_inventory_items.nomenclature n on ii.id_nom = n.id left join  cmn_msm.msm m "
-               "on m.id = ii.id_msm left join mnf_proc_tech.proc_tech pt2 on "
-               "ii.id=pt2.id_inventory_items left join cmn_inventory_items.inventory_items ii2 on "
-               "ii2.id=pt2.id_gds ")
-        + condition;
-}
-
-void returnTo(db::Query* list, int recNo)
-{
-    if (list->Active() && !list->IsEmpty())
-        list->setRecNo(recNo);
-}
+// An operation copied for request lines or named by work records stays: those rows join it.
+const QStringList kOperationUsers = {
+    QStringLiteral("mnf_proc_tech.tp_operation where operation_id=%1"),
+    QStringLiteral("accounts_dep.smena where o_id=%1"),
+};
 
 } // namespace
 
@@ -120,10 +99,52 @@ TForm33::TForm33(QWidget* parent) : ui::Form(QStringLiteral("Form33"), parent)
     setCancelButton(Button8);
 }
 
+void TForm33::openNew()
+{
+    edit(New, {});
+}
+
+void TForm33::openNewForItem(qint64 itemId, const QString& marka)
+{
+    ProcessHeader process;
+    process.itemId = itemId;
+    process.itemMarka = marka;
+    edit(NewForItem, process);
+}
+
+void TForm33::openExisting(const ProcessHeader& process)
+{
+    edit(Existing, process);
+}
+
+void TForm33::edit(int mode, const ProcessHeader& process)
+{
+    Tag = mode;
+    process_id_ = process.id;
+    item_id_ = process.itemId;
+    material_id_ = process.materialId;
+    Edit2->setText(process.itemMarka);
+    Edit3->setText(process.caption);
+    Edit4->setText(process.materialMarka);
+    saved_item_ = process.itemMarka;
+    saved_name_ = mode == NewForItem ? process.itemMarka : process.caption;
+    saved_material_ = mode == NewForItem ? process.itemMarka : process.materialMarka;
+    GroupBox1->setTitle(QStringLiteral("Техпроцесс № ")
+                        + (mode == Existing ? QString::number(process.id) : QString()));
+    enableOperations(mode == Existing);
+    db::Query* operations = DataModule6->operation;
+    operations->Close();
+    operations->setParam(QStringLiteral("id_proc_tech"), process.id);
+    db::QueryScope list(operations);
+    auto closeTotal = qScopeGuard([this] { full_price->Close(); });
+    openTotal(process.id);
+    ShowModal();
+}
+
 void TForm33::FormActivate()
 {
-    // The item list beneath this window cannot be shown a second time to pick the item.
-    Button5->setEnabled(!Form3->isVisible());
+    // The item list may be showing beneath this window: it cannot pick the item then.
+    Button5->setEnabled(Form3->canPick());
 }
 
 void TForm33::openTotal(qint64 processId)
@@ -153,115 +174,84 @@ void TForm33::enableOperations(bool on)
 
 bool TForm33::headerChanged() const
 {
-    return Edit2->text() != saved_item || Edit3->text() != saved_name
-        || Edit4->text() != saved_material;
+    return Edit2->text() != saved_item_ || Edit3->text() != saved_name_
+        || Edit4->text() != saved_material_;
 }
 
 void TForm33::Button4Click()
 {
-    db::Query* processes = DataModule6->proc_tech;
-    int recNo = processes->RecNo();
     if (Edit2->text().isEmpty() && Edit3->text().isEmpty() && Edit4->text().isEmpty())
         return;
-    if (headerChanged() || process_id == 0) {
-        QString item = Edit2->text().trimmed();
-        QString name = Edit3->text().trimmed();
-        QString material = Edit4->text().trimmed();
-        if (item.isEmpty() || name.isEmpty() || material.isEmpty()) {
-            ui::showError(QStringLiteral("Все поля должны быть заполнены."));
-        } else if (ui::askSave()) {
-            if (Tag == 1 || Tag == 11) {
-                // The id comes from the insert itself: another client may insert meanwhile.
-                db::Query insert(DataModule6->ADO_DB);
-                insert.setSQL(QStringLiteral("insert into mnf_proc_tech.proc_tech(s_caption, "
-                                             "id_inventory_items, id_gds)VALUES(%1 ,%2 ,%3) "
-                                             "returning id")
-                                  .arg(db::quoted(name), QString::number(item_id),
-                                       QString::number(material_id)));
-                insert.Open();
-                process_id = insert.FieldByName("id").asInteger();
-                GroupBox1->setTitle(QStringLiteral("Техпроцесс № ")
-                                    + QString::number(process_id));
-                DataModule6->operation->setParam(QStringLiteral("id_proc_tech"), process_id);
-                full_price->setParam(QStringLiteral("id_pt"), process_id);
-                Tag = 0;
-            } else {
-                DataModule6->execute(
-                    QStringLiteral("UPDATE mnf_proc_tech.proc_tech SET s_caption=%1, "
-                                   "id_inventory_items=%2, id_gds=%3 where id=%4")
-                        .arg(db::quoted(name), QString::number(item_id),
-                             QString::number(material_id), QString::number(process_id)));
-            }
-            saved_item = Edit2->text();
-            saved_name = Edit3->text();
-            saved_material = Edit4->text();
-            if (processes->Active()) {
-                processes->Close();
-                processes->Open();
-            }
-            enableOperations(true);
-        }
+    if (!headerChanged() && process_id_ != 0)
+        return;
+    QString item = Edit2->text().trimmed();
+    QString name = Edit3->text().trimmed();
+    QString material = Edit4->text().trimmed();
+    if (item.isEmpty() || name.isEmpty() || material.isEmpty()) {
+        ui::showError(QStringLiteral("Все поля должны быть заполнены."));
+        return;
     }
-    returnTo(processes, recNo);
+    if (!ui::fitsColumn(name, 254, QStringLiteral("Наименование ТП")) || !ui::askSave())
+        return;
+    if (Tag == New || Tag == NewForItem) {
+        // The id comes from the insert itself: another client may insert meanwhile.
+        db::Query insert(DataModule6->ADO_DB);
+        insert.setSQL(QStringLiteral("insert into mnf_proc_tech.proc_tech(s_caption, "
+                                     "id_inventory_items, id_gds)VALUES(%1 ,%2 ,%3) "
+                                     "returning id")
+                          .arg(db::quoted(name), QString::number(item_id_),
+                               QString::number(material_id_)));
+        insert.Open();
+        process_id_ = insert.FieldByName("id").asInteger();
+        GroupBox1->setTitle(QStringLiteral("Техпроцесс № ") + QString::number(process_id_));
+        DataModule6->operation->setParam(QStringLiteral("id_proc_tech"), process_id_);
+        full_price->setParam(QStringLiteral("id_pt"), process_id_);
+        Tag = Existing;
+    } else {
+        DataModule6->execute(
+            QStringLiteral("UPDATE mnf_proc_tech.proc_tech SET s_caption=%1, "
+                           "id_inventory_items=%2, id_gds=%3 where id=%4")
+                .arg(db::quoted(name), QString::number(item_id_), QString::number(material_id_),
+                     QString::number(process_id_)));
+    }
+    saved_item_ = Edit2->text();
+    saved_name_ = Edit3->text();
+    saved_material_ = Edit4->text();
+    enableOperations(true);
 }
 
-void TForm33::pickInItemList(int tag, const QString& condition)
-{
-    db::Query* items = DataModule6->inventory_items;
-    QStringList kept = items->SQL();
-    Form3->Button1->setVisible(false);
-    Form3->Button3->setVisible(false);
-    Form3->Button2->setText(QStringLiteral("Выбрать"));
-    items->Close();
-    items->setSQL(pickingQuery(condition));
-    Form3->Edit1->clear();
-    items->Open();
-    Form3->Tag = tag;
-    Form3->ShowModal();
-    Form3->Button1->setVisible(true);
-    Form3->Button3->setVisible(true);
-    Form3->Button2->setText(QStringLiteral("Изменить"));
-    items->Close();
-    items->SQL() = kept;
-}
-
-void TForm33::pickMaterialBeneathItemList()
-{
-    db::Query* items = Form303->inventory_items;
-    Form303->Button2->setText(QStringLiteral("Выбрать"));
-    items->Close();
-    items->setSQL(pickingQuery(QStringLiteral("where ii.id_type <> 1 and ii.id_type <> 3")));
-    Form303->Edit1->clear();
-    items->Open();
-    Form303->Tag = 3;
-    Form303->ShowModal();
-}
-
+// The item's name is proposed as the process's name.
 void TForm33::Button5Click()
 {
-    pickInItemList(33, kProducts);
+    if (auto item = Form3->pick(TForm3::ForProcessProduct)) {
+        Edit2->setText(item->marka);
+        Edit3->setText(item->marka);
+        item_id_ = item->id;
+    }
 }
 
 void TForm33::Button7Click()
 {
-    if (Form3->isVisible())
-        pickMaterialBeneathItemList();
-    else
-        pickInItemList(3, QStringLiteral("where ii.id_type <> -1"));
+    // With the item list beneath this window, the second list picks.
+    std::optional<PickedItem> material = Form3->canPick()
+        ? Form3->pick(TForm3::ForProcessMaterial)
+        : Form303->pick(TForm303::ForProcessMaterial);
+    if (material) {
+        Edit4->setText(material->marka);
+        material_id_ = material->id;
+    }
 }
 
 void TForm33::Button1Click()
 {
-    Form10->Tag = 1;
-    if (item_id == 0 || material_id == 0) {
+    if (item_id_ == 0 || material_id_ == 0) {
         ui::showError(QStringLiteral("Необходимо выбрать издение и материал."));
         return;
     }
-    Form10->prepareNew(process_id);
-    Form10->ShowModal();
-    Form10->max_num->Close();
-    Form10->operation_state->Close();
-    refreshTotal();
+    if (Form10->openNew(process_id_, item_id_)) {
+        DataModule6->operation->Refresh();
+        refreshTotal();
+    }
 }
 
 void TForm33::Button2Click()
@@ -269,29 +259,27 @@ void TForm33::Button2Click()
     db::Query* operations = DataModule6->operation;
     if (!operations->Active() || operations->IsEmpty())
         return;
-    int recNo = operations->RecNo();
-    Form10->Tag = 0;
-    Form10->prepareEdit(*operations);
-    Form10->ShowModal();
-    Form10->operation_state->Close();
-    returnTo(operations, recNo);
-    refreshTotal();
+    OperationData operation;
+    operation.id = operations->FieldByName("id").asInteger();
+    operation.orderby = operations->FieldByName("orderby").asString();
+    operation.typeId = operations->FieldByName("id_type").asInteger();
+    operation.typeCaption = operations->FieldByName("s_type").asString();
+    operation.stateId = operations->FieldByName("id_state").asInteger();
+    operation.price = operations->FieldByName("price").asString();
+    if (Form10->openExisting(operation, item_id_)) {
+        operations->Refresh();
+        refreshTotal();
+    }
 }
 
 void TForm33::Button3Click()
 {
-    db::Query* operations = DataModule6->operation;
-    if (!operations->Active() || operations->IsEmpty())
-        return;
-    int recNo = operations->RecNo();
-    if (ui::confirmDelete(QStringLiteral("Удалить строку (будет удалена вся спецификация ТП)?"))) {
-        DataModule6->execute(QStringLiteral("delete from mnf_operation.operation where id=")
-                             + operations->FieldByName("id").asString());
-        operations->Close();
-        operations->Open();
-    }
-    returnTo(operations, recNo);
-    refreshTotal();
+    if (deleteUnusedRow(DataModule6->operation, QStringLiteral("mnf_operation.operation"),
+                        kOperationUsers,
+                        QStringLiteral("Операцию техпроцесса нельзя удалить: она уже в работе "
+                                       "по заявкам."),
+                        QStringLiteral("Удалить строку (будет удалена вся спецификация ТП)?")))
+        refreshTotal();
 }
 
 void TForm33::Button8Click()

@@ -2,16 +2,29 @@
 
 #include "TForm33.h"
 
-#include <QGroupBox>
-#include <QLineEdit>
+#include <ListActions.h>
 #include <QPushButton>
 #include <TDataModule6.h>
+#include <db/QueryScope.h>
 #include <ui/DataGrid.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
-#include <ui/MessageBox.h>
 #include <ui/SearchBox.h>
 #include <ui/SortToggle.h>
+
+namespace {
+
+// A process whose operations were copied for request lines or named by work records stays:
+// deleting it would take the operations those rows join.
+const QStringList kProcessUsers = {
+    QStringLiteral("mnf_proc_tech.tp_operation where tp_id=%1"),
+    QStringLiteral("mnf_proc_tech.tp_operation t, mnf_operation.operation o "
+                   "where o.id_proc_tech=%1 and t.operation_id=o.id"),
+    QStringLiteral("accounts_dep.smena s, mnf_operation.operation o "
+                   "where o.id_proc_tech=%1 and s.o_id=o.id"),
+};
+
+} // namespace
 
 TForm4::TForm4(QWidget* parent) : ui::Form(QStringLiteral("Form4"), parent)
 {
@@ -43,6 +56,31 @@ TForm4::TForm4(QWidget* parent) : ui::Form(QStringLiteral("Form4"), parent)
 
     setDefaultButton(Button1);
     setCancelButton(Button9);
+}
+
+void TForm4::browse()
+{
+    db::QueryScope processes(DataModule6->proc_tech);
+    Tag = AllProcesses;
+    ShowModal();
+}
+
+void TForm4::browseItem(qint64 itemId, const QString& marka)
+{
+    // The item list may be showing above this list, picking for its process window: a
+    // window is shown once at a time.
+    if (isVisible())
+        return;
+    db::QueryScope processes(DataModule6->proc_tech);
+    // A search left from before would take the item filter's place.
+    Edit1->clear();
+    processes->setFilter(QStringLiteral("id_inventory_items=") + QString::number(itemId));
+    processes->setFiltered(true);
+    item_id_ = itemId;
+    item_marka_ = marka;
+    Tag = ItemProcesses;
+    ShowModal();
+    Tag = AllProcesses;
 }
 
 void TForm4::FormActivate()
@@ -78,40 +116,12 @@ void TForm4::DBGrid1TitleClick(const QString& field)
 
 void TForm4::Button1Click()
 {
-    Form33->Tag = 1;
-    Form33->openTotal(0);
-    db::Query* operations = DataModule6->operation;
-    operations->Close();
-    operations->setParam(QStringLiteral("id_proc_tech"), 0);
-    operations->Open();
-    Form33->enableOperations(false);
-    Form33->material_id = 0;
-    if (Tag == 2) {
-        Form33->item_id = item_id;
-        Form33->Edit2->setText(item_marka);
-        Form33->saved_item = Form33->saved_name = Form33->saved_material = item_marka;
-        Form33->Tag = 11;
-    } else {
-        Form33->item_id = 0;
-        Form33->Edit2->clear();
-        Form33->saved_item = Form33->saved_name = Form33->saved_material = QString();
-    }
-    Form33->process_id = 0;
-    Form33->GroupBox1->setTitle(QStringLiteral("Техпроцесс № "));
-    Form33->Edit3->clear();
-    Form33->Edit4->clear();
-    Form33->ShowModal();
-    operations->Close();
-    Form33->full_price->Close();
-    // Operations added after the first save change the process's price in this list.
-    db::Query* processes = DataModule6->proc_tech;
-    if (processes->Active()) {
-        int recNo = processes->RecNo();
-        processes->Close();
-        processes->Open();
-        if (!processes->IsEmpty())
-            processes->setRecNo(recNo);
-    }
+    if (Tag == ItemProcesses)
+        Form33->openNewForItem(item_id_, item_marka_);
+    else
+        Form33->openNew();
+    // A process saved there, and its operations' prices, show in this list.
+    DataModule6->proc_tech->Refresh();
 }
 
 void TForm4::Button2Click()
@@ -119,49 +129,25 @@ void TForm4::Button2Click()
     db::Query* processes = DataModule6->proc_tech;
     if (!processes->Active() || processes->IsEmpty())
         return;
-    int recNo = processes->RecNo();
-    qint64 id = processes->FieldByName("id").asInteger();
-    Form33->process_id = id;
-    Form33->item_id = processes->FieldByName("id_inventory_items").asInteger();
-    Form33->material_id = processes->FieldByName("id_gds").asInteger();
-    Form33->openTotal(id);
-    Form33->Tag = 0;
-    Form33->GroupBox1->setTitle(QStringLiteral("Техпроцесс № ") + QString::number(id));
-    db::Query* operations = DataModule6->operation;
-    operations->Close();
-    operations->setParam(QStringLiteral("id_proc_tech"), id);
-    operations->Open();
-    Form33->saved_item = processes->FieldByName("s_ii").asString().trimmed();
-    Form33->saved_name = processes->FieldByName("s_caption").asString().trimmed();
-    Form33->saved_material = processes->FieldByName("s_gds").asString().trimmed();
-    Form33->Edit2->setText(Form33->saved_item);
-    Form33->Edit3->setText(Form33->saved_name);
-    Form33->Edit4->setText(Form33->saved_material);
-    Form33->enableOperations(true);
-    Form33->ShowModal();
-    operations->Close();
-    Form33->full_price->Close();
-    processes->Close();
-    processes->Open();
-    if (!processes->IsEmpty())
-        processes->setRecNo(recNo);
+    auto text = [processes](const char* field) {
+        return processes->FieldByName(QLatin1String(field)).asString().trimmed();
+    };
+    auto id = [processes](const char* field) {
+        return processes->FieldByName(QLatin1String(field)).asInteger();
+    };
+    Form33->openExisting({id("id"), id("id_inventory_items"), text("s_ii"), text("s_caption"),
+                          id("id_gds"), text("s_gds")});
+    processes->Refresh();
 }
 
+// The database removes the process's operations with it.
 void TForm4::Button3Click()
 {
-    db::Query* processes = DataModule6->proc_tech;
-    if (!processes->Active() || processes->IsEmpty())
-        return;
-    int recNo = processes->RecNo();
-    if (!ui::confirmDelete(QStringLiteral("Удалить строку (будет удалена вся спецификация ТП)?")))
-        return;
-    // The database removes the process's operations with it.
-    DataModule6->execute(QStringLiteral("delete from mnf_proc_tech.proc_tech where id=")
-                         + processes->FieldByName("id").asString());
-    processes->Close();
-    processes->Open();
-    if (!processes->IsEmpty())
-        processes->setRecNo(recNo);
+    deleteUnusedRow(DataModule6->proc_tech, QStringLiteral("mnf_proc_tech.proc_tech"),
+                    kProcessUsers,
+                    QStringLiteral("Техпроцесс нельзя удалить: его операции уже в работе "
+                                   "по заявкам."),
+                    QStringLiteral("Удалить строку (будет удалена вся спецификация ТП)?"));
 }
 
 void TForm4::Button9Click()

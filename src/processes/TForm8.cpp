@@ -1,16 +1,16 @@
 #include "TForm8.h"
 
-#include "TForm10.h"
 #include "TForm9.h"
 
 #include <ListActions.h>
-#include <QLineEdit>
 #include <QPushButton>
 #include <TDataModule6.h>
+#include <db/QueryScope.h>
 #include <ui/DataGrid.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 #include <ui/SearchBox.h>
+#include <utility>
 
 TForm8::TForm8(QWidget* parent) : ui::Form(QStringLiteral("Form8"), parent)
 {
@@ -40,6 +40,29 @@ TForm8::TForm8(QWidget* parent) : ui::Form(QStringLiteral("Form8"), parent)
     setCancelButton(Button4);
 }
 
+ui::ListControls TForm8::listControls()
+{
+    return {Button1, Button2, Button3, Edit1};
+}
+
+void TForm8::browse()
+{
+    db::QueryScope types(DataModule6->operation_type);
+    Tag = 0;
+    Edit1->setVisible(true);
+    Edit1->clear();
+    ShowModal();
+}
+
+std::optional<PickedOperationType> TForm8::pick(PickMode mode)
+{
+    db::QueryScope types(DataModule6->operation_type);
+    ui::PickScope picking(*this, listControls(), mode);
+    chosen_.reset();
+    ShowModal();
+    return std::exchange(chosen_, std::nullopt);
+}
+
 void TForm8::FormActivate()
 {
     if (Edit1->isVisible())
@@ -48,9 +71,8 @@ void TForm8::FormActivate()
 
 void TForm8::Button1Click()
 {
-    Form9->Edit1->clear();
-    Form9->Tag = 1;
-    Form9->ShowModal();
+    if (Form9->openNew())
+        DataModule6->operation_type->Refresh();
 }
 
 void TForm8::Button2Click()
@@ -58,24 +80,23 @@ void TForm8::Button2Click()
     db::Query* types = DataModule6->operation_type;
     if (!types->Active() || types->IsEmpty())
         return;
-    int recNo = types->RecNo();
+    qint64 id = types->FieldByName("id").asInteger();
+    QString caption = types->FieldByName("s_caption").asString().trimmed();
     if (Tag != 0) {
-        Form10->Edit2->setText(types->FieldByName("s_caption").asString().trimmed());
-        Form10->operation_type_id = types->FieldByName("id").asInteger();
+        chosen_ = PickedOperationType{id, caption};
         Close();
-    } else {
-        Form9->Tag = 2;
-        Form9->Edit1->setText(types->FieldByName("s_caption").asString().trimmed());
-        Form9->Edit2->setText(types->FieldByName("s_description").asString().trimmed());
-        Form9->ShowModal();
+    } else if (Form9->openExisting(id, caption,
+                                   types->FieldByName("s_description").asString().trimmed())) {
+        types->Refresh();
     }
-    if (types->Active() && !types->IsEmpty())
-        types->setRecNo(recNo);
 }
 
+// A type that operations use stays: the process lists join it.
 void TForm8::Button3Click()
 {
-    deleteCurrentRow(DataModule6->operation_type, QStringLiteral("mnf_operation.operation_type"));
+    deleteUnusedRow(DataModule6->operation_type, QStringLiteral("mnf_operation.operation_type"),
+                    {QStringLiteral("mnf_operation.operation where id_type=%1")},
+                    QStringLiteral("Операцию нельзя удалить: она входит в техпроцессы."));
 }
 
 void TForm8::Button4Click()

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <ui/Form.h>
+#include <ui/PickMode.h>
 
 class QPushButton;
 namespace ui {
@@ -8,12 +10,25 @@ class DataGrid;
 class SearchBox;
 }
 
-// The operation types. Tag 0: keep the catalogue; any other: pick a type for the
-// operation window.
+// The operation type a pick chose.
+struct PickedOperationType {
+    qint64 id = 0;
+    QString caption;
+};
+
+// The operation types; also their picker for the operation window.
 class TForm8 : public ui::Form {
     Q_OBJECT
 public:
+    // Tag while picking.
+    enum PickMode { ForOperation = 1 };
+
     explicit TForm8(QWidget* parent = nullptr);
+
+    // From the main menu: the catalogue with its add, edit and delete.
+    void browse();
+    // The chosen type, or nothing when the list was closed without a choice.
+    std::optional<PickedOperationType> pick(PickMode mode);
 
     ui::DataGrid* DBGrid1;
     QPushButton* Button1;
@@ -28,8 +43,10 @@ public:
     void Button4Click();
     void FormActivate() override;
 
-    // The picking caller gives Enter to "Изменить" and back to "Добавить".
-    using ui::Form::setDefaultButton;
+private:
+    ui::ListControls listControls();
+
+    std::optional<PickedOperationType> chosen_;
 };
 
 inline TForm8* Form8 = nullptr;

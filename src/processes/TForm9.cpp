@@ -30,6 +30,30 @@ TForm9::TForm9(QWidget* parent) : ui::Form(QStringLiteral("Form9"), parent)
     setCancelButton(Button2);
 }
 
+bool TForm9::openNew()
+{
+    Tag = New;
+    type_id_ = 0;
+    Edit1->clear();
+    return edit();
+}
+
+bool TForm9::openExisting(qint64 id, const QString& caption, const QString& description)
+{
+    Tag = Existing;
+    type_id_ = id;
+    Edit1->setText(caption);
+    Edit2->setText(description);
+    return edit();
+}
+
+bool TForm9::edit()
+{
+    saved_ = false;
+    ShowModal();
+    return saved_;
+}
+
 void TForm9::FormActivate()
 {
     Edit1->setFocus();
@@ -43,8 +67,10 @@ void TForm9::Button1Click()
         return;
     }
     QString description = Edit2->text().trimmed();
-    db::Query* types = DataModule6->operation_type;
-    if (Tag == 1) {
+    if (!ui::fitsColumn(name, 254, QStringLiteral("Операция"))
+        || !ui::fitsColumn(description, 4000, QStringLiteral("Описание")))
+        return;
+    if (Tag == New) {
         DataModule6->execute(QStringLiteral("insert into mnf_operation.operation_type(s_caption, "
                                             "s_description)VALUES(%1 ,%2)")
                                  .arg(db::quoted(name), db::quoted(description)));
@@ -52,10 +78,9 @@ void TForm9::Button1Click()
         DataModule6->execute(QStringLiteral("UPDATE mnf_operation.operation_type SET "
                                             "s_caption=%1, s_description=%2 where id=%3")
                                  .arg(db::quoted(name), db::quoted(description),
-                                      types->FieldByName("id").asString()));
+                                      QString::number(type_id_)));
     }
-    types->Close();
-    types->Open();
+    saved_ = true;
     Close();
 }
 

@@ -10,7 +10,8 @@
 
 namespace {
 
-// A request for one product made from one material, painted, ready to be reserved.
+// A request for one product made from one material, painted, ready to be reserved; its
+// process has one operation.
 // Ids of the rows it makes are read back by name in the tests.
 const char* kRequestFixture = R"SQL(
     INSERT INTO cmn_department.department(s_caption, "type", s_type) VALUES
@@ -22,6 +23,11 @@ const char* kRequestFixture = R"SQL(
     SELECT 'ТП', p.id, m.id FROM cmn_inventory_items.inventory_items p,
            cmn_inventory_items.inventory_items m
      WHERE p.marka = 'Кронштейн' AND m.marka = 'Лист';
+    INSERT INTO mnf_operation.operation(id_proc_tech, id_type, id_state, price,
+                                        id_inventory_items, orderby)
+    SELECT pt.id, ot.id, 0, 5, pt.id_inventory_items, 1
+      FROM mnf_proc_tech.proc_tech pt, mnf_operation.operation_type ot
+     WHERE ot.s_caption = 'ПОКРАСКА';
     INSERT INTO cmn_contractor.jur_person(s_caption, s_full_caption) VALUES ('Заказчик', 'ООО Заказчик');
     INSERT INTO mnf_app.app_doc(id_jur_person, id_person, d_mnf, d_out)
     SELECT (SELECT id FROM cmn_contractor.jur_person), 1, '03.02.2024', '10.02.2024';
@@ -146,13 +152,135 @@ TEST_F(SchemaTest, DeletingAHeaderDeletesItsLines)
     }
 }
 
+// Working rows that name an item, a process or an operation keep it; "no item" and "no
+// colour" are the placeholder item.
 TEST_F(SchemaTest, CatalogueRowsInUseCannotBeDeleted)
 {
     exec(kRequestFixture);
-    exec("INSERT INTO stk_stocks.stock(id_stock, id_ii, count) VALUES (1, " + itemId("Лист") + ", 5)");
-    EXPECT_ANY_THROW(exec("DELETE FROM cmn_inventory_items.inventory_items WHERE marka = 'Лист'"));
-    EXPECT_EQ(number("SELECT count(*) FROM cmn_inventory_items.inventory_items WHERE marka = 'Лист'"),
-              1);
+    struct Use {
+        const char* name;
+        QString naming;
+        QString deleting;
+    };
+    const QString sheet = itemId("Лист");
+    const QString bracket = itemId("Кронштейн");
+    const QString paint = itemId("RAL 9005");
+    const QString request = "(SELECT max(id) FROM mnf_app.app_doc)";
+    const QString operation = "(SELECT min(id) FROM mnf_operation.operation)";
+    const QString deleteSheet =
+        "DELETE FROM cmn_inventory_items.inventory_items WHERE marka = 'Лист'";
+    const QString deletePaint =
+        "DELETE FROM cmn_inventory_items.inventory_items WHERE marka = 'RAL 9005'";
+    const QString deleteProcess = "DELETE FROM mnf_proc_tech.proc_tech";
+    const Use uses[] = {
+        {"stock row", "INSERT INTO stk_stocks.stock(id_stock, id_ii, count) VALUES (1, " + sheet
+                          + ", 5)",
+         deleteSheet},
+        {"colour of a stock row", "INSERT INTO stk_stocks.stock(id_stock, id_ii, id_ral, count)"
+                                  " VALUES (1, " + bracket + ", " + paint + ", 5)",
+         deletePaint},
+        {"request line", "INSERT INTO mnf_app.app_spec(id_app_doc, id_ii, cnt) VALUES (" + request
+                             + ", " + sheet + ", 1)",
+         deleteSheet},
+        {"colour of a request line", "INSERT INTO mnf_app.app_spec(id_app_doc, id_ii, id_ral, cnt)"
+                                     " VALUES (" + request + ", " + bracket + ", " + paint + ", 1)",
+         deletePaint},
+        {"material of a request line",
+         "INSERT INTO mnf_app.app_spec(id_app_doc, id_ii, id_gds, cnt) VALUES (" + request + ", "
+             + bracket + ", " + paint + ", 1)",
+         deletePaint},
+        {"receipt line",
+         "INSERT INTO stk_stocks.stock_in(id_jur_pers, id_department) VALUES (1, 1);"
+         "INSERT INTO stk_stocks.spec_in(id_stock_in, id_gds, cnt_gds) SELECT max(id), " + sheet
+             + ", 1 FROM stk_stocks.stock_in",
+         deleteSheet},
+        {"issue line", "INSERT INTO stk_stocks.spec_out(id_gds, cnt_gds) VALUES (" + paint + ", 1)",
+         deletePaint},
+        {"purchase line", "INSERT INTO stk_purchase.purchase_doc(id_person) VALUES (1);"
+                          "INSERT INTO stk_purchase.purchase_spec(id_purchase_doc, id_gds, cnt)"
+                          " SELECT max(id), " + paint + ", 1 FROM stk_purchase.purchase_doc",
+         deletePaint},
+        {"work record", "INSERT INTO accounts_dep.smena(w_id, i_id, kol_vo) VALUES (1, " + paint
+                            + ", 1)",
+         deletePaint},
+        {"work record on an operation", "INSERT INTO accounts_dep.smena(w_id, o_id, kol_vo) VALUES"
+                                        " (1, " + operation + ", 1)",
+         "DELETE FROM mnf_operation.operation"},
+        {"work record on a process's operation",
+         "INSERT INTO accounts_dep.smena(w_id, o_id, kol_vo) VALUES (1, " + operation + ", 1)",
+         deleteProcess},
+        {"process copy of a request line",
+         "INSERT INTO mnf_proc_tech.tp_operation(tp_id, operation_id, cnt)"
+         " SELECT id, 0, 1 FROM mnf_proc_tech.proc_tech",
+         deleteProcess},
+    };
+    const QString working = "TRUNCATE mnf_app.app_spec, stk_stocks.stock, stk_stocks.spec_in,"
+                            " stk_stocks.stock_in, stk_stocks.spec_out, stk_purchase.purchase_spec,"
+                            " stk_purchase.purchase_doc, accounts_dep.smena,"
+                            " mnf_proc_tech.tp_operation";
+    const QString catalogue = "SELECT (SELECT count(*) FROM cmn_inventory_items.inventory_items)"
+                              " || '/' || (SELECT count(*) FROM mnf_proc_tech.proc_tech)"
+                              " || '/' || (SELECT count(*) FROM mnf_operation.operation)";
+    const QString before = scalar(catalogue);
+    for (const auto& use : uses) {
+        SCOPED_TRACE(use.name);
+        exec(use.naming);
+        EXPECT_ANY_THROW(exec(use.deleting));
+        EXPECT_EQ(scalar(catalogue), before);
+        exec(working);
+    }
+    // Rows naming nothing, or the placeholder, hold nothing up.
+    exec("INSERT INTO mnf_app.app_spec(id_app_doc, id_ii, cnt) VALUES (" + request + ", "
+         + bracket + ", 1)");
+    exec("INSERT INTO stk_stocks.stock(id_stock, id_ii, count) VALUES (1, " + bracket + ", 5)");
+    exec(deletePaint);
+    EXPECT_EQ(number("SELECT count(*) FROM cmn_inventory_items.inventory_items"
+                     " WHERE marka = 'RAL 9005'"),
+              0);
+}
+
+// The references all point from the working data into the catalogues, so clearing the
+// working data is not held up by them.
+TEST_F(SchemaTest, ClearingTheWorkingDataIsNotHeldUpByReferences)
+{
+    exec(kRequestFixture);
+    const QString sheet = itemId("Лист");
+    const QString bracket = itemId("Кронштейн");
+    const QString paint = itemId("RAL 9005");
+    exec("INSERT INTO mnf_app.app_spec(id_app_doc, id_ii, id_ral, id_gds, cnt) SELECT max(id), "
+         + bracket + ", " + paint + ", " + sheet + ", 5 FROM mnf_app.app_doc;"
+         "INSERT INTO mnf_proc_tech.tp_operation(app_spec_id, tp_id, operation_id, cnt)"
+         " SELECT (SELECT max(id) FROM mnf_app.app_spec), pt.id, o.id, 5"
+         " FROM mnf_proc_tech.proc_tech pt JOIN mnf_operation.operation o"
+         " ON o.id_proc_tech = pt.id;"
+         "INSERT INTO accounts_dep.smena(w_id, i_id, o_id, kol_vo, id_gds_use)"
+         " SELECT 1, " + bracket + ", min(id), 1, " + sheet + " FROM mnf_operation.operation;"
+         "INSERT INTO stk_stocks.stock(id_stock, id_ii, id_ral, count) VALUES (1, " + bracket
+         + ", " + paint + ", 3);"
+         "INSERT INTO stk_stocks.stock_in(id_jur_pers, id_department) VALUES (1, 1);"
+         "INSERT INTO stk_stocks.spec_in(id_stock_in, id_gds, cnt_gds) SELECT max(id), " + sheet
+         + ", 1 FROM stk_stocks.stock_in;"
+         "INSERT INTO stk_stocks.spec_out(id_gds, cnt_gds) VALUES (" + sheet + ", 1);"
+         "INSERT INTO stk_purchase.purchase_doc(id_person) VALUES (1);"
+         "INSERT INTO stk_purchase.purchase_spec(id_purchase_doc, id_gds, cnt) SELECT max(id), "
+         + paint + ", 1 FROM stk_purchase.purchase_doc");
+
+    exec("SET SESSION AUTHORIZATION zulmira");
+    exec("SELECT truncate_tables('mnf_app');\n"
+         "truncate table mnf_proc_tech.tp_operation;truncate table accounts_dep.smena;"
+         "truncate table accounts_dep.h_tabel;truncate table accounts_dep.person_temp;"
+         "SELECT truncate_tables('stk_stocks');SELECT truncate_tables('stk_purchase');"
+         "update cmn_inventory_items.inventory_items set cost_price =0;");
+    exec("RESET SESSION AUTHORIZATION");
+
+    EXPECT_EQ(scalar("SELECT (SELECT count(*) FROM mnf_app.app_spec) + (SELECT count(*) FROM"
+                     " mnf_proc_tech.tp_operation) + (SELECT count(*) FROM accounts_dep.smena)"
+                     " + (SELECT count(*) FROM stk_stocks.stock) + (SELECT count(*) FROM"
+                     " stk_stocks.spec_in) + (SELECT count(*) FROM stk_stocks.spec_out)"
+                     " + (SELECT count(*) FROM stk_purchase.purchase_spec)"),
+              "0");
+    EXPECT_EQ(number("SELECT count(*) FROM mnf_operation.operation"), 1);
+    EXPECT_EQ(number("SELECT count(*) FROM cmn_inventory_items.inventory_items"), 4);
 }
 
 // ----------------------------------------------------------- reference rows

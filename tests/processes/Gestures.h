@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 #include <ui/DataGrid.h>
 
-// What a user's hands do to the windows: typing, clicking titles and cells.
+// What a user's hands do to the windows: typing, clicking titles and cell buttons.
 namespace gestures {
 
 inline void type(QWidget* widget, const QString& text)
@@ -28,13 +28,15 @@ inline void clickTitle(ui::DataGrid& grid, const QString& title)
                       QPoint(header->sectionViewportPosition(column) + 4, 4));
 }
 
-// A click on the current row's cell of one column (a cell button, for example).
-inline void clickCell(ui::DataGrid& grid, const QString& title)
+// A click on the small button at the right edge of the current row's cell in a button
+// column: only there does the grid press it.
+inline void clickCellButton(ui::DataGrid& grid, const QString& title)
 {
     int column = int(grid.columnTitles().indexOf(title));
+    ASSERT_GE(column, 0) << title.toStdString();
     QModelIndex index = grid.model()->index(grid.currentIndex().row(), column);
     grid.scrollTo(index);
-    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(index).center());
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.cellButtonRect(index).center());
 }
 
 inline void doubleClickCurrentRow(ui::DataGrid& grid)

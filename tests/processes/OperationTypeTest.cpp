@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <TDataModule6.h>
+#include <optional>
+#include <stdexcept>
 #include <ui/SearchBox.h>
 
 using gestures::type;
@@ -50,10 +52,11 @@ TEST_F(OperationTypeTest, SearchAddEditAndDelete)
         types.Button3->click();
         EXPECT_FALSE(columnTexts(*types.DBGrid1, "s_caption").contains("ЗАЧИСТКА"));
 
-        // A type that operations use stays; the database says why.
+        // A type that operations use stays.
         ASSERT_TRUE(DataModule6->operation_type->Locate("s_caption", "РЕЗКА"));
         messages.expect("Удалить строку?", ui::mrYes, "Удаление");
-        messages.expect(QString());
+        messages.expect("Операцию нельзя удалить: она входит в техпроцессы.", ui::mrOk,
+                        "Ошибка");
         types.Button3->click();
         EXPECT_TRUE(columnTexts(*types.DBGrid1, "s_caption").contains("РЕЗКА"));
         types.Button4->click();
@@ -63,6 +66,61 @@ TEST_F(OperationTypeTest, SearchAddEditAndDelete)
                      "where s_caption in ('ШЛИФОВКА', 'ЗАЧИСТКА')"),
               0);
     EXPECT_FALSE(DataModule6->operation_type->Active());
+}
+
+// The list opened for a pick comes back to the menu as it was, whatever way the pick
+// ended: its whole list, its search box shown and empty, its own buttons.
+TEST_F(OperationTypeTest, TypePickGivesTheListBackHoweverItEnds)
+{
+    auto searchAnd = [this](std::function<void(TForm8&)> end) {
+        return [this, end](TForm8& types) {
+            EXPECT_FALSE(types.Button1->isVisible());
+            EXPECT_FALSE(types.Button3->isVisible());
+            EXPECT_TRUE(types.Button2->isDefault());
+            type(types.Edit1, "СВ");
+            EXPECT_EQ(types.DBGrid1->visibleRowCount(), 2);
+            end(types);
+        };
+    };
+    auto pick = [&](std::function<void(TForm8&)> end) {
+        modals.expect<TForm8>("Form8", searchAnd(std::move(end)));
+        return Form8->pick(TForm8::ForOperation);
+    };
+    auto menuShowsEverything = [&] {
+        EXPECT_FALSE(DataModule6->operation_type->Active());
+        EXPECT_FALSE(DataModule6->operation_type->Filtered());
+        modals.expect<TForm8>("Form8", [&](TForm8& types) {
+            EXPECT_EQ(types.Tag, 0);
+            EXPECT_EQ(types.DBGrid1->visibleRowCount(), 6);
+            EXPECT_TRUE(types.Edit1->isVisible());
+            EXPECT_EQ(types.Edit1->text(), "");
+            EXPECT_TRUE(types.Button1->isVisible());
+            EXPECT_TRUE(types.Button1->isDefault());
+            EXPECT_EQ(types.Button2->text(), "Изменить");
+            types.Button4->click();
+        });
+        Form1->N6Click();
+    };
+
+    std::optional<PickedOperationType> picked = pick([](TForm8& types) {
+        ASSERT_TRUE(DataModule6->operation_type->Locate("s_caption", "СВЕРЛЕНИЕ"));
+        types.Button2->click();
+    });
+    ASSERT_TRUE(picked.has_value());
+    EXPECT_EQ(picked->caption, "СВЕРЛЕНИЕ");
+    EXPECT_EQ(picked->id, number("select id from mnf_operation.operation_type "
+                                 "where s_caption='СВЕРЛЕНИЕ'"));
+    menuShowsEverything();
+
+    EXPECT_FALSE(pick([](TForm8& types) { types.Button4->click(); }).has_value());
+    menuShowsEverything();
+
+    modals.expect<TForm8>("Form8", searchAnd([](TForm8& types) {
+                              types.hide();
+                              throw std::runtime_error("связь с сервером потеряна");
+                          }));
+    EXPECT_THROW(Form8->pick(TForm8::ForOperation), std::runtime_error);
+    menuShowsEverything();
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "TForm33.h"
 #include "TForm4.h"
 #include "TForm8.h"
+#include "TForm9.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -28,6 +29,11 @@ protected:
     {
         DemoAppTest::SetUp();
         DataModule6->decimal_separator = QStringLiteral(".");
+        // The item list's "ТП" button as the application wires it at start-up.
+        if (!Form3->showItemProcesses)
+            Form3->showItemProcesses = [](qint64 itemId, const QString& marka) {
+                Form4->browseItem(itemId, marka);
+            };
     }
 
     qint64 itemId(const QString& marka)
@@ -112,7 +118,7 @@ TEST_F(ProcessTest, NewProcessFromTheMenu)
             EXPECT_FALSE(process.Button4->isEnabled());
             modals.expect<TForm3>("Form3", [&](TForm3& items) {
                 // The process list is open beneath: the item's "ТП" button does nothing.
-                gestures::clickCell(*items.DBGridEh1, "ТП");
+                gestures::clickCellButton(*items.DBGridEh1, "ТП");
                 EXPECT_TRUE(DataModule6->proc_tech->Active());
                 items.Button8->click();
             });
@@ -187,7 +193,7 @@ TEST_F(ProcessTest, NewProcessFromTheItemList)
             EXPECT_EQ(list.DBGrid1->visibleRowCount(), 2);
             list.Button9->click();
         });
-        gestures::clickCell(*items.DBGridEh1, "ТП");
+        gestures::clickCellButton(*items.DBGridEh1, "ТП");
         EXPECT_EQ(Form4->Tag, 0);
         EXPECT_FALSE(DataModule6->proc_tech->Filtered());
         items.Button8->click();
@@ -212,7 +218,7 @@ TEST_F(ProcessTest, NewProcessKeepsItsOwnIdWhenAnotherClientInsertsMeanwhile)
             messages.expect("Сохранить изменения?", ui::mrYes);
             process.Button6->click();
             qint64 id = processId("Стойка С-40");
-            EXPECT_EQ(process.process_id, id);
+            EXPECT_EQ(process.processId(), id);
             EXPECT_EQ(process.GroupBox1->title(), "Техпроцесс № " + QString::number(id));
             addOperation(process, "РЕЗКА", 1, "3");
             EXPECT_EQ(process.DBGrid1->visibleRowCount(), 1);
@@ -459,6 +465,128 @@ TEST_F(ProcessTest, TitleClicksToggleTheOrder)
         EXPECT_EQ(columnTexts(*list.DBGrid1, "full_price").first(), "9");
         list.Button9->click();
     });
+}
+
+// Work already done on a process's operations keeps them: the journal and the request
+// lines' process copies join them.
+TEST_F(ProcessTest, ProcessesAndOperationsInWorkAreKept)
+{
+    qint64 id = processId("ТП Стойка С-40");
+    const QString firstOperation = QString("(select min(id) from mnf_operation.operation "
+                                           "where id_proc_tech=%1)")
+                                       .arg(id);
+    const QString line = "(select max(id) from mnf_app.app_spec)";
+    struct Use {
+        const char* what;
+        QString naming;
+    };
+    const Use uses[] = {
+        {"process copy of a request line",
+         QString("insert into mnf_proc_tech.tp_operation(app_spec_id, tp_id, operation_id, cnt) "
+                 "values (%1, %2, %3, 5)")
+             .arg(line)
+             .arg(id)
+             .arg(firstOperation)},
+        {"copy of one operation",
+         QString("insert into mnf_proc_tech.tp_operation(app_spec_id, tp_id, operation_id, cnt) "
+                 "values (%1, null, %2, 5)")
+             .arg(line, firstOperation)},
+        {"work record", QString("insert into accounts_dep.smena(w_id, i_id, o_id, kol_vo) select "
+                                "min(id), %1, %2, 1 from cmn_contractor.person")
+                            .arg(itemId("Стойка С-40"))
+                            .arg(firstOperation)},
+    };
+    long long operations = number(
+        QString("select count(*) from mnf_operation.operation where id_proc_tech=%1").arg(id));
+    for (const Use& use : uses) {
+        SCOPED_TRACE(use.what);
+        exec(use.naming);
+        inProcessList([&](TForm4& list) {
+            ASSERT_TRUE(DataModule6->proc_tech->Locate("id", id));
+            messages.expect("Удалить строку (будет удалена вся спецификация ТП)?", ui::mrYes);
+            messages.expect("Техпроцесс нельзя удалить: его операции уже в работе по заявкам.",
+                            ui::mrOk, "Ошибка");
+            list.Button3->click();
+            openProcess(list, "ТП Стойка С-40", [&](TForm33& process) {
+                process.DBGrid1->query()->setRecNo(1);
+                messages.expect("Удалить строку (будет удалена вся спецификация ТП)?",
+                                ui::mrYes);
+                messages.expect("Операцию техпроцесса нельзя удалить: она уже в работе по "
+                                "заявкам.",
+                                ui::mrOk, "Ошибка");
+                process.Button3->click();
+                EXPECT_EQ(process.DBGrid1->visibleRowCount(), operations);
+                process.Button8->click();
+            });
+            list.Button9->click();
+        });
+        EXPECT_EQ(number(QString("select count(*) from mnf_operation.operation "
+                                 "where id_proc_tech=%1")
+                             .arg(id)),
+                  operations);
+        exec("delete from mnf_proc_tech.tp_operation; delete from accounts_dep.smena");
+    }
+}
+
+// A text longer than its column is refused before anything is written; one that just fits
+// is kept, counted in characters.
+TEST_F(ProcessTest, TextsLongerThanTheirColumnAreRefused)
+{
+    struct Case {
+        const char* field;
+        int width;
+        QString stored;   // where the text would be: "table where column"
+        std::function<void(const QString& text, const QString& refusal)> type;
+    };
+    auto typeType = [this](const QString& name, const QString& description,
+                           const QString& refusal) {
+        modals.expect<TForm8>("Form8", [&](TForm8& types) {
+            modals.expect<TForm9>("Form9", [&](TForm9& editor) {
+                editor.Edit1->setText(name);
+                editor.Edit2->setText(description);
+                if (!refusal.isEmpty())
+                    messages.expect(refusal, ui::mrOk, "Ошибка");
+                editor.Button1->click();
+                if (!refusal.isEmpty())
+                    editor.Button2->click();
+            });
+            types.Button1->click();
+            types.Button4->click();
+        });
+        Form1->N6Click();
+    };
+    const Case cases[] = {
+        {"Операция", 254, "mnf_operation.operation_type where s_caption",
+         [&](const QString& text, const QString& refusal) { typeType(text, "", refusal); }},
+        {"Описание", 4000, "mnf_operation.operation_type where s_description",
+         [&](const QString& text, const QString& refusal) {
+             typeType("ШЛИФОВКА", text, refusal);
+         }},
+        {"Наименование ТП", 254, "mnf_proc_tech.proc_tech where s_caption",
+         [&](const QString& text, const QString& refusal) {
+             inProcessList([&](TForm4& list) {
+                 openProcess(list, "ТП Стойка С-40", [&](TForm33& process) {
+                     process.Edit3->setText(text);
+                     messages.expect(refusal.isEmpty() ? "Сохранить изменения?" : refusal,
+                                     ui::mrYes);
+                     process.Button6->click();
+                     process.Button8->click();
+                 });
+                 list.Button9->click();
+             });
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        QString refusal = QString("Поле «%1» длиннее %2 символов!").arg(c.field).arg(c.width);
+        for (int length : {c.width + 1, c.width}) {
+            QString text(length, QChar(u'Ж'));
+            c.type(text, length > c.width ? refusal : QString());
+            EXPECT_EQ(number("select count(*) from " + c.stored + "='" + text + "'"),
+                      length > c.width ? 0 : 1)
+                << length;
+        }
+    }
 }
 
 } // namespace

@@ -398,6 +398,33 @@ ALTER TABLE accounts_dep.h_tabel ADD FOREIGN KEY (w_id)
 ALTER TABLE stk_stocks.stock ADD FOREIGN KEY (id_ii)
     REFERENCES cmn_inventory_items.inventory_items (id);
 
+-- Working rows that name an item, a process or an operation. "No item" and "no colour"
+-- are 0, which is the placeholder item, so these columns always point at a real row.
+-- They all point from the working data into the catalogues, never back, and none joins
+-- two working schemas, so "Очистить базу" can still empty each schema on its own.
+ALTER TABLE stk_stocks.stock ADD FOREIGN KEY (id_ral)
+    REFERENCES cmn_inventory_items.inventory_items (id);
+ALTER TABLE mnf_app.app_spec ADD FOREIGN KEY (id_ii)
+    REFERENCES cmn_inventory_items.inventory_items (id);
+ALTER TABLE mnf_app.app_spec ADD FOREIGN KEY (id_ral)
+    REFERENCES cmn_inventory_items.inventory_items (id);
+ALTER TABLE mnf_app.app_spec ADD FOREIGN KEY (id_gds)
+    REFERENCES cmn_inventory_items.inventory_items (id);
+ALTER TABLE stk_stocks.spec_in ADD FOREIGN KEY (id_gds)
+    REFERENCES cmn_inventory_items.inventory_items (id);
+ALTER TABLE stk_stocks.spec_out ADD FOREIGN KEY (id_gds)
+    REFERENCES cmn_inventory_items.inventory_items (id);
+ALTER TABLE stk_purchase.purchase_spec ADD FOREIGN KEY (id_gds)
+    REFERENCES cmn_inventory_items.inventory_items (id);
+ALTER TABLE accounts_dep.smena ADD FOREIGN KEY (i_id)
+    REFERENCES cmn_inventory_items.inventory_items (id);
+-- A process whose operations work records name cannot go either: its delete would
+-- cascade to them.
+ALTER TABLE accounts_dep.smena ADD FOREIGN KEY (o_id)
+    REFERENCES mnf_operation.operation (id);
+ALTER TABLE mnf_proc_tech.tp_operation ADD FOREIGN KEY (tp_id)
+    REFERENCES mnf_proc_tech.proc_tech (id);
+
 --------------------------------------------------------------------- indexes
 -- Every reference the lists join or filter on, so they stay quick on large tables.
 
