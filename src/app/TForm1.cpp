@@ -259,41 +259,25 @@ void TForm1::N24Click()
 // Вид номенклатуры
 void TForm1::N9Click()
 {
-    DataModule6->nomenclature->Open();
-    Form28->ShowModal();
-    DataModule6->nomenclature->Close();
+    Form28->browse();
 }
 
 // ТМЦ
 void TForm1::N3Click()
 {
-    Form3->Tag = 0;
-    Form3->Button1->setVisible(true);
-    Form3->Button3->setVisible(true);
-    Form3->ShowModal();
-    DataModule6->inventory_items->Close();
+    Form3->browse();
 }
 
 // Операции
 void TForm1::N6Click()
 {
-    Form8->Tag = 0;
-    DataModule6->operation_type->Open();
-    Form8->Button1->setVisible(true);
-    Form8->Button3->setVisible(true);
-    Form8->ShowModal();
-    DataModule6->operation_type->Close();
+    Form8->browse();
 }
 
 // Техпроцессы
 void TForm1::N4Click()
 {
-    Form4->Tag = 0;
-    DataModule6->proc_tech->Open();
-    Form4->Button1->setVisible(true);
-    Form4->Button3->setVisible(true);
-    Form4->ShowModal();
-    DataModule6->proc_tech->Close();
+    Form4->browse();
 }
 
 // Администрарование

@@ -134,6 +134,11 @@ void createApplicationWindows()
     Form72 = new TForm72;
     Form73 = new TForm73;
     Form74 = new TForm74;
+
+    // The item list lives below the processes it opens from its "ТП" button.
+    Form3->showItemProcesses = [](qint64 itemId, const QString& marka) {
+        Form4->browseItem(itemId, marka);
+    };
 }
 
 void destroyApplicationWindows()

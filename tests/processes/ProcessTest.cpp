@@ -29,11 +29,6 @@ protected:
     {
         DemoAppTest::SetUp();
         DataModule6->decimal_separator = QStringLiteral(".");
-        // The item list's "ТП" button as the application wires it at start-up.
-        if (!Form3->showItemProcesses)
-            Form3->showItemProcesses = [](qint64 itemId, const QString& marka) {
-                Form4->browseItem(itemId, marka);
-            };
     }
 
     qint64 itemId(const QString& marka)
