@@ -1,0 +1,88 @@
+#include <AppFixture.h>
+#include <QPushButton>
+#include <TDataModule6.h>
+#include <TForm1.h>
+#include <TForm30.h>
+#include <TForm34.h>
+
+// stk_stocks.spec_out.id_stock holds a warehouse on a material line and a customer on a
+// shipment line (one on a shipment document). Department 900 and counterparty 900 share the
+// number: a line refuses the delete of the row it means and not of the other.
+class SharedColumnTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        exec("insert into cmn_department.department(id, s_caption, id_parent, type) "
+             "values (900, 'Склад 900', 0, 2)");
+        exec("insert into cmn_contractor.jur_person(id, s_caption, s_full_caption) "
+             "values (900, 'Заказчик 900', 'ООО «Заказчик 900»')");
+    }
+
+    void addLine(int shipmentDocument)
+    {
+        exec(QStringLiteral("insert into stk_stocks.spec_out(id_stock_out, id_gds, cnt_gds, "
+                            "id_stock) values (%1, 0, 1, 900)")
+                 .arg(shipmentDocument));
+    }
+
+    // Answers "Да" to the delete of row 900 and, when a refusal is expected, "OK" to it.
+    void deleteDepartment(bool expectRefusal)
+    {
+        modals.expect<TForm30>("Form30", [&](TForm30& list) {
+            ASSERT_TRUE(DataModule6->department->Locate("id", 900));
+            messages.expect(QStringLiteral("Удалить строку?"), ui::mrYes);
+            if (expectRefusal)
+                messages.expect(QStringLiteral("Подразделение нельзя удалить: на него ссылаются "
+                                               "подразделения, работники, должности, склады или "
+                                               "документы."),
+                                ui::mrOk, QStringLiteral("Ошибка"));
+            list.Button3->click();
+            list.Button4->click();
+        });
+        Form1->N19Click();
+    }
+
+    void deleteCounterparty(bool expectRefusal)
+    {
+        modals.expect<TForm34>("Form34", [&](TForm34& list) {
+            ASSERT_TRUE(DataModule6->jur_person->Locate("id", 900));
+            messages.expect(QStringLiteral("Удалить строку?"), ui::mrYes);
+            if (expectRefusal)
+                messages.expect(QStringLiteral("Контрагента нельзя удалить: он указан в заявках "
+                                               "или складских документах."),
+                                ui::mrOk, QStringLiteral("Ошибка"));
+            list.Button3->click();
+            list.Button4->click();
+        });
+        Form1->N24Click();
+    }
+
+    long long departments()
+    {
+        return number("select count(*) from cmn_department.department where id=900");
+    }
+
+    long long counterparties()
+    {
+        return number("select count(*) from cmn_contractor.jur_person where id=900");
+    }
+};
+
+TEST_F(SharedColumnTest, MaterialLineKeepsItsWarehouseNotTheCounterparty)
+{
+    addLine(0);
+    deleteCounterparty(false);
+    EXPECT_EQ(counterparties(), 0);
+    deleteDepartment(true);
+    EXPECT_EQ(departments(), 1);
+}
+
+TEST_F(SharedColumnTest, ShipmentLineKeepsItsCustomerNotTheDepartment)
+{
+    addLine(5);
+    deleteDepartment(false);
+    EXPECT_EQ(departments(), 0);
+    deleteCounterparty(true);
+    EXPECT_EQ(counterparties(), 1);
+}
