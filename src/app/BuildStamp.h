@@ -20,7 +20,8 @@ std::string_view programTimeText();
 
 // The check, with this build's texts: sets Form1's build_date and build_time and the data
 // module's decimal_separator from ver, writes a newer stamp into ver, and when the program
-// is older than ver starts the sign-in window's forced exit, shows the message and ends the program.
+// is older than ver starts the sign-in window's forced exit, shows the message and ends the
+// program.
 // A ver table without rows gets one with this build's stamp and the separator ".".
 // Does nothing without the data module's open connection or inside a transaction on it.
 // Database errors are not caught.

@@ -158,9 +158,9 @@ void TForm23::Button1Click()
     }
     bool serverMode = !server.isEmpty() && !database.isEmpty();
     // 6-8. Reconnect as the user.
-    Form1->showConnection(serverMode
-                              ? QStringLiteral("KIRNO.ERP (сервер: %1, БД: %2)").arg(server, database)
-                              : QStringLiteral("KIRNO.ERP (Data Source: %1)").arg(dataSource));
+    Form1->showConnection(
+        serverMode ? QStringLiteral("KIRNO.ERP (сервер: %1, БД: %2)").arg(server, database)
+                   : QStringLiteral("KIRNO.ERP (Data Source: %1)").arg(dataSource));
     try {
         DataModule6->ADO_DB->Close();
         if (serverMode) {

@@ -113,7 +113,9 @@ void TForm5::editEmployee()
     auto text = [list](const char* field) {
         return list->FieldByName(QLatin1String(field)).asString().trimmed();
     };
-    auto id = [list](const char* field) { return list->FieldByName(QLatin1String(field)).asInteger(); };
+    auto id = [list](const char* field) {
+        return list->FieldByName(QLatin1String(field)).asInteger();
+    };
     Form2->openExisting({id("id"), text("s_second_name"), text("s_first_name"),
                          text("s_third_name"), id("dep_id"), id("staff_id"), id("role_id")});
     list->Refresh();

@@ -28,7 +28,8 @@ const char* kRequestFixture = R"SQL(
     SELECT pt.id, ot.id, 0, 5, pt.id_inventory_items, 1
       FROM mnf_proc_tech.proc_tech pt, mnf_operation.operation_type ot
      WHERE ot.s_caption = 'ПОКРАСКА';
-    INSERT INTO cmn_contractor.jur_person(s_caption, s_full_caption) VALUES ('Заказчик', 'ООО Заказчик');
+    INSERT INTO cmn_contractor.jur_person(s_caption, s_full_caption)
+        VALUES ('Заказчик', 'ООО Заказчик');
     INSERT INTO mnf_app.app_doc(id_jur_person, id_person, d_mnf, d_out)
     SELECT (SELECT id FROM cmn_contractor.jur_person), 1, '03.02.2024', '10.02.2024';
 )SQL";
@@ -395,7 +396,8 @@ TEST_F(SchemaTest, RequestLineViewComputesNeedsAndFreeStock)
 TEST_F(SchemaTest, InsAppSpecAddsADrawnUpLineAndReturnsItsId)
 {
     exec(kRequestFixture);
-    exec("UPDATE cmn_inventory_items.inventory_items SET cost_price = 42 WHERE marka = 'Кронштейн'");
+    exec("UPDATE cmn_inventory_items.inventory_items SET cost_price = 42 "
+         "WHERE marka = 'Кронштейн'");
     const long long id = number("select mnf_app.ins_app_spec(" + itemId("Кронштейн") + ",3.5,"
                                 "(SELECT max(id) FROM mnf_app.app_doc), " + itemId("RAL 9005")
                                 + "," + itemId("Лист") + ", 120.25)");

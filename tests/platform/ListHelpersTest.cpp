@@ -42,7 +42,8 @@ TEST_F(ListHelpersTest, ScopeOpensAndGivesTheDatasetBackAsItWas)
         db::QueryScope lent(query.get());
         EXPECT_TRUE(query->Active());
         query->Close();
-        query->setSQL(QStringLiteral("select id, name, qty from list_helpers_stock where id = :id"));
+        query->setSQL(
+            QStringLiteral("select id, name, qty from list_helpers_stock where id = :id"));
         query->setParam(QStringLiteral("id"), 2);
         query->Open();
         query->setFilter(QStringLiteral("qty>0"));
