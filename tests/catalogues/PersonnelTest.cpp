@@ -1,4 +1,4 @@
-#include "TypeText.h"
+#include "Gestures.h"
 
 #include <AppFixture.h>
 #include <QLineEdit>
@@ -63,7 +63,7 @@ protected:
         modals.expect<TForm5>("Form5", [&](TForm5& f) {
             EXPECT_FALSE(f.Button1->isVisible() || f.Button3->isVisible());
             EXPECT_EQ(f.Button2->text(), QStringLiteral("Выбрать"));
-            typeText(f.Edit1, caption.left(3));
+            gestures::type(f.Edit1, caption.left(3));
             f.Button2->click();
         });
         Form5->ShowModal();
@@ -243,7 +243,7 @@ TEST_F(PersonnelTest, PickWithEmptyListOrUnknownModeCopiesNothing)
     DataModule6->workers->Open();
     Form5->prepareToPick(43);
     modals.expect<TForm5>("Form5", [](TForm5& f) {
-        typeText(f.Edit1, QStringLiteral("Яковлев"));
+        gestures::type(f.Edit1, QStringLiteral("Яковлев"));
         f.Button2->click();
         EXPECT_FALSE(f.isVisible());
     });
