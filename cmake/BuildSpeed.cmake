@@ -1,0 +1,39 @@
+# Build speed: the compiler cache when the machine has it, precompiled Qt, standard and test
+# headers, and a faster linker when one is installed. Nothing here changes what is built.
+
+# A precompiled header that a compile cannot use is said, not silently skipped.
+add_compile_options(-Winvalid-pch)
+
+# ccache with the settings precompiled headers need (see its manual).
+find_program(KIRNO_CCACHE ccache)
+if(KIRNO_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env
+        CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+        ${KIRNO_CCACHE})
+endif()
+
+# kirno_uncached_sources(WINDOW_LIBRARY SOURCES...): sources of a window library that expand
+# __DATE__ or __TIME__. With the sloppiness above the cache could hand back an object of an
+# earlier compile, so they are compiled on their own, without the cache.
+function(kirno_uncached_sources target)
+    set(objects ${target}_uncached)
+    add_library(${objects} OBJECT ${ARGN})
+    target_include_directories(${objects} PRIVATE ${KIRNO_WINDOW_INCLUDE_DIRS})
+    target_link_libraries(${objects} PRIVATE kirno_data kirno_platform_ui)
+    target_precompile_headers(${objects} REUSE_FROM kirno_platform_ui)
+    set_target_properties(${objects} PROPERTIES CXX_COMPILER_LAUNCHER "")
+    target_sources(${target} PRIVATE $<TARGET_OBJECTS:${objects}>)
+endfunction()
+
+# The Qt, ODBC and standard headers of the database layer.
+set(KIRNO_DB_PRECOMPILED_HEADERS
+    <QDate> <QDateTime> <QMap> <QObject> <QString> <QStringList> <QVariant> <QVector>
+    <sql.h> <sqlext.h>
+    <algorithm> <functional> <initializer_list> <memory> <stdexcept> <string> <vector>)
+# Those and the Qt widgets that the toolkit and every window include.
+set(KIRNO_UI_PRECOMPILED_HEADERS ${KIRNO_DB_PRECOMPILED_HEADERS}
+    <QAbstractTableModel> <QApplication> <QBoxLayout> <QCheckBox> <QComboBox> <QDialog>
+    <QFormLayout> <QGridLayout> <QGroupBox> <QHeaderView> <QLabel> <QLineEdit> <QPointer>
+    <QPushButton> <QTableView> <QTimer> <QWidget>)
+# The tests add GoogleTest and QTest.
+set(KIRNO_TEST_PRECOMPILED_HEADERS ${KIRNO_UI_PRECOMPILED_HEADERS} <QTest> <gtest/gtest.h>)
