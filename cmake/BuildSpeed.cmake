@@ -37,3 +37,10 @@ set(KIRNO_UI_PRECOMPILED_HEADERS ${KIRNO_DB_PRECOMPILED_HEADERS}
     <QPushButton> <QTableView> <QTimer> <QWidget>)
 # The tests add GoogleTest and QTest.
 set(KIRNO_TEST_PRECOMPILED_HEADERS ${KIRNO_UI_PRECOMPILED_HEADERS} <QTest> <gtest/gtest.h>)
+
+# lld links a test program in a fifth of the time of the default linker, and every change
+# to a window relinks the program and every test program.
+find_program(KIRNO_LLD ld.lld)
+if(KIRNO_LLD)
+    add_link_options(-fuse-ld=lld)
+endif()
