@@ -1,9 +1,6 @@
 # Build speed: the compiler cache when the machine has it, precompiled Qt, standard and test
 # headers, and a faster linker when one is installed. Nothing here changes what is built.
 
-# A precompiled header that a compile cannot use is said, not silently skipped.
-add_compile_options(-Winvalid-pch)
-
 # ccache with the settings precompiled headers need (see its manual).
 find_program(KIRNO_CCACHE ccache)
 if(KIRNO_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
