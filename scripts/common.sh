@@ -7,7 +7,7 @@ SUPERUSER_PASSWORD=mubfelx
 
 DEB_PACKAGES="cmake ninja-build g++ qt6-base-dev unixodbc unixodbc-dev odbc-postgresql \
 postgresql-15 postgresql-client-15 libpq-dev libgtest-dev libgmock-dev libbenchmark-dev \
-fonts-dejavu-core"
+fonts-dejavu-core ccache lld"
 
 ensure_packages() {
     local missing=()
@@ -78,14 +78,32 @@ cluster_stop() {
     as_cluster_owner "$PG_BIN/pg_ctl" -D "$dir" -m fast -w stop >/dev/null || true
 }
 
+# The Unicode driver's library where this machine's package put it (the folder names the
+# architecture).
+odbc_driver_path() {
+    local path
+    path=$(dpkg -L odbc-postgresql 2>/dev/null | grep -m1 '/psqlodbcw\.so$' || true)
+    if [ -z "$path" ]; then
+        for path in /usr/lib/*/odbc/psqlodbcw.so /usr/lib/odbc/psqlodbcw.so ""; do
+            [ -f "$path" ] && break
+        done
+    fi
+    if [ ! -f "$path" ]; then
+        echo "psqlodbcw.so not found: is the package odbc-postgresql installed?" >&2
+        return 1
+    fi
+    echo "$path"
+}
+
 # write_odbc_ini DIR PORT DBNAME: the driver and the data source in files of our own.
 write_odbc_ini() {
-    local dir=$1 port=$2 db=$3
+    local dir=$1 port=$2 db=$3 driver
+    driver=$(odbc_driver_path)
     mkdir -p "$dir"
     cat > "$dir/odbcinst.ini" <<INI
 [PostgreSQL Unicode]
 Description=PostgreSQL ODBC driver (Unicode version)
-Driver=/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so
+Driver=$driver
 INI
     cat > "$dir/odbc.ini" <<INI
 [kirno_erp_dev]

@@ -74,16 +74,6 @@ BuildStamp parseBuildStamp(std::string_view dateText, std::string_view timeText)
     return stamp;
 }
 
-std::string_view programDateText()
-{
-    return __DATE__;
-}
-
-std::string_view programTimeText()
-{
-    return __TIME__;
-}
-
 void checkBuildStamp()
 {
     checkBuildStamp(programDateText(), programTimeText());

@@ -1,4 +1,4 @@
-#include "TypeText.h"
+#include "Gestures.h"
 
 #include <AppFixture.h>
 #include <QCheckBox>
@@ -45,7 +45,7 @@ protected:
         modals.expect<TForm34>("Form34", [&](TForm34& f) {
             EXPECT_EQ(f.Tag, int(mode));
             EXPECT_FALSE(f.Button1->isVisible() || f.Button3->isVisible());
-            typeText(f.Edit1, prefix);
+            gestures::type(f.Edit1, prefix);
             f.Button2->click();
             EXPECT_FALSE(f.isVisible());
         });
@@ -124,10 +124,10 @@ TEST_F(CounterpartiesTest, EditorRefusesMissingOrTooLongFullName)
 TEST_F(CounterpartiesTest, SearchMatchesTheShortName)
 {
     inCounterparties([&](TForm34& list) {
-        typeText(list.Edit1, QStringLiteral("Ме"));
+        gestures::type(list.Edit1, QStringLiteral("Ме"));
         EXPECT_EQ(fullNames(), QStringList{QStringLiteral("ООО «Металлсервис»")});
         list.Edit1->clear();
-        typeText(list.Edit1, QStringLiteral("ООО"));
+        gestures::type(list.Edit1, QStringLiteral("ООО"));
         EXPECT_TRUE(fullNames().isEmpty());
     });
 }
@@ -190,7 +190,7 @@ TEST_F(CounterpartiesTest, PickNamesTheSupplierOfTheCurrentPurchaseRequest)
     long long request = Form60->purchase_doc->FieldByName("id").asInteger();
     modals.expect<TForm34>("Form34", [&](TForm34& f) {
         EXPECT_EQ(f.Tag, int(TForm34::ForPurchaseList));
-        typeText(f.Edit1, QStringLiteral("Пром"));
+        gestures::type(f.Edit1, QStringLiteral("Пром"));
         f.Button2->click();
     });
     Form60->chooseSupplier();

@@ -1,4 +1,4 @@
-#include "TypeText.h"
+#include "Gestures.h"
 
 #include <AppFixture.h>
 #include <QCheckBox>
@@ -165,14 +165,14 @@ TEST_F(DepartmentsTest, EditorRefusesEmptyOrTooLongName)
 TEST_F(DepartmentsTest, SearchFiltersByNamePrefixAndArrowsMoveTheList)
 {
     inDepartments([&](TForm30& list) {
-        typeText(list.Edit1, QStringLiteral("Ме"));
+        gestures::type(list.Edit1, QStringLiteral("Ме"));
         EXPECT_EQ(names(), QStringList{QStringLiteral("Механический цех")});
         list.Edit1->clear();
         EXPECT_EQ(names().size(), 4);
         DataModule6->department->First();
         QTest::keyClick(list.Edit1, Qt::Key_Down);
         EXPECT_EQ(DataModule6->department->RecNo(), 2);
-        typeText(list.Edit1, QStringLiteral("Скл"));
+        gestures::type(list.Edit1, QStringLiteral("Скл"));
     });
     // The next window that opens the shared list sees it whole.
     DataModule6->department->Open();
@@ -264,7 +264,7 @@ TEST_F(PositionsTest, AddEditAndSearchPositions)
                                QStringLiteral("Токарь")}));
         EXPECT_EQ(columnTexts(*list.DBGrid1, "s_dep").first(), QStringLiteral("Механический цех"));
 
-        typeText(list.Edit1, QStringLiteral("То"));
+        gestures::type(list.Edit1, QStringLiteral("То"));
         ASSERT_EQ(columnTexts(*list.DBGrid1, "s_caption"), QStringList{QStringLiteral("Токарь")});
         modals.expect<TForm27>("Form27", [](TForm27& f) {
             EXPECT_EQ(f.Edit2->text(), QStringLiteral("Разряд 5"));

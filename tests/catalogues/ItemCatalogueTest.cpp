@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "Gestures.h"
 
 #include "TForm1.h"
 #include "TForm28.h"
@@ -6,11 +7,7 @@
 #include "TForm3.h"
 #include "TForm7.h"
 
-#include <QApplication>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QPushButton>
-#include <QTest>
 #include <TDataModule6.h>
 #include <optional>
 #include <stdexcept>
@@ -38,34 +35,6 @@ protected:
     {
         modals.expect<TForm3>("Form3", std::move(script));
         Form1->N3Click();
-    }
-
-    static void type(QWidget* widget, const QString& text)
-    {
-        for (QChar c : text) {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(widget, &press);
-        }
-    }
-
-    static void clickTitle(ui::DataGrid& grid, const QString& title)
-    {
-        int column = int(grid.columnTitles().indexOf(title));
-        ASSERT_GE(column, 0) << title.toStdString();
-        QHeaderView* header = grid.horizontalHeader();
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                          QPoint(header->sectionViewportPosition(column) + 4, 4));
-    }
-
-    // A click on the small button at the right edge of the current row's cell.
-    static void clickCellButton(ui::DataGrid& grid, const QString& title)
-    {
-        int column = int(grid.columnTitles().indexOf(title));
-        ASSERT_GE(column, 0) << title.toStdString();
-        QModelIndex index = grid.model()->index(grid.currentIndex().row(), column);
-        grid.scrollTo(index);
-        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {},
-                          grid.cellButtonRect(index).center());
     }
 
     qint64 itemId(const QString& marka)
@@ -101,10 +70,10 @@ protected:
     {
         inItemList([&](TForm3& list) {
             modals.expect<TForm7>("Form7", [&](TForm7& editor) {
-                type(editor.Edit1, marka);
+                gestures::type(editor.Edit1, marka);
                 editor.cb_operation_state->setKeyValue(0);
                 editor.cb_msm->setKeyValue(4);
-                type(editor.*box, typed);
+                gestures::type(editor.*box, typed);
                 editor.Button1->click();
             });
             list.Button1->click();
@@ -143,10 +112,10 @@ TEST_F(ItemCatalogueTest, TextThatIsNotANumberIsRefusedAndNothingWritten)
     long long before = number("select count(*) from cmn_inventory_items.inventory_items");
     inItemList([&](TForm3& list) {
         modals.expect<TForm7>("Form7", [&](TForm7& editor) {
-            type(editor.Edit1, "Уголок 50");
+            gestures::type(editor.Edit1, "Уголок 50");
             editor.cb_operation_state->setKeyValue(0);
             editor.cb_msm->setKeyValue(4);
-            type(editor.Edit3, "1.2.3");
+            gestures::type(editor.Edit3, "1.2.3");
             messages.expect("В поле «Длина (мм)» должно быть число, а не «1.2.3».", ui::mrOk,
                             "Ошибка");
             editor.Button1->click();
@@ -186,9 +155,7 @@ TEST_F(ItemCatalogueTest, EditorShowsTheItemAndSavesItInPlace)
             editor.Edit1->setText(QStringLiteral("Стойка С-40 'усиленная'"));
             editor.Button1->click();
         });
-        QPoint at = list.DBGridEh1->visualRect(list.DBGridEh1->currentIndex()).center();
-        QTest::mouseClick(list.DBGridEh1->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(list.DBGridEh1->viewport(), Qt::LeftButton, {}, at);
+        gestures::doubleClickCurrentRow(*list.DBGridEh1);
         EXPECT_EQ(items->RecNo(), recNo);
         EXPECT_EQ(items->Sort(), "marka, s_nom ASC");
         list.Button8->click();
@@ -202,7 +169,7 @@ TEST_F(ItemCatalogueTest, EditorShowsTheItemAndSavesItInPlace)
 TEST_F(ItemCatalogueTest, SearchFindsTheTextAnywhereInTheName)
 {
     inItemList([&](TForm3& list) {
-        type(list.Edit1, "40");
+        gestures::type(list.Edit1, "40");
         QStringList found = columnTexts(*list.DBGridEh1, "marka");
         EXPECT_EQ(found, QStringList({QStringLiteral("Стойка С-40"),
                                       QStringLiteral("Труба профильная 40х20х2")}));
@@ -231,7 +198,7 @@ TEST_F(ItemCatalogueTest, TitleClicksToggleTheOrder)
     for (const Case& c : cases) {
         inItemList([&](TForm3& list) {
             for (int i = 0; i < c.clicks; ++i)
-                clickTitle(*list.DBGridEh1, QString::fromUtf8(c.title));
+                gestures::clickTitle(*list.DBGridEh1, QString::fromUtf8(c.title));
             EXPECT_EQ(DataModule6->inventory_items->Sort(), c.sort) << c.title << c.clicks;
             EXPECT_EQ(list.DBGridEh1->cellText(0, "marka"), c.first) << c.title << c.clicks;
             list.Button8->click();
@@ -268,7 +235,7 @@ TEST_F(ItemCatalogueTest, KindListSearchesEditsAndListsTheKindsItems)
     qint64 rawStore =
         number("select id from cmn_department.department where s_caption='Склад сырья'");
     modals.expect<TForm28>("Form28", [&](TForm28& kinds) {
-        type(kinds.Edit1, "За");
+        gestures::type(kinds.Edit1, "За");
         EXPECT_EQ(columnTexts(*kinds.DBGridEh1, "s_caption"), QStringList{"Заготовки"});
         qint64 kind = DataModule6->nomenclature->FieldByName("id").asInteger();
 
@@ -283,14 +250,14 @@ TEST_F(ItemCatalogueTest, KindListSearchesEditsAndListsTheKindsItems)
             list.Button1->click();
             list.Button8->click();
         });
-        clickCellButton(*kinds.DBGridEh1, QString());
+        gestures::clickCellButton(*kinds.DBGridEh1, QString());
         EXPECT_FALSE(DataModule6->inventory_items->Filtered());
 
         kinds.Edit1->clear();
         modals.expect<TForm29>("Form29", [&](TForm29& editor) {
             messages.expect("Все поля должны быть заполнены!", ui::mrOk, "Ошибка");
             editor.Button1->click();
-            type(editor.Edit1, "Профиль 'гнутый'");
+            gestures::type(editor.Edit1, "Профиль 'гнутый'");
             editor.p_department->setKeyValue(rawStore);
             editor.Button1->click();
         });
@@ -377,7 +344,7 @@ TEST_F(ItemCatalogueTest, RequestLinePickNeedsAProcessAndACancelPicksNothing)
 {
     std::optional<PickedItem> picked = pickIn(TForm3::ForRequestLine, [&](TForm3& list) {
         // The search takes the place of the list's "has a process" filter.
-        type(list.Edit1, "RAL 9005");
+        gestures::type(list.Edit1, "RAL 9005");
         ASSERT_TRUE(DataModule6->inventory_items->Locate("marka", "RAL 9005 Чёрный"));
         messages.expect("Техпроцесс не найден!", ui::mrOk, "Ошибка");
         list.Button2->click();
@@ -407,7 +374,7 @@ TEST_F(ItemCatalogueTest, ListIsGivenBackHoweverThePickEnds)
     const QString menuSql = DataModule6->inventory_items->sqlText();
     auto searchAnd = [this](std::function<void(TForm3&)> end) {
         return [this, end](TForm3& list) {
-            type(list.Edit1, "Стойка");
+            gestures::type(list.Edit1, "Стойка");
             EXPECT_TRUE(DataModule6->inventory_items->Filtered());
             end(list);
         };

@@ -1,4 +1,4 @@
-#include "TypeText.h"
+#include "Gestures.h"
 
 #include <AppFixture.h>
 #include <QLineEdit>
@@ -58,7 +58,7 @@ protected:
             EXPECT_EQ(f.Tag, int(mode));
             EXPECT_FALSE(f.Button1->isVisible() || f.Button3->isVisible());
             EXPECT_EQ(f.Button2->text(), QStringLiteral("Выбрать"));
-            typeText(f.Edit1, caption.left(3));
+            gestures::type(f.Edit1, caption.left(3));
             f.Button2->click();
         });
         std::optional<PickedPerson> chosen = Form5->pick(mode);

@@ -1,4 +1,4 @@
-#include "TypeText.h"
+#include "Gestures.h"
 
 #include <AppFixture.h>
 #include <QCheckBox>
@@ -35,7 +35,7 @@ protected:
 TEST_F(RolesTest, ReadOnlyListFiltersAndItsButtonsDoNothing)
 {
     modals.expect<TForm32>("Form32", [](TForm32& f) {
-        typeText(f.Edit1, QStringLiteral("Ма"));
+        gestures::type(f.Edit1, QStringLiteral("Ма"));
         EXPECT_EQ(columnTexts(*f.DBGrid1, "s_caption"), QStringList{QStringLiteral("Мастер")});
         EXPECT_EQ(columnTexts(*f.DBGrid1, "s_name"), QStringList{QStringLiteral("master")});
         f.Button1->click();

@@ -96,6 +96,24 @@ void ensureTemplate(Template kind)
     adminScalar("select pg_advisory_unlock(7042001)");
 }
 
+// scripts/test names the driver's library as the package installed it; alone, the
+// architecture's library folders are searched.
+QString odbcDriverPath()
+{
+    QString path = qEnvironmentVariable("KIRNO_ODBC_DRIVER");
+    if (!path.isEmpty())
+        return path;
+    QDir lib(QStringLiteral("/usr/lib"));
+    QStringList candidates;
+    for (const QString& dir : lib.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        candidates << lib.filePath(dir + "/odbc/psqlodbcw.so");
+    candidates << lib.filePath("odbc/psqlodbcw.so");
+    for (const QString& candidate : candidates)
+        if (QFile::exists(candidate))
+            return candidate;
+    qFatal("psqlodbcw.so not found under /usr/lib: is the package odbc-postgresql installed?");
+}
+
 } // namespace
 
 QString host() { return requiredEnv("PGHOST"); }
@@ -136,7 +154,8 @@ void writeOdbcFiles()
     inst.open(QIODevice::WriteOnly | QIODevice::Truncate);
     inst.write("[PostgreSQL Unicode]\n"
                "Description=PostgreSQL ODBC driver (Unicode version)\n"
-               "Driver=/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so\n");
+               "Driver="
+               + QFile::encodeName(odbcDriverPath()) + "\n");
     inst.close();
     QFile ini(dir.filePath("odbc.ini"));
     ini.open(QIODevice::WriteOnly | QIODevice::Truncate);

@@ -1,8 +1,8 @@
 #include "DbFixture.h"
+#include "Gestures.h"
 #include "Scripted.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QStyle>
 #include <QTest>
@@ -62,15 +62,6 @@ protected:
         DbTest::TearDown();
     }
 
-    // Typed characters as the keyboard sends them, Cyrillic included.
-    static void type(QWidget* widget, const QString& text)
-    {
-        for (QChar c : text) {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(widget, &press);
-        }
-    }
-
     static int gridRow(const ui::DataGrid& grid) { return grid.currentIndex().row(); }
 
     ScriptedMessages messages;
@@ -88,7 +79,7 @@ TEST_F(WidgetsTest, SearchBoxFiltersByPrefixAndArrowsMoveTheList)
     list.Edit1->attach(query.get(), "name");
     list.show();
 
-    type(list.Edit1, QStringLiteral("уг"));
+    gestures::type(list.Edit1, QStringLiteral("уг"));
     EXPECT_EQ(query->Filter(), "name like 'уг%'");
     EXPECT_TRUE(query->Filtered());
     EXPECT_EQ(list.DBGridEh1->visibleRowCount(), 2);
@@ -115,7 +106,7 @@ TEST_F(WidgetsTest, SearchBoxTakesOnlyTypedCharactersAndBackspace)
     ui::SearchBox box;
     box.attach(query.get(), "name");
     box.show();
-    type(&box, QStringLiteral("шве"));
+    gestures::type(&box, QStringLiteral("шве"));
     ASSERT_EQ(box.cursorPosition(), 3);
 
     for (Qt::Key key : {Qt::Key_Left, Qt::Key_Home, Qt::Key_Right, Qt::Key_End,
@@ -137,11 +128,11 @@ TEST_F(WidgetsTest, SearchBoxQuotesTheTypedText)
 {
     ui::SearchBox box;
     box.attach(query.get(), "name");
-    type(&box, "o'b");
+    gestures::type(&box, "o'b");
     EXPECT_EQ(query->Filter(), "name like 'o''b%'");
     ASSERT_EQ(query->RecordCount(), 1);
     EXPECT_EQ(query->FieldByName("id").asInt(), 4);
-    type(&box, "'");
+    gestures::type(&box, "'");
     EXPECT_EQ(query->RecordCount(), 0);
     EXPECT_EQ(query->RecNo(), 0);
 }
@@ -151,7 +142,7 @@ TEST_F(WidgetsTest, SearchBoxAnywhereAndArrowsOnly)
     ui::SearchBox box;
     box.attach(query.get(), "name", ui::SearchBox::Anywhere, ui::SearchBox::ArrowsOnly);
     box.show();
-    type(&box, QStringLiteral("х"));
+    gestures::type(&box, QStringLiteral("х"));
     EXPECT_EQ(query->RecordCount(), 2);
     QTest::keyClick(&box, Qt::Key_Home);
     EXPECT_EQ(box.cursorPosition(), 0) << "other keys go on to the box";
@@ -177,7 +168,7 @@ TEST_F(WidgetsTest, SearchOnAMissingColumnShowsTheError)
     ui::SearchBox box;
     box.attach(query.get(), "marka");
     messages.expect({}, ui::mrOk, QStringLiteral("Ошибка"));
-    type(&box, "a");
+    gestures::type(&box, "a");
     EXPECT_TRUE(messages.lastText().contains("marka")) << messages.lastText().toStdString();
     EXPECT_EQ(query->RecordCount(), 5);
 }

@@ -4,18 +4,21 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QTest>
-#include <db/Query.h>
 #include <gtest/gtest.h>
 #include <ui/DataGrid.h>
 
 // What a user's hands do to the windows: typing, clicking titles and cell buttons.
 namespace gestures {
 
+// Types text key by key, press and release, as a keyboard sends it; QTest's key clicks know
+// only ASCII, and the boxes are typed into in Russian.
 inline void type(QWidget* widget, const QString& text)
 {
     for (QChar c : text) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
         QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &release);
     }
 }
 

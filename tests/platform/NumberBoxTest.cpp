@@ -1,20 +1,11 @@
+#include "Gestures.h"
 #include "Scripted.h"
 
-#include <QApplication>
-#include <QKeyEvent>
 #include <gtest/gtest.h>
 #include <ui/Layout.h>
 #include <ui/NumberBox.h>
 
 namespace {
-
-void type(QWidget* widget, const QString& text)
-{
-    for (QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &press);
-    }
-}
 
 TEST(NumberBoxTest, TypingLetsThroughOnlyWhatANumberIsMadeOf)
 {
@@ -28,7 +19,7 @@ TEST(NumberBoxTest, TypingLetsThroughOnlyWhatANumberIsMadeOf)
                           Case{ui::NumberBox::Whole, "1,2.a3", "123"}}) {
         ui::NumberBox box;
         box.setKind(c.kind);
-        type(&box, c.typed);
+        gestures::type(&box, c.typed);
         EXPECT_EQ(box.text(), c.kept) << c.typed.toStdString();
     }
 }
