@@ -1,0 +1,150 @@
+#include "TForm43.h"
+
+#include "ClickToPick.h"
+#include "TForm34.h"
+#include "TForm5.h"
+
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <TDataModule6.h>
+#include <db/SqlText.h>
+#include <ui/Handlers.h>
+#include <ui/Layout.h>
+#include <ui/MessageBox.h>
+
+namespace {
+
+// The database reads the Russian short date (datestyle DMY).
+QString dateLiteral(const QDate& date)
+{
+    return db::quoted(date.toString(QStringLiteral("dd.MM.yyyy")));
+}
+
+} // namespace
+
+TForm43::TForm43(QWidget* parent) : ui::Form(QStringLiteral("Form43"), parent)
+{
+    setCaption(QStringLiteral("Ведение данных (43)"));
+    GroupBox1 = ui::make<QGroupBox>(this, "GroupBox1", QStringLiteral("Заявка в производство"));
+    Edit1 = ui::make<QLineEdit>(GroupBox1, "Edit1");
+    Edit1->setReadOnly(true);
+    Button3 = ui::make<QPushButton>(GroupBox1, "Button3", QStringLiteral("..."));
+    Edit2 = ui::make<QLineEdit>(GroupBox1, "Edit2");
+    Edit2->setReadOnly(true);
+    Button5 = ui::make<QPushButton>(GroupBox1, "Button5", QStringLiteral("..."));
+    DateTimePicker1 = ui::make<QDateEdit>(GroupBox1, "DateTimePicker1");
+    DateTimePicker2 = ui::make<QDateEdit>(GroupBox1, "DateTimePicker2");
+    for (QDateEdit* picker : {DateTimePicker1, DateTimePicker2}) {
+        picker->setCalendarPopup(true);
+        picker->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    }
+    for (QPushButton* pick : {Button3, Button5})
+        pick->setFixedWidth(30);
+    Button1 = ui::make<QPushButton>(this, "Button1", QStringLiteral("Записать"));
+    Button2 = ui::make<QPushButton>(this, "Button2", QStringLiteral("Отмена"));
+
+    auto label = [this](const char* name, const char* text, QWidget* buddy) {
+        return ui::label(GroupBox1, name, QString::fromUtf8(text), buddy);
+    };
+    auto* box = new QGridLayout;
+    box->addWidget(label("Label1", "Контрагент:", Edit1), 0, 0);
+    box->addWidget(Edit1, 0, 1);
+    box->addWidget(Button3, 0, 2);
+    box->addWidget(label("Label2", "Исполнитель:", Edit2), 1, 0);
+    box->addWidget(Edit2, 1, 1);
+    box->addWidget(Button5, 1, 2);
+    box->addWidget(label("Label3", "Дата пр-ва:", DateTimePicker1), 2, 0);
+    box->addWidget(DateTimePicker1, 2, 1);
+    box->addWidget(label("Label4", "Дата отгрузки:", DateTimePicker2), 3, 0);
+    box->addWidget(DateTimePicker2, 3, 1);
+    GroupBox1->setLayout(box);
+    Edit1->setMinimumWidth(280);
+    setLayout(ui::column({GroupBox1, ui::row({ui::Item::stretch(), Button1, Button2})}));
+
+    ui::on(Button1, &QPushButton::clicked, this, &TForm43::Button1Click);
+    ui::on(Button2, &QPushButton::clicked, this, &TForm43::Button2Click);
+    ui::on(Button3, &QPushButton::clicked, this, &TForm43::Button3Click);
+    ui::on(Button5, &QPushButton::clicked, this, &TForm43::Button5Click);
+    pickOnClick(Edit1, Button3);
+    pickOnClick(Edit2, Button5);
+
+    setDefaultButton(Button1);
+    setCancelButton(Button2);
+}
+
+bool TForm43::openNew()
+{
+    RequestHeader request;
+    request.production = request.shipping = QDate::currentDate();
+    return edit(New, request);
+}
+
+bool TForm43::openExisting(const RequestHeader& request)
+{
+    return edit(Existing, request);
+}
+
+bool TForm43::edit(int mode, const RequestHeader& request)
+{
+    Tag = mode;
+    request_id_ = request.id;
+    person_id_ = request.personId;
+    counterparty_id_ = request.counterpartyId;
+    Edit1->setText(request.counterparty);
+    Edit2->setText(request.person);
+    auto orToday = [](const QDate& date) { return date.isValid() ? date : QDate::currentDate(); };
+    DateTimePicker1->setDate(orToday(request.production));
+    DateTimePicker2->setDate(orToday(request.shipping));
+    written_ = false;
+    ShowModal();
+    return written_;
+}
+
+void TForm43::Button5Click()
+{
+    if (auto person = Form5->pick(TForm5::ForRequest)) {
+        person_id_ = person->id;
+        if (person_id_ != 0)
+            Edit2->setText(person->caption.trimmed());
+    }
+}
+
+void TForm43::Button3Click()
+{
+    if (auto counterparty = Form34->pick(TForm34::ForRequest)) {
+        counterparty_id_ = counterparty->id;
+        if (counterparty_id_ != 0)
+            Edit1->setText(counterparty->fullCaption.trimmed());
+    }
+}
+
+void TForm43::Button1Click()
+{
+    if (person_id_ == 0 || counterparty_id_ == 0) {
+        ui::showError(QStringLiteral("Все поля должны быть заполнены!"));
+        return;
+    }
+    QString counterparty = QString::number(counterparty_id_);
+    QString person = QString::number(person_id_);
+    QString mnf = dateLiteral(DateTimePicker1->date());
+    QString out = dateLiteral(DateTimePicker2->date());
+    if (Tag == New)
+        DataModule6->execute(QStringLiteral("INSERT INTO mnf_app.app_doc(id_jur_person, "
+                                            "id_person, d_mnf, d_out)VALUES(%1, %2, %3, %4)")
+                                 .arg(counterparty, person, mnf, out));
+    else
+        DataModule6->execute(QStringLiteral("UPDATE mnf_app.app_doc SET id_jur_person=%1, "
+                                            "id_person=%2, d_mnf=%3, d_out=%4 where id=%5")
+                                 .arg(counterparty, person, mnf, out,
+                                      QString::number(request_id_)));
+    written_ = true;
+    Close();
+}
+
+void TForm43::Button2Click()
+{
+    Close();
+}
