@@ -228,7 +228,8 @@ TEST_F(RequestDocumentsTest, DeleteIsRefusedOnceALineIsStarted)
 
 TEST_F(RequestDocumentsTest, DeleteAnsweredNoKeepsTheRequestAndItsRow)
 {
-    qint64 other = addRequest("Уралтехснаб", "kestova", "01.02.2030", "02.02.2030");
+    // A second request, so that the row the list stays on tells.
+    addRequest("Уралтехснаб", "kestova", "01.02.2030", "02.02.2030");
     inRequestList([&](TForm41& list) {
         ASSERT_TRUE(DataModule6->app_doc->Locate("id", demoRequest()));
         int row = list.DBGridEh1->currentIndex().row();
@@ -239,7 +240,6 @@ TEST_F(RequestDocumentsTest, DeleteAnsweredNoKeepsTheRequestAndItsRow)
     });
     EXPECT_EQ(count("mnf_app.app_doc", "true"), 2);
     EXPECT_EQ(count("mnf_app.app_spec", "true"), 3);
-    EXPECT_GT(other, 0);
 }
 
 // The list showed the lines drawn up; another workstation takes one into work before the
