@@ -118,7 +118,14 @@ void TForm55::DBGridEh1DblClick()
     // action decides on the rows as they are now, and the list shows what it decided.
     const qint64 line = field("id").asInteger();
     attempt([line] { reservation::takeIntoWork(*DataModule6->ADO_DB, line); });
+    reread(line);
+}
+
+// The list has no order of its own: after re-reading, the cursor goes back to the line.
+void TForm55::reread(qint64 line)
+{
     app_spec->Refresh();
+    app_spec->Locate(QStringLiteral("id"), line);
 }
 
 // The stock does not cover the line: blanks or bought-in material for what it lacks, then
@@ -137,7 +144,7 @@ void TForm55::orderMissing()
             bool created = attempt([&] {
                 reservation::orderBlanks(connection, line, materialShort, 0);
             });
-            app_spec->Refresh();
+            reread(line);
             if (created)
                 ui::showNotice(QStringLiteral("Создана заявка на производство заготовок"));
         } else if (attempt([&] {
@@ -170,6 +177,7 @@ void TForm55::Button1Click()
 {
     if (!app_spec->Active() || app_spec->IsEmpty())
         return;
-    if (reservation::clearWork(*DataModule6->ADO_DB, app_spec->FieldByName("id").asInteger()))
-        app_spec->Refresh();
+    const qint64 line = app_spec->FieldByName("id").asInteger();
+    if (reservation::clearWork(*DataModule6->ADO_DB, line))
+        reread(line);
 }

@@ -41,6 +41,7 @@ public:
 
 private:
     void orderMissing();
+    void reread(qint64 line);
     void purchased();
 };
 
