@@ -176,3 +176,63 @@ TEST_F(JournalRequestsTest, TheJournalOpensTheListWithClearingWork)
 }
 
 } // namespace
+
+namespace {
+
+// The demo plant has a line for each way a double-click can go.
+class DemoPlantRequestsTest : public DemoAppTest {
+protected:
+    long long lineOf(const QString& marka, int cnt)
+    {
+        return number(QStringLiteral("select a.id from mnf_app.app_spec a join "
+                                     "cmn_inventory_items.inventory_items ii on ii.id = a.id_ii "
+                                     "where ii.marka = '%1' and a.cnt = %2")
+                          .arg(marka)
+                          .arg(cnt));
+    }
+
+    QString sheetReserves()
+    {
+        return scalar("select string_agg(trim_scale(s.reserve)::text, ',' order by s.id) from "
+                      "stk_stocks.stock s join cmn_inventory_items.inventory_items ii on ii.id = "
+                      "s.id_ii where ii.marka = 'Лист г/к 3 мм ст3'");
+    }
+};
+
+TEST_F(DemoPlantRequestsTest, EveryWayOfTakingALineIntoWorkIsThere)
+{
+    const long long plates = lineOf("Пластина монтажная П-100", 700);
+    const long long posts = lineOf("Стойка С-40", 250);
+    const long long redBrackets = lineOf("Кронштейн КР-1", 200);
+    const long long inProduction = lineOf("Кронштейн КР-1", 30);
+    ASSERT_TRUE(plates && posts && redBrackets && inProduction);
+    EXPECT_EQ(sheetReserves(), "0,0");
+    modals.expect<TForm55>("Form55", [&](TForm55& f) {
+        ASSERT_TRUE(f.app_spec->Locate("id", plates));
+        gestures::doubleClickCurrentRow(*f.DBGridEh1);
+        ASSERT_TRUE(f.app_spec->Locate("id", posts));
+        messages.expect("Создана заявка на закупку МТР", ui::mrOk, "Сообщение");
+        gestures::doubleClickCurrentRow(*f.DBGridEh1);
+        ASSERT_TRUE(f.app_spec->Locate("id", redBrackets));
+        messages.expect("Создана заявка на производство заготовок", ui::mrOk, "Сообщение");
+        gestures::doubleClickCurrentRow(*f.DBGridEh1);
+        ASSERT_TRUE(f.app_spec->Locate("id", inProduction));
+        f.Button1->click();
+        f.Button4->click();
+    });
+    Form45->Button7->click();
+    EXPECT_TRUE(messages.allAnswered());
+    // 840 kg of sheet: all 800 of the main warehouse, 40 of the yard's 200.
+    EXPECT_EQ(sheetReserves(), "800,40");
+    EXPECT_EQ(number("select count(*) from accounts_dep.smena where id_doc_item="
+                     + QString::number(inProduction)),
+              0);
+    // The 10 blanks the drilling took are back, held for the line.
+    EXPECT_EQ(scalar("select trim_scale(count)::text || '/' || trim_scale(reserve)::text from "
+                     "stk_stocks.stock s join cmn_inventory_items.inventory_items ii on ii.id = "
+                     "s.id_ii where ii.marka = 'Заготовка кронштейна КР-1'"),
+              "120/30");
+    EXPECT_EQ(number("select count(*) from stk_stocks.stock where reserve > count"), 0);
+}
+
+} // namespace
