@@ -231,7 +231,7 @@ TEST_F(DemoPlantRequestsTest, EveryWayOfTakingALineIntoWorkIsThere)
     EXPECT_EQ(scalar("select trim_scale(count)::text || '/' || trim_scale(reserve)::text from "
                      "stk_stocks.stock s join cmn_inventory_items.inventory_items ii on ii.id = "
                      "s.id_ii where ii.marka = 'Заготовка кронштейна КР-1'"),
-              "120/30");
+              "100/30");
     EXPECT_EQ(number("select count(*) from stk_stocks.stock where reserve > count"), 0);
 }
 

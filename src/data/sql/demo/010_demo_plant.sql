@@ -173,7 +173,8 @@ SELECT pg_temp.dep('Склад сырья'), si.id_gds, si.cnt_gds, si.price
 
 -- A second delivery to the yard: sheet and black paint are kept in two warehouses.
 INSERT INTO stk_stocks.stock_in(date_in, id_accomp_doc, id_jur_pers, id_department)
-VALUES (current_date - 7, 'ТН-1077', pg_temp.partner('Металлсервис'), pg_temp.dep('Склад сырья №2'));
+VALUES (current_date - 7, 'ТН-1077', pg_temp.partner('Металлсервис'),
+        pg_temp.dep('Склад сырья №2'));
 INSERT INTO stk_stocks.spec_in(id_stock_in, id_gds, id_msm, cnt_gds, price, nds, accept)
 SELECT currval('stk_stocks.stocks_id_seq'), ii.id, ii.id_msm, v.cnt, ii.cost_price,
        round(v.cnt * ii.cost_price * 0.2, 2), true
@@ -183,9 +184,9 @@ INSERT INTO stk_stocks.stock(id_stock, id_ii, count, price)
 SELECT pg_temp.dep('Склад сырья №2'), si.id_gds, si.cnt_gds, si.price
   FROM stk_stocks.spec_in si WHERE si.id_stock_in = currval('stk_stocks.stocks_id_seq');
 
--- 10 of the blanks already went into the brackets in production (below).
+-- 30 of the blanks already went into the brackets in production and done (below).
 INSERT INTO stk_stocks.stock(id_stock, id_ii, count, price)
-VALUES (pg_temp.dep('Склад заготовок'), pg_temp.item('Заготовка кронштейна КР-1'), 110, 90);
+VALUES (pg_temp.dep('Склад заготовок'), pg_temp.item('Заготовка кронштейна КР-1'), 90, 90);
 
 -- Finished brackets in black, ready to ship.
 INSERT INTO stk_stocks.stock(id_stock, id_ii, id_ral, count, price, gds_price, job_price, ral_price)
@@ -220,7 +221,7 @@ $$;
 -- A bigger order waiting to be taken into work. The plates need more sheet than either
 -- warehouse holds alone (840 kg of 800 + 200); the posts need more tube than there is
 -- (375 m of 300: a purchase request); the red brackets more blanks than are free
--- (200 of 90: a blanks request from the shop). The bushings are already reserved.
+-- (200 of 70: a blanks request from the shop). The bushings are already reserved.
 INSERT INTO mnf_app.app_doc(id_jur_person, id_person, d_mnf, d_out)
 SELECT pg_temp.partner('Уралтехснаб'), u.id_person, current_date + 14, current_date + 21
   FROM adm_user.users u WHERE u.s_name = 'kestova';
@@ -240,7 +241,7 @@ UPDATE stk_stocks.stock SET reserve = 12
  WHERE id_ii = pg_temp.item('Круг ст45 ф20') AND id_stock = pg_temp.dep('Склад сырья');
 
 -- An earlier request: black brackets in production (10 of 30 drilled yesterday, not yet
--- painted) and bushings done two days ago.
+-- painted) and 20 more done two days ago.
 INSERT INTO mnf_app.app_doc(id_jur_person, id_person, d_mnf, d_out)
 SELECT pg_temp.partner('Гордеев А.В.'), u.id_person, current_date - 2, current_date + 3
   FROM adm_user.users u WHERE u.s_name = 'brandik';
@@ -306,9 +307,11 @@ UPDATE stk_stocks.stock SET reserve = 20
 UPDATE stk_stocks.stock SET reserve = 1.2
  WHERE id_ii = pg_temp.item('RAL 9005 Чёрный') AND id_stock = pg_temp.dep('Склад сырья');
 
-SELECT pg_temp.in_production(pg_temp.app_line('Втулка ВТ-20', 20, NULL, 60),
-                             20, 3, 'Склад сырья', 'Склад сырья');
-SELECT pg_temp.work(max(id), 'Николаев', 'ТОКАРНАЯ ОБРАБОТКА', 20, 6, current_date - 2)
+SELECT pg_temp.in_production(pg_temp.app_line('Кронштейн КР-1', 20, 'RAL 9005 Чёрный', 250),
+                             20, 3, 'Склад заготовок', 'Склад сырья');
+SELECT pg_temp.work(max(id), 'Фёдоров', 'СВЕРЛЕНИЕ', 20, 3, current_date - 2),
+       pg_temp.work(max(id), 'Морозов', 'ПОКРАСКА', 20, 4, current_date - 2)
   FROM mnf_app.app_spec;
-UPDATE stk_stocks.stock SET count = count - 6
- WHERE id_ii = pg_temp.item('Круг ст45 ф20') AND id_stock = pg_temp.dep('Склад сырья');
+-- The paint the done brackets took (their blanks are counted out above).
+UPDATE stk_stocks.stock SET count = count - 0.8
+ WHERE id_ii = pg_temp.item('RAL 9005 Чёрный') AND id_stock = pg_temp.dep('Склад сырья');
