@@ -139,6 +139,9 @@ void createApplicationWindows()
     Form3->showItemProcesses = [](qint64 itemId, const QString& marka) {
         Form4->browseItem(itemId, marka);
     };
+    // Purchase requests made while taking lines into work show in the purchase list.
+    Form55->purchaseRequestsChanged = [] { Form60->refreshList(); };
+    Form48->purchaseRequestsChanged = [] { Form60->refreshList(); };
 }
 
 void destroyApplicationWindows()

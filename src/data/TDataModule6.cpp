@@ -98,6 +98,8 @@ const char* const k_app_doc =
         "where ad.id_jur_person = jp.id and ad.id_person = p.id and ad.id_app_doc =0 order by "
         "d_date DESC";
 
+// Free stock is summed over every warehouse row of the material and of the paint (a
+// "distinct" sum would count two warehouses with the same free quantity once).
 const char* const k_app_spec =
         "SELECT as1.id, as1.cnt-as1.done as cnt_done, as1.cnt, as1.done, as1.id_ii, as1.price, "
         "ii.marka ii_s_caption, m.s_identification as msm_s_caption, as1.id_app_doc, "
@@ -106,11 +108,10 @@ const char* const k_app_spec =
         "ii2.marka as ral_s_caption, (ii.massa*as1.cnt)::t_money as gds_need, ii1.marka as "
         "gds_s_caption, ii1.id as id_gds, ii1.id_type as id_type_gds, case when "
         "ad.id_app_doc=0 then NULL else ad.id_app_doc end as ad_id_app_doc, ad.d_mnf, "
-        "ad.d_out, ad.id_jur_person, ad.id_person, ad.id_app_spec, (select sum(distinct "
-        "s.count-s.reserve) as stk_gds from stk_stocks.stock s, mnf_proc_tech.proc_tech pt "
-        "where s.id_ii = pt.id_gds and pt.id_inventory_items = ii.id), (select sum(distinct "
-        "s.count-s.reserve) as stk_ral from stk_stocks.stock s, mnf_proc_tech.proc_tech pt "
-        "where s.id_ii = as1.id_ral), case when as1.accept then 'Да' else 'Нет' end as "
+        "ad.d_out, ad.id_jur_person, ad.id_person, ad.id_app_spec, (select "
+        "sum(s.count-s.reserve) as stk_gds from stk_stocks.stock s where s.id_ii = ii1.id), "
+        "(select sum(s.count-s.reserve) as stk_ral from stk_stocks.stock s where s.id_ii = "
+        "as1.id_ral), case when as1.accept then 'Да' else 'Нет' end as "
         "yesno,as1.accept, (ii.massa)::t_money as massa_1gds, as1.id_ral, case when "
         "as1.accept_stock=2 then 'Да' else 'Нет' end as yesno_stk,as1.accept_stock FROM "
         "cmn_inventory_items.inventory_items ii, cmn_msm.msm m, "

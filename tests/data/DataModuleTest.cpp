@@ -17,12 +17,14 @@ TEST_F(DataModuleTest, PaintNeedAgreesWithTheRequestLineView)
     lines->setParam(QStringLiteral("ii_id1"), item);
     lines->setParam(QStringLiteral("ii_id2"), item);
     lines->Open();
-    ASSERT_EQ(lines->RecordCount(), 2);
+    ASSERT_EQ(lines->RecordCount(),
+              number("select count(*) from mnf_app.app_spec where id_ii=" + QString::number(item)));
+    ASSERT_GE(lines->RecordCount(), 2);
     for (lines->First(); !lines->Eof(); lines->Next()) {
         QString id = lines->FieldByName("id").literal();
         SCOPED_TRACE(id.toStdString());
         EXPECT_DOUBLE_EQ(lines->FieldByName("ral_need").asFloat(),
-                         scalar("select ral_need from mnf_app.v_app_spec55 where id=" + id)
+                         scalar("select ral_need::text from mnf_app.v_app_spec55 where id=" + id)
                              .toDouble());
         if (lines->FieldByName("id_ral").asInteger() == 0)
             EXPECT_EQ(lines->FieldByName("ral_need").asFloat(), 0);

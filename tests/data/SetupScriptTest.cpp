@@ -138,14 +138,28 @@ TEST_F(SetupScriptTest, DemoPlantLoadsWithEverythingARequestNeeds)
     EXPECT_NE(scalarIn(db, "SELECT count(*) FROM cmn_inventory_items.inventory_items"
                            " WHERE id_type = 3 AND id_nom = 7 AND marka LIKE 'RAL %'"),
               "0");
-    // The sample request's lines find their material and paint in stock.
+    // The first request's lines find their material and paint in stock; among the lines
+    // waiting to be taken into work, some do and some do not.
     EXPECT_EQ(scalarIn(db, "SELECT bool_and(stk_gds >= gds_need AND stk_ral >= ral_need"
-                           " AND gds_need > 0)::int FROM mnf_app.v_app_spec55"),
+                           " AND gds_need > 0)::int FROM mnf_app.v_app_spec55"
+                           " WHERE id_app_doc = (SELECT min(id) FROM mnf_app.app_doc)"),
               "1");
+    EXPECT_EQ(scalarIn(db, "SELECT count(DISTINCT stk_gds >= gds_need AND stk_ral >= ral_need)"
+                           " FROM mnf_app.v_app_spec55 WHERE state = 0"),
+              "2");
+    // Lines at every step up to done; an item kept in two warehouses.
+    EXPECT_EQ(scalarIn(db, "SELECT string_agg(DISTINCT state::text, ',') FROM mnf_app.app_spec"),
+              "0,1,2,3");
+    EXPECT_NE(scalarIn(db, "SELECT count(*) FROM (SELECT id_ii FROM stk_stocks.stock"
+                           " GROUP BY id_ii HAVING count(DISTINCT id_stock) > 1) t"),
+              "0");
+    // No stock row holds back more than it has.
+    EXPECT_EQ(scalarIn(db, "SELECT count(*) FROM stk_stocks.stock WHERE reserve > count"), "0");
     // Opening stock went through the movement log.
-    EXPECT_EQ(scalarIn(db, "SELECT ((SELECT count(*) FROM stk_stocks.stk_move) ="
-                           " (SELECT count(*) FROM stk_stocks.stock))::int"),
-              "1");
+    EXPECT_EQ(scalarIn(db, "SELECT count(*) FROM stk_stocks.stock s WHERE NOT EXISTS (SELECT 1"
+                           " FROM stk_stocks.stk_move m WHERE m.id_stock = s.id_stock"
+                           " AND m.id_ii = s.id_ii AND m.cnt > 0)"),
+              "0");
 }
 
 } // namespace

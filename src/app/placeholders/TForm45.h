@@ -5,8 +5,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QString>
+#include <TForm55.h>
 #include <ui/DataGrid.h>
 #include <ui/Form.h>
+#include <ui/Handlers.h>
 #include <ui/Layout.h>
 
 // Stands in for the window until it is built. The members the main menu and the sign-in
@@ -27,15 +29,20 @@ public:
         DBGrid2 = ui::make<ui::DataGrid>(this, "DBGrid2");
         Button1 = ui::make<QPushButton>(this, "Button1", QStringLiteral("Добавить"));
         Button3 = ui::make<QPushButton>(this, "Button3", QStringLiteral("Удалить"));
+        Button7 = ui::make<QPushButton>(this, "Button7", QStringLiteral("Заявки"));
         Button8 = ui::make<QPushButton>(this, "Button8", QStringLiteral("Обновить"));
         setLayout(ui::column(
             {ui::row({RadioButton1, RadioButton2, RadioButton3, RadioButton4, DateT, CBox1,
                       ui::Item::stretch()}),
-             DBGrid2, ui::row({Button1, Button3, Button8, ui::Item::stretch()})}));
+             DBGrid2, ui::row({Button1, Button3, Button7, Button8, ui::Item::stretch()})}));
+        ui::on(Button7, &QPushButton::clicked, this, &TForm45::Button7Click);
     }
 
     // From the main menu.
     void browse() { ShowModal(); }
+
+    // "Заявки": the requests in production, with the undoing of a line's work.
+    void Button7Click() { Form55->browseFromJournal(); }
 
     // The signed-in user's rights: without full rights no adding or deleting; read-only
     // (the economist) leaves only looking.
@@ -58,6 +65,7 @@ public:
     ui::DataGrid* DBGrid2;
     QPushButton* Button1;
     QPushButton* Button3;
+    QPushButton* Button7;
     QPushButton* Button8;
 
     // The signed-in user (the sign-in sets them, the journal and the windows it opens read them).

@@ -31,6 +31,13 @@ public:
         ShowModal();
     }
 
+    // A purchase request made elsewhere shows in the list, if it is open.
+    void refreshList()
+    {
+        if (purchase_doc->Active())
+            purchase_doc->Refresh();
+    }
+
     // The ellipsis of "Контрагент": names the chosen supplier on the current request at once.
     void chooseSupplier()
     {

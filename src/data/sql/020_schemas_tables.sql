@@ -452,7 +452,6 @@ CREATE INDEX ON mnf_proc_tech.tp_operation (app_spec_id, orderby);
 CREATE INDEX ON mnf_proc_tech.tp_operation (tp_id);
 CREATE INDEX ON mnf_proc_tech.tp_operation (operation_id);
 CREATE INDEX ON mnf_app.app_doc (id_app_doc);
-CREATE INDEX ON mnf_app.app_doc (id_app_spec);
 CREATE INDEX ON mnf_app.app_doc (id_jur_person);
 CREATE INDEX ON mnf_app.app_doc (id_person);
 CREATE INDEX ON mnf_app.app_doc (d_date);
@@ -491,9 +490,15 @@ CREATE INDEX ON stk_stocks.spec_out (id_app_spec);
 CREATE INDEX ON stk_stocks.stk_move (id_stock);
 CREATE INDEX ON stk_stocks.stk_move (id_ii);
 CREATE INDEX ON stk_stocks.stk_move (d_date);
-CREATE INDEX ON stk_purchase.purchase_doc (id_app_spec);
 CREATE INDEX ON stk_purchase.purchase_doc (id_app_doc);
 CREATE INDEX ON stk_purchase.purchase_doc (id_jur_person);
 CREATE INDEX ON stk_purchase.purchase_doc (id_person);
 CREATE INDEX ON stk_purchase.purchase_spec (id_purchase_doc);
 CREATE INDEX ON stk_purchase.purchase_spec (id_gds);
+
+-- A request line has at most one blanks request and one purchase request, also when two
+-- workstations ask for it at the same moment.
+CREATE UNIQUE INDEX app_doc_one_blanks_request_per_line
+    ON mnf_app.app_doc (id_app_spec) WHERE id_app_spec <> 0;
+CREATE UNIQUE INDEX purchase_doc_one_request_per_line
+    ON stk_purchase.purchase_doc (id_app_spec) WHERE id_app_spec <> 0;

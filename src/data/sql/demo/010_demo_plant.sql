@@ -1,5 +1,7 @@
 -- Demo plant: a small powder-coating metal shop with its staff, partners, items,
--- processes, opening stock and one customer request waiting to be taken into work.
+-- processes, opening stock and customer requests whose lines are at every step of their
+-- road: waiting with stock that covers them, waiting with stock that does not (bought-in
+-- tube, plant-made blanks), reserved, in production with work recorded, and done.
 -- Loaded only on request, after the schema and reference rows.
 
 CREATE FUNCTION pg_temp.dep(p text) RETURNS integer LANGUAGE sql AS
@@ -28,7 +30,8 @@ INSERT INTO cmn_department.department(s_caption, s_description, id_parent, "type
     ('Производственный цех',    'Резка, гибка, сварка, мехобработка',  0, -1, ''),
     ('Склад готовой продукции', 'Готовые изделия к отгрузке',          0,  0, 'Склад ГП'),
     ('Склад заготовок',         'Заготовки собственного производства', 0,  1, 'Склад заготовок'),
-    ('Склад сырья',             'Металлопрокат и краски',              0,  2, 'Склад сырья');
+    ('Склад сырья',             'Металлопрокат и краски',              0,  2, 'Склад сырья'),
+    ('Склад сырья №2',          'Площадка у цеха: лист и чёрная краска', 0, 2, 'Склад сырья');
 INSERT INTO cmn_department.department(s_caption, s_description, id_parent, "type", s_type)
 VALUES ('Участок покраски', 'Порошковая покраска', pg_temp.dep('Производственный цех'), -1, '');
 
@@ -166,10 +169,24 @@ SELECT currval('stk_stocks.stocks_id_seq'), ii.id, ii.id_msm, v.cnt, ii.cost_pri
 
 INSERT INTO stk_stocks.stock(id_stock, id_ii, count, price)
 SELECT pg_temp.dep('Склад сырья'), si.id_gds, si.cnt_gds, si.price
-  FROM stk_stocks.spec_in si;
+  FROM stk_stocks.spec_in si WHERE si.id_stock_in = currval('stk_stocks.stocks_id_seq');
 
+-- A second delivery to the yard: sheet and black paint are kept in two warehouses.
+INSERT INTO stk_stocks.stock_in(date_in, id_accomp_doc, id_jur_pers, id_department)
+VALUES (current_date - 7, 'ТН-1077', pg_temp.partner('Металлсервис'),
+        pg_temp.dep('Склад сырья №2'));
+INSERT INTO stk_stocks.spec_in(id_stock_in, id_gds, id_msm, cnt_gds, price, nds, accept)
+SELECT currval('stk_stocks.stocks_id_seq'), ii.id, ii.id_msm, v.cnt, ii.cost_price,
+       round(v.cnt * ii.cost_price * 0.2, 2), true
+  FROM (VALUES ('Лист г/к 3 мм ст3', 200), ('RAL 9005 Чёрный', 5)) AS v(marka, cnt)
+  JOIN cmn_inventory_items.inventory_items ii ON ii.marka = v.marka;
 INSERT INTO stk_stocks.stock(id_stock, id_ii, count, price)
-VALUES (pg_temp.dep('Склад заготовок'), pg_temp.item('Заготовка кронштейна КР-1'), 120, 90);
+SELECT pg_temp.dep('Склад сырья №2'), si.id_gds, si.cnt_gds, si.price
+  FROM stk_stocks.spec_in si WHERE si.id_stock_in = currval('stk_stocks.stocks_id_seq');
+
+-- 30 of the blanks already went into the brackets in production and done (below).
+INSERT INTO stk_stocks.stock(id_stock, id_ii, count, price)
+VALUES (pg_temp.dep('Склад заготовок'), pg_temp.item('Заготовка кронштейна КР-1'), 90, 90);
 
 -- Finished brackets in black, ready to ship.
 INSERT INTO stk_stocks.stock(id_stock, id_ii, id_ral, count, price, gds_price, job_price, ral_price)
@@ -189,3 +206,112 @@ SELECT currval('mnf_app.app_doc_id_seq'), pg_temp.item(v.marka), v.cnt,
                ('Стойка С-40',    20,  'RAL 7024 Графит', 650),
                ('Втулка ВТ-20',   100, NULL,              60)) AS v(marka, cnt, ral, price)
   JOIN mnf_proc_tech.proc_tech pt ON pt.id_inventory_items = pg_temp.item(v.marka);
+
+-- A line of the request just entered; its material is its process's.
+CREATE FUNCTION pg_temp.app_line(p_marka text, p_cnt numeric, p_ral text, p_price numeric)
+RETURNS integer LANGUAGE sql AS $$
+    INSERT INTO mnf_app.app_spec(id_app_doc, id_ii, cnt, id_ral, id_gds, price, cost_price,
+                                 master_id)
+    SELECT currval('mnf_app.app_doc_id_seq'), pg_temp.item(p_marka), p_cnt,
+           coalesce(pg_temp.item(p_ral), 0), pt.id_gds, p_price, 0, 0
+      FROM mnf_proc_tech.proc_tech pt WHERE pt.id_inventory_items = pg_temp.item(p_marka)
+    RETURNING id
+$$;
+
+-- A bigger order waiting to be taken into work. The plates need more sheet than either
+-- warehouse holds alone (840 kg of 800 + 200); the posts need more tube than there is
+-- (375 m of 300: a purchase request); the red brackets more blanks than are free
+-- (200 of 70: a blanks request from the shop). The bushings are already reserved.
+INSERT INTO mnf_app.app_doc(id_jur_person, id_person, d_mnf, d_out)
+SELECT pg_temp.partner('Уралтехснаб'), u.id_person, current_date + 14, current_date + 21
+  FROM adm_user.users u WHERE u.s_name = 'kestova';
+SELECT pg_temp.app_line('Пластина монтажная П-100', 700, 'RAL 9005 Чёрный', 85),
+       pg_temp.app_line('Стойка С-40',              250, 'RAL 7024 Графит', 640),
+       pg_temp.app_line('Кронштейн КР-1',           200, 'RAL 3020 Красный', 245);
+
+-- Reserved: the issue line waits for the storekeeper, the round bar is held for it.
+WITH l AS (SELECT pg_temp.app_line('Втулка ВТ-20', 40, NULL, 60) AS id)
+INSERT INTO stk_stocks.spec_out(id_gds, id_stock_out, cnt_gds, price, accept, id_app_doc,
+                                id_app_spec)
+SELECT pg_temp.item('Круг ст45 ф20'), 0, 12, 110, false, currval('mnf_app.app_doc_id_seq'), l.id
+  FROM l;
+UPDATE mnf_app.app_spec SET accept = true, state = 1
+ WHERE id = (SELECT max(id_app_spec) FROM stk_stocks.spec_out);
+UPDATE stk_stocks.stock SET reserve = 12
+ WHERE id_ii = pg_temp.item('Круг ст45 ф20') AND id_stock = pg_temp.dep('Склад сырья');
+
+-- An earlier request: black brackets in production (10 of 30 drilled yesterday, not yet
+-- painted) and 20 more done two days ago.
+INSERT INTO mnf_app.app_doc(id_jur_person, id_person, d_mnf, d_out)
+SELECT pg_temp.partner('Гордеев А.В.'), u.id_person, current_date - 2, current_date + 3
+  FROM adm_user.users u WHERE u.s_name = 'brandik';
+
+-- Issued to production from the warehouses named on the issue lines, with the line's copy
+-- of its process; done counts the pieces through the current operation.
+CREATE FUNCTION pg_temp.in_production(p_line integer, p_done numeric, p_state integer,
+                                       p_material_stock text, p_paint_stock text)
+RETURNS void LANGUAGE sql AS $$
+    INSERT INTO stk_stocks.spec_out(id_gds, id_stock_out, cnt_gds, price, accept, id_app_doc,
+                                    id_app_spec, id_stock)
+    SELECT a.id_gds, 0, ii.massa * a.cnt, s.price, true, a.id_app_doc, a.id,
+           pg_temp.dep(p_material_stock)
+      FROM mnf_app.app_spec a JOIN cmn_inventory_items.inventory_items ii ON ii.id = a.id_ii
+      JOIN stk_stocks.stock s ON s.id_ii = a.id_gds AND s.id_stock = pg_temp.dep(p_material_stock)
+     WHERE a.id = p_line
+    UNION ALL
+    SELECT a.id_ral, 0, ii.ral_cons * a.cnt, s.price, true, a.id_app_doc, a.id,
+           pg_temp.dep(p_paint_stock)
+      FROM mnf_app.app_spec a JOIN cmn_inventory_items.inventory_items ii ON ii.id = a.id_ii
+      JOIN stk_stocks.stock s ON s.id_ii = a.id_ral AND s.id_stock = pg_temp.dep(p_paint_stock)
+     WHERE a.id = p_line AND a.id_ral <> 0;
+    INSERT INTO mnf_proc_tech.tp_operation(app_spec_id, tp_id, operation_id, cnt, done, orderby)
+    SELECT a.id, pt.id, o.id, a.cnt,
+           CASE WHEN p_state = 3 OR o.orderby = 1 THEN p_done ELSE 0 END, o.orderby
+      FROM mnf_app.app_spec a
+      JOIN mnf_proc_tech.proc_tech pt ON pt.id_inventory_items = a.id_ii
+      JOIN mnf_operation.operation o ON o.id_proc_tech = pt.id
+     WHERE a.id = p_line;
+    UPDATE mnf_app.app_spec a
+       SET accept = true, state = p_state, done = p_done,
+           gds_price = round((SELECT ii.massa * s.price
+                                FROM cmn_inventory_items.inventory_items ii, stk_stocks.stock s
+                               WHERE ii.id = a.id_ii AND s.id_ii = a.id_gds
+                                 AND s.id_stock = pg_temp.dep(p_material_stock)), 4)
+     WHERE a.id = p_line;
+$$;
+
+-- A worker's record of one operation of a line, and his timesheet day.
+CREATE FUNCTION pg_temp.work(p_line integer, p_worker text, p_op text, p_pieces numeric,
+                             p_hours integer, p_day date) RETURNS void LANGUAGE sql AS $$
+    INSERT INTO accounts_dep.smena(w_id, i_id, o_id, cena, kol_vo, brak, data, smena, color,
+                                   "time", vvod, ok, prize, id_doc, id_doc_item)
+    SELECT p.id, a.id_ii, o.id, o.price, p_pieces, 0, p_day, 1, 0, p_hours, p_day, 'no', 0,
+           a.id_app_doc, a.id
+      FROM mnf_app.app_spec a
+      JOIN mnf_proc_tech.proc_tech pt ON pt.id_inventory_items = a.id_ii
+      JOIN mnf_operation.operation o ON o.id_proc_tech = pt.id
+      JOIN mnf_operation.operation_type t ON t.id = o.id_type AND t.s_caption = p_op
+      JOIN cmn_contractor.person p ON p.s_second_name = p_worker
+     WHERE a.id = p_line;
+    SELECT accounts_dep.set_tabel_day(
+        (SELECT id FROM cmn_contractor.person WHERE s_second_name = p_worker), 1, p_day);
+$$;
+
+SELECT pg_temp.in_production(pg_temp.app_line('Кронштейн КР-1', 30, 'RAL 9005 Чёрный', 250),
+                             10, 2, 'Склад заготовок', 'Склад сырья');
+SELECT pg_temp.work(max(id), 'Иванов', 'СВЕРЛЕНИЕ', 10, 4, current_date - 1)
+  FROM mnf_app.app_spec;
+-- Still held for the 20 brackets to drill and the 30 to paint.
+UPDATE stk_stocks.stock SET reserve = 20
+ WHERE id_ii = pg_temp.item('Заготовка кронштейна КР-1');
+UPDATE stk_stocks.stock SET reserve = 1.2
+ WHERE id_ii = pg_temp.item('RAL 9005 Чёрный') AND id_stock = pg_temp.dep('Склад сырья');
+
+SELECT pg_temp.in_production(pg_temp.app_line('Кронштейн КР-1', 20, 'RAL 9005 Чёрный', 250),
+                             20, 3, 'Склад заготовок', 'Склад сырья');
+SELECT pg_temp.work(max(id), 'Фёдоров', 'СВЕРЛЕНИЕ', 20, 3, current_date - 2),
+       pg_temp.work(max(id), 'Морозов', 'ПОКРАСКА', 20, 4, current_date - 2)
+  FROM mnf_app.app_spec;
+-- The paint the done brackets took (their blanks are counted out above).
+UPDATE stk_stocks.stock SET count = count - 0.8
+ WHERE id_ii = pg_temp.item('RAL 9005 Чёрный') AND id_stock = pg_temp.dep('Склад сырья');

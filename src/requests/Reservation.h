@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+namespace db {
+class Connection;
+}
+
+// Taking request lines into work: reserving their material and paint, ordering what is
+// missing, releasing part of a line, undoing a line's work. Each action runs in one
+// transaction and decides on the rows as the database holds them once it has locked them,
+// not on a list read a minute ago; a refusal throws Refusal with the window's message and
+// leaves every row as it was.
+//
+// Locks are taken in one order by every action, so two workstations never wait on each
+// other in a circle: the request line first, then the stock rows of its material by id,
+// then those of its paint by id.
+//
+// A reservation from several warehouses spreads the need over the item's stock rows, the
+// row with the most free first (then the lower id), each row never above its free quantity:
+// the fewest rows carry it and no row is emptied while a fuller one could take the need.
+namespace reservation {
+
+class Refusal : public std::runtime_error {
+public:
+    explicit Refusal(const QString& message);
+    QString message() const { return message_; }
+
+private:
+    QString message_;
+};
+
+// Reserves the whole line, material and paint, from the free stock of all warehouses and
+// moves it to state 1. Refuses a line already taken ("Позиция уже в работе!") and stock
+// that no longer covers it ("Недостаточно ТМЦ!", "Недостаточно краски!").
+void takeIntoWork(db::Connection& connection, qint64 lineId);
+
+// A request to the plant's own shop for the blanks the line's material is made of: a new
+// request document serving the line, with one line of the blank. masterId marks the new
+// line (0 like a line entered by hand, -1 for lines the reserve window makes). At most one
+// per line. Returns the new document's id.
+qint64 orderBlanks(db::Connection& connection, qint64 lineId, double quantity, int masterId);
+
+enum class Purchase { Material, Paint };
+
+// A purchase request for the line's bought-in material or for its paint. One purchase
+// request per line, whichever it is for. Returns the new request's id.
+qint64 orderPurchase(db::Connection& connection, qint64 lineId, Purchase what,
+                     double quantity);
+
+struct Release {
+    qint64 lineId = 0;
+    double quantity = 0;
+    qint64 materialWarehouse = -1;  // a department; -1 when none is chosen
+    qint64 paintWarehouse = -1;     // needed only for a painted line
+};
+
+// Takes `quantity` of the line into work from the chosen warehouses. Less than the line's
+// open quantity splits it: the part taken becomes a new line with everything else the line
+// had, and the line keeps the rest. Returns the id of the line reserved.
+qint64 release(db::Connection& connection, const Release& release);
+
+// Undoes the work recorded on a line in production: its counters and its process copy go
+// back to 0, the material and paint the work consumed return to the rows it came from (and
+// stay reserved), the work records go and their hours leave the timesheet. False, with
+// nothing changed, for a line whose goods are accepted into stock or that is not in
+// production yet.
+bool clearWork(db::Connection& connection, qint64 lineId);
+
+} // namespace reservation
