@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <RequestDocuments.h>
 #include <TDataModule6.h>
+#include <algorithm>
 #include <db/Error.h>
 #include <optional>
 #include <ui/DataGrid.h>
@@ -109,6 +110,7 @@ TEST_F(RequestDocumentsTest, NewRequestFromTheMenu)
 TEST_F(RequestDocumentsTest, EditKeepsTheRowAndTheNextNewRequestStartsEmpty)
 {
     qint64 request = demoRequest();
+    long long requests = count("mnf_app.app_doc", "true");
     inRequestList([&](TForm41& list) {
         ASSERT_TRUE(DataModule6->app_doc->Locate("id", request));
         modals.expect<TForm43>("Form43", [&](TForm43& header) {
@@ -138,7 +140,7 @@ TEST_F(RequestDocumentsTest, EditKeepsTheRowAndTheNextNewRequestStartsEmpty)
     EXPECT_EQ(header(request),
               "ПромКраска / Асанова Зульмира Рашидовна / "
                   + QDate::currentDate().addDays(7).toString("dd.MM.yyyy") + " / 31.01.2030");
-    EXPECT_EQ(count("mnf_app.app_doc", "true"), 1);
+    EXPECT_EQ(count("mnf_app.app_doc", "true"), requests);
 }
 
 TEST_F(RequestDocumentsTest, ListHasOnlyCustomerRequestsNewestFirstThenByPerson)
@@ -150,10 +152,20 @@ TEST_F(RequestDocumentsTest, ListHasOnlyCustomerRequestsNewestFirstThenByPerson)
     exec(QString("update mnf_app.app_doc set d_date='2030-01-01 10:00' where id in (%1, %2)")
              .arg(kestova)
              .arg(brandik));
+    // The demo plant's customer requests, all older, follow; the blanks request is not listed.
+    QStringList older = scalar("select string_agg(id::text, ',' order by id) from "
+                               "mnf_app.app_doc where id_app_doc=0 and d_date < '2030-01-01'")
+                            .split(',');
     inRequestList([&](TForm41& list) {
-        EXPECT_EQ(columnTexts(*list.DBGridEh1, "id"),
-                  QStringList({QString::number(brandik), QString::number(kestova),
-                               QString::number(demoRequest())}));
+        QStringList ids = columnTexts(*list.DBGridEh1, "id");
+        ASSERT_EQ(ids.size(), older.size() + 2);
+        EXPECT_EQ(ids.mid(0, 2),
+                  QStringList({QString::number(brandik), QString::number(kestova)}));
+        QStringList rest = ids.mid(2);
+        std::sort(rest.begin(), rest.end(), [](const QString& a, const QString& b) {
+            return a.toLongLong() < b.toLongLong();
+        });
+        EXPECT_EQ(rest, older);
         list.Button4->click();
     });
 }
@@ -230,6 +242,8 @@ TEST_F(RequestDocumentsTest, DeleteAnsweredNoKeepsTheRequestAndItsRow)
 {
     // A second request, so that the row the list stays on tells.
     addRequest("Уралтехснаб", "kestova", "01.02.2030", "02.02.2030");
+    long long requests = count("mnf_app.app_doc", "true");
+    long long lines = count("mnf_app.app_spec", "true");
     inRequestList([&](TForm41& list) {
         ASSERT_TRUE(DataModule6->app_doc->Locate("id", demoRequest()));
         int row = list.DBGridEh1->currentIndex().row();
@@ -238,8 +252,8 @@ TEST_F(RequestDocumentsTest, DeleteAnsweredNoKeepsTheRequestAndItsRow)
         EXPECT_EQ(list.DBGridEh1->currentIndex().row(), row);
         list.Button4->click();
     });
-    EXPECT_EQ(count("mnf_app.app_doc", "true"), 2);
-    EXPECT_EQ(count("mnf_app.app_spec", "true"), 3);
+    EXPECT_EQ(count("mnf_app.app_doc", "true"), requests);
+    EXPECT_EQ(count("mnf_app.app_spec", "true"), lines);
 }
 
 // The list showed the lines drawn up; another workstation takes one into work before the
