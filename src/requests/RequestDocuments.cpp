@@ -43,7 +43,7 @@ bool deleteRequest(db::Connection& connection, qint64 requestId)
             + " and (as2.state<>0 or exists(select 1 from mnf_app.app_doc ad "
               "where ad.id_app_spec=as2.id))");
     if (started > 0)
-        throw DeleteRefused(kRequestInWork);
+        throw Refusal(kRequestInWork);
     // The database takes the lines with it.
     run(connection, "delete from mnf_app.app_doc where id=" + id);
     return true;
@@ -61,7 +61,7 @@ bool deleteRequestLine(db::Connection& connection, qint64 lineId)
         || firstNumber(connection,
                        "select count(*) from mnf_app.app_doc where id_app_spec=" + id)
             > 0)
-        throw DeleteRefused(kLineInWork);
+        throw Refusal(kLineInWork);
     run(connection, "delete from  mnf_app.app_spec where id=" + id);
     return true;
 }

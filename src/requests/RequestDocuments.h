@@ -2,7 +2,7 @@
 
 #include <QDate>
 #include <QString>
-#include <stdexcept>
+#include <Refusal.h>
 
 namespace db {
 class Connection;
@@ -28,18 +28,11 @@ inline const char* const kRequestInWork =
 inline const char* const kLineInWork =
     "Невозможно удалить принятую в работу строку спецификации!";
 
-// A delete the rows forbid as they are in the database; what() is the user's message.
-class DeleteRefused : public std::runtime_error {
-public:
-    explicit DeleteRefused(const char* message) : std::runtime_error(message) {}
-    QString message() const { return QString::fromUtf8(what()); }
-};
-
 // Deletes a customer request with all its lines, unless one of them is taken into work or
-// has a blanks request by now (DeleteRefused). False when the request is gone already.
+// has a blanks request by now (Refusal). False when the request is gone already.
 bool deleteRequest(db::Connection& connection, qint64 requestId);
 
-// Deletes a request line still drawn up and without a blanks request (else DeleteRefused).
+// Deletes a request line still drawn up and without a blanks request (else Refusal).
 // Purchase requests made for it stay. False when the line is gone already.
 bool deleteRequestLine(db::Connection& connection, qint64 lineId);
 

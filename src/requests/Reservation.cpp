@@ -12,11 +12,6 @@
 
 namespace reservation {
 
-Refusal::Refusal(const QString& message)
-    : std::runtime_error(message.toStdString()), message_(message)
-{
-}
-
 namespace {
 
 const QString kTaken = QStringLiteral("Позиция уже в работе!");

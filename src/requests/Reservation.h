@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QString>
-#include <stdexcept>
+#include <Refusal.h>
 
 namespace db {
 class Connection;
@@ -21,15 +21,6 @@ class Connection;
 // row with the most free first (then the lower id), each row never above its free quantity:
 // the fewest rows carry it and no row is emptied while a fuller one could take the need.
 namespace reservation {
-
-class Refusal : public std::runtime_error {
-public:
-    explicit Refusal(const QString& message);
-    QString message() const { return message_; }
-
-private:
-    QString message_;
-};
 
 // Reserves the whole line, material and paint, from the free stock of all warehouses and
 // moves it to state 1. Refuses a line already taken ("Позиция уже в работе!") and stock

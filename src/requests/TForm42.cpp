@@ -163,7 +163,7 @@ void TForm42::Button3Click()
         return;
     try {
         requests::deleteRequestLine(*DataModule6->ADO_DB, id);
-    } catch (const requests::DeleteRefused&) {
+    } catch (const Refusal&) {
         // Taken into work meanwhile elsewhere: the list shows how it stands now.
         app_spec->Refresh();
         throw;

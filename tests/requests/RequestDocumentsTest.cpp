@@ -274,7 +274,7 @@ TEST_F(RequestDocumentsTest, DeleteWaitsForAWorkstationTakingALineAndThenRefuses
     try {
         deleting.finish();
         ADD_FAILURE() << "deleted a request whose line was taken into work";
-    } catch (const requests::DeleteRefused& e) {
+    } catch (const Refusal& e) {
         EXPECT_EQ(e.message(), "У ордера есть принятые строки спецификации!\n"
                                "Удаление невозможно.");
     }

@@ -318,7 +318,7 @@ TEST_F(RequestLinesTest, DeleteAndTakeAtOnceHaveOneWinner)
     try {
         deleting.finish();
         ADD_FAILURE() << "a line taken into work was deleted";
-    } catch (const requests::DeleteRefused& e) {
+    } catch (const Refusal& e) {
         EXPECT_EQ(e.message(), kLineInWork);
     }
     EXPECT_EQ(number(QString("select state from mnf_app.app_spec where id=%1").arg(taken)), 1);

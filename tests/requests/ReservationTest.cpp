@@ -14,7 +14,6 @@
 namespace {
 
 using reservation::Purchase;
-using reservation::Refusal;
 
 class ReservationTest : public PlantTest<DbTest> {
 protected:
