@@ -1,0 +1,129 @@
+#include "TForm61.h"
+
+#include "Purchases.h"
+#include "TForm34.h"
+#include "TForm5.h"
+
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <TDataModule6.h>
+#include <db/SqlText.h>
+#include <ui/Handlers.h>
+#include <ui/Layout.h>
+#include <ui/MessageBox.h>
+
+TForm61::TForm61(QWidget* parent) : ui::Form(QStringLiteral("Form61"), parent)
+{
+    setCaption(QStringLiteral("Ведение данных (61)"));
+    GroupBox1 = ui::make<QGroupBox>(this, "GroupBox1", QStringLiteral("Заявка на закупку"));
+    Edit1 = ui::make<QLineEdit>(GroupBox1, "Edit1");
+    Edit1->setReadOnly(true);
+    Edit1->setMinimumWidth(280);
+    Button3 = ui::make<QPushButton>(GroupBox1, "Button3", QStringLiteral("..."));
+    DateTimePicker1 = ui::make<QDateEdit>(GroupBox1, "DateTimePicker1");
+    DateTimePicker1->setCalendarPopup(true);
+    DateTimePicker1->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    Edit2 = ui::make<QLineEdit>(GroupBox1, "Edit2");
+    Edit2->setReadOnly(true);
+    Button5 = ui::make<QPushButton>(GroupBox1, "Button5", QStringLiteral("..."));
+    for (QPushButton* pick : {Button3, Button5})
+        pick->setFixedWidth(30);
+    Button1 = ui::make<QPushButton>(this, "Button1", QStringLiteral("Записать"));
+    Button2 = ui::make<QPushButton>(this, "Button2", QStringLiteral("Отмена"));
+
+    auto label = [this](const char* name, const char* text, QWidget* buddy) {
+        return ui::label(GroupBox1, name, QString::fromUtf8(text), buddy);
+    };
+    auto* box = new QGridLayout;
+    box->addWidget(label("Label1", "Контрагент:", Edit1), 0, 0);
+    box->addWidget(Edit1, 0, 1);
+    box->addWidget(Button3, 0, 2);
+    box->addWidget(label("Label2", "Дата поставки:", DateTimePicker1), 1, 0);
+    box->addWidget(DateTimePicker1, 1, 1);
+    box->addWidget(label("Label3", "Исполнитель:", Edit2), 2, 0);
+    box->addWidget(Edit2, 2, 1);
+    box->addWidget(Button5, 2, 2);
+    GroupBox1->setLayout(box);
+    setLayout(ui::column({GroupBox1, ui::row({ui::Item::stretch(), Button1, Button2})}));
+
+    ui::on(Button1, &QPushButton::clicked, this, &TForm61::Button1Click);
+    ui::on(Button2, &QPushButton::clicked, this, &TForm61::Button2Click);
+    ui::on(Button3, &QPushButton::clicked, this, &TForm61::Button3Click);
+    ui::on(Button5, &QPushButton::clicked, this, &TForm61::Button5Click);
+
+    setDefaultButton(Button1);
+    setCancelButton(Button2);
+}
+
+bool TForm61::openNew()
+{
+    request_id_ = 0;
+    DateTimePicker1->setDate(QDate::currentDate().addDays(1));
+    return edit(New);
+}
+
+bool TForm61::openExisting(const PurchaseHeader& request)
+{
+    request_id_ = request.id;
+    person_id_ = request.personId;
+    supplier_id_ = request.supplierId;
+    Edit1->setText(request.supplier);
+    Edit2->setText(request.person);
+    DateTimePicker1->setDate(request.delivery.isValid() ? request.delivery
+                                                        : QDate::currentDate().addDays(1));
+    return edit(Existing);
+}
+
+bool TForm61::edit(int mode)
+{
+    Tag = mode;
+    written_ = false;
+    ShowModal();
+    return written_;
+}
+
+void TForm61::Button3Click()
+{
+    if (auto supplier = Form34->pick(TForm34::ForPurchaseRequest)) {
+        supplier_id_ = supplier->id;
+        Edit1->setText(supplier->fullCaption.trimmed());
+    }
+}
+
+void TForm61::Button5Click()
+{
+    if (auto person = Form5->pick(TForm5::ForPurchaseRequest)) {
+        person_id_ = person->id;
+        Edit2->setText(person->caption.trimmed());
+    }
+}
+
+void TForm61::Button1Click()
+{
+    if (person_id_ == 0 || supplier_id_ == 0) {
+        ui::showError(QString::fromUtf8(purchases::kAllFields));
+        return;
+    }
+    QString supplier = QString::number(supplier_id_);
+    QString person = QString::number(person_id_);
+    // The database reads the Russian short date (datestyle DMY).
+    QString date = db::quoted(DateTimePicker1->date().toString(QStringLiteral("dd.MM.yyyy")));
+    if (Tag == New)
+        DataModule6->execute(QStringLiteral("INSERT INTO stk_purchase.purchase_doc( "
+                                            "id_jur_person, id_person, d_in)VALUES(%1, %2, %3)")
+                                 .arg(supplier, person, date));
+    else
+        DataModule6->execute(QStringLiteral("UPDATE stk_purchase.purchase_doc SET "
+                                            "id_jur_person=%1, id_person=%2, d_in=%3 where id=%4")
+                                 .arg(supplier, person, date, QString::number(request_id_)));
+    written_ = true;
+    Close();
+}
+
+void TForm61::Button2Click()
+{
+    Close();
+}

@@ -1,0 +1,125 @@
+#include "DbFixture.h"
+
+#include <Purchases.h>
+#include <QString>
+
+namespace {
+
+// A request of the demo plant's supplier with no lines; numbers are written with a point.
+class PurchasesTest : public DemoDbTest {
+protected:
+    void SetUp() override
+    {
+        DemoDbTest::SetUp();
+        request = number("insert into stk_purchase.purchase_doc(id_jur_person, id_person, d_in) "
+                         "select id, 1, current_date + 1 from cmn_contractor.jur_person "
+                         "where s_caption='Металлсервис' returning id");
+        sheet = item("Лист г/к 3 мм ст3");
+        pipe = item("Труба профильная 40х20х2");
+    }
+
+    qint64 item(const QString& marka)
+    {
+        return number("select id from cmn_inventory_items.inventory_items where marka='" + marka
+                      + "'");
+    }
+
+    qint64 line(qint64 gds, const QString& cnt, const QString& price, int state = 0)
+    {
+        return number(QString("insert into stk_purchase.purchase_spec(id_purchase_doc, id_gds, "
+                              "cnt, cnt_need, gds_price, state) values (%1, %2, %3, %3, %4, %5) "
+                              "returning id")
+                          .arg(request)
+                          .arg(gds)
+                          .arg(cnt, price)
+                          .arg(state));
+    }
+
+    // Quantity, need, price and state of a line, as one text.
+    QString row(qint64 id)
+    {
+        return scalar(QString("select cnt::float8 || '/' || cnt_need::float8 || '/' || "
+                              "gds_price::float8 || '/' || state from "
+                              "stk_purchase.purchase_spec where id=%1")
+                          .arg(id));
+    }
+
+    template <typename Action>
+    QString refusal(Action action)
+    {
+        try {
+            action();
+        } catch (const Refusal& r) {
+            return r.message();
+        }
+        return {};
+    }
+
+    qint64 request = 0;
+    qint64 sheet = 0;
+    qint64 pipe = 0;
+};
+
+TEST_F(PurchasesTest, NewLineNeedsWhatItBuysAndTakesAnItemOnce)
+{
+    qint64 id = purchases::addLine(connection(), request, sheet, "12", "95.5");
+    EXPECT_EQ(row(id), "12/12/95.5/0");
+    EXPECT_EQ(refusal([&] { purchases::addLine(connection(), request, sheet, "3", "1"); }),
+              "Такая позиция есть в спецификации!");
+    exec(QString("delete from stk_purchase.purchase_doc where id=%1").arg(request));
+    EXPECT_EQ(refusal([&] { purchases::addLine(connection(), request, pipe, "3", "1"); }),
+              QString::fromUtf8(purchases::kRequestGone));
+    EXPECT_EQ(number("select count(*) from stk_purchase.purchase_spec"), 0);
+}
+
+TEST_F(PurchasesTest, QuantityNeverBelowTheNeed)
+{
+    qint64 id = line(sheet, "12", "95");
+    purchases::setQuantity(connection(), id, "15");
+    EXPECT_EQ(row(id), "15/12/95/0");
+    EXPECT_EQ(refusal([&] { purchases::setQuantity(connection(), id, "10"); }),
+              "Количество не может быть меньше потребности");
+    purchases::setQuantity(connection(), id, "12");
+    purchases::setPrice(connection(), id, "101.25");
+    EXPECT_EQ(row(id), "12/12/101.25/0");
+}
+
+TEST_F(PurchasesTest, ReleaseNeedsAPriceAndTogglesAsShown)
+{
+    qint64 id = line(sheet, "5", "0");
+    EXPECT_EQ(refusal([&] { purchases::toggleLine(connection(), id, 0); }),
+              "Цена не может быть 0!");
+    EXPECT_EQ(row(id), "5/5/0/0");
+    purchases::setPrice(connection(), id, "7");
+    EXPECT_TRUE(purchases::toggleLine(connection(), id, 0));
+    EXPECT_EQ(row(id), "5/5/7/1");
+    // Another workstation's list still shows it being prepared: the click changes nothing.
+    EXPECT_FALSE(purchases::toggleLine(connection(), id, 0));
+    EXPECT_EQ(row(id), "5/5/7/1");
+    EXPECT_TRUE(purchases::toggleLine(connection(), id, 1));
+    EXPECT_EQ(row(id), "5/5/7/0");
+}
+
+TEST_F(PurchasesTest, ReleasedLineIsKeptAndPreparedOneDeleted)
+{
+    qint64 released = line(sheet, "5", "7", 1);
+    qint64 prepared = line(pipe, "5", "7", 0);
+    EXPECT_EQ(refusal([&] { purchases::deleteLine(connection(), released); }),
+              "Невозможно удалить принятую строку спецификации!");
+    EXPECT_TRUE(purchases::deleteLine(connection(), prepared));
+    EXPECT_FALSE(purchases::deleteLine(connection(), prepared));
+    EXPECT_EQ(number("select count(*) from stk_purchase.purchase_spec"), 1);
+}
+
+TEST_F(PurchasesTest, LineInStockIsFixed)
+{
+    qint64 id = line(sheet, "5", "7", 2);
+    EXPECT_FALSE(purchases::toggleLine(connection(), id, 2));
+    EXPECT_FALSE(purchases::deleteLine(connection(), id));
+    const QString fixed = QString::fromUtf8(purchases::kLineInStock);
+    EXPECT_EQ(refusal([&] { purchases::setPrice(connection(), id, "9"); }), fixed);
+    EXPECT_EQ(refusal([&] { purchases::setQuantity(connection(), id, "9"); }), fixed);
+    EXPECT_EQ(row(id), "5/5/7/2");
+}
+
+} // namespace
