@@ -1,7 +1,13 @@
 #include "DbFixture.h"
 
+#include "TestDatabase.h"
+
 #include <Purchases.h>
 #include <QString>
+#include <QThread>
+#include <db/Connection.h>
+#include <db/Query.h>
+#include <thread>
 
 namespace {
 
@@ -120,6 +126,44 @@ TEST_F(PurchasesTest, LineInStockIsFixed)
     EXPECT_EQ(refusal([&] { purchases::setPrice(connection(), id, "9"); }), fixed);
     EXPECT_EQ(refusal([&] { purchases::setQuantity(connection(), id, "9"); }), fixed);
     EXPECT_EQ(row(id), "5/5/7/2");
+}
+
+TEST_F(PurchasesTest, TwoWorkstationsAddingOneItemMakeOneLine)
+{
+    db::Connection other;
+    other.setConnectionString(testdb::connectionString(databaseName()));
+    other.Open();
+    QString refused;
+    std::thread second;
+    {
+        db::Transaction first(connection());
+        purchases::addLine(connection(), request, sheet, "5", "7");
+        second = std::thread([&] {
+            try {
+                purchases::addLine(other, request, sheet, "6", "8");
+            } catch (const Refusal& r) {
+                refused = r.message();
+            } catch (const std::exception& e) {
+                refused = QString::fromUtf8(e.what());
+            }
+        });
+        // The second waits for the request row until the first commits.
+        db::Query waiting(&connection());
+        waiting.setSQL("select count(*) as n from pg_stat_activity where "
+                       "datname=current_database() and wait_event_type='Lock'");
+        bool waits = false;
+        for (int i = 0; i < 500 && !waits; ++i) {
+            waiting.Close();
+            waiting.Open();
+            waits = waiting.FieldByName("n").asInteger() > 0;
+            if (!waits)
+                QThread::msleep(20);
+        }
+        EXPECT_TRUE(waits);
+    }
+    second.join();
+    EXPECT_EQ(refused, "Такая позиция есть в спецификации!");
+    EXPECT_EQ(number("select count(*) from stk_purchase.purchase_spec"), 1);
 }
 
 } // namespace
