@@ -9,6 +9,9 @@
 #include "TForm38.h"
 #include "TForm39.h"
 #include "TForm40.h"
+#include "TForm47.h"
+#include "TForm65.h"
+#include "TForm73.h"
 
 #include <AppFixture.h>
 #include <QDateEdit>
@@ -16,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <Receipts.h>
 #include <TDataModule6.h>
 #include <ui/DataGrid.h>
 #include <ui/LookupBox.h>
@@ -296,6 +300,67 @@ TEST_F(ReceiptWindowsTest, LinesAddedRefusedAcceptedAndDeleted)
                                     "and accept")
                          .arg(order)),
               1);
+}
+
+// The buttons that lead to the issue, transfer and purchase windows open them.
+TEST_F(ReceiptWindowsTest, ButtonsOpenTheIssueTransferAndPurchaseWindows)
+{
+    qint64 order = openOrder("Круг ст45 ф20", "555");
+    inStock([&](TForm36& stock) {
+        modals.expect<TForm47>("Form47", [&](TForm47& issues) {
+            EXPECT_EQ(issues.Tag, 0);
+            EXPECT_TRUE(DataModule6->spec_out->Active());
+            issues.Close();
+        });
+        stock.Button3->click();
+        EXPECT_FALSE(DataModule6->spec_out->Active());
+        modals.expect<TForm73>("Form73", [&](TForm73& transfer) {
+            EXPECT_EQ(transfer.Tag, 36);
+            transfer.Close();
+        });
+        stock.Button2->click();
+        modals.expect<TForm37>("Form37", [&](TForm37& orders) {
+            ASSERT_TRUE(DataModule6->stock_in->Locate("id", order));
+            modals.expect<TForm38>("Form38", [&](TForm38& lines) {
+                modals.expect<TForm65>("Form65", [&](TForm65& purchases) { purchases.Close(); });
+                lines.Button6->click();
+                lines.Button4->click();
+            });
+            gestures::clickCellButton(*orders.DBGridEh1, "");
+            orders.Button4->click();
+        });
+        stock.Button1->click();
+        stock.Button4->click();
+    });
+}
+
+// Another workstation accepted the line a moment ago: the double-click says so, counts it
+// no second time and shows the line as it stands.
+TEST_F(ReceiptWindowsTest, LineAcceptedElsewhereMeanwhile)
+{
+    qint64 order = openOrder("Круг ст45 ф20", "555");
+    qint64 round = item("Круг ст45 ф20");
+    auto held = [&] {
+        return scalar(QStringLiteral("select sum(count)::float8 from stk_stocks.stock where "
+                                     "id_ii=%1")
+                          .arg(round));
+    };
+    inOrders([&](TForm37& orders) {
+        ASSERT_TRUE(DataModule6->stock_in->Locate("id", order));
+        modals.expect<TForm38>("Form38", [&](TForm38& lines) {
+            EXPECT_EQ(currentCell(*lines.DBGridEh1, "plus"), "no");
+            receipts::acceptLine(connection(),
+                                 lines.spec_in->FieldByName("id").asInteger());
+            const QString after = held();
+            messages.expect("Строка спецификации уже принята на склад!", ui::mrOk, "Ошибка");
+            gestures::doubleClickCurrentRow(*lines.DBGridEh1);
+            EXPECT_EQ(currentCell(*lines.DBGridEh1, "plus"), "ok");
+            EXPECT_EQ(held(), after);
+            lines.Button4->click();
+        });
+        gestures::doubleClickCurrentRow(*orders.DBGridEh1);
+        orders.Button4->click();
+    });
 }
 
 } // namespace
