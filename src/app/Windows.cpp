@@ -3,6 +3,7 @@
 #include "Program.h"
 
 #include <TDataModule6.h>
+#include <db/QueryScope.h>
 
 #include "TForm1.h"
 #include "TForm23.h"
@@ -142,6 +143,17 @@ void createApplicationWindows()
     // Purchase requests made while taking lines into work show in the purchase list.
     Form55->purchaseRequestsChanged = [] { Form60->refreshList(); };
     Form48->purchaseRequestsChanged = [] { Form60->refreshList(); };
+    // The stock list's issue and transfer, and the receipt lines' purchase picker.
+    Form36->issueToProduction = [] {
+        db::QueryScope issues(DataModule6->spec_out);
+        Form47->Tag = 0;
+        Form47->ShowModal();
+    };
+    Form36->transfer = [](qint64) {
+        Form73->Tag = 36;
+        Form73->ShowModal();
+    };
+    Form38->addFromPurchases = [](qint64) { Form65->ShowModal(); };
 }
 
 void destroyApplicationWindows()

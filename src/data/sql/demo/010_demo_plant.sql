@@ -184,6 +184,15 @@ INSERT INTO stk_stocks.stock(id_stock, id_ii, count, price)
 SELECT pg_temp.dep('Склад сырья №2'), si.id_gds, si.cnt_gds, si.price
   FROM stk_stocks.spec_in si WHERE si.id_stock_in = currval('stk_stocks.stocks_id_seq');
 
+-- A delivery that arrived yesterday and still waits to be counted in.
+INSERT INTO stk_stocks.stock_in(date_in, id_accomp_doc, id_jur_pers, id_department)
+VALUES (current_date - 1, 'ТН-1102', pg_temp.partner('Металлсервис'), pg_temp.dep('Склад сырья'));
+INSERT INTO stk_stocks.spec_in(id_stock_in, id_gds, id_msm, cnt_gds, price, nds, accept)
+SELECT currval('stk_stocks.stocks_id_seq'), ii.id, ii.id_msm, v.cnt, ii.cost_price,
+       round(v.cnt * ii.cost_price * 0.2, 2), false
+  FROM (VALUES ('Труба профильная 40х20х2', 100), ('RAL 7024 Графит', 10)) AS v(marka, cnt)
+  JOIN cmn_inventory_items.inventory_items ii ON ii.marka = v.marka;
+
 -- 30 of the blanks already went into the brackets in production and done (below).
 INSERT INTO stk_stocks.stock(id_stock, id_ii, count, price)
 VALUES (pg_temp.dep('Склад заготовок'), pg_temp.item('Заготовка кронштейна КР-1'), 90, 90);

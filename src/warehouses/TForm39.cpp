@@ -1,0 +1,147 @@
+#include "TForm39.h"
+
+#include "TForm34.h"
+#include "WarehouseInput.h"
+
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <TDataModule6.h>
+#include <db/SqlText.h>
+#include <ui/Handlers.h>
+#include <ui/Layout.h>
+#include <ui/LookupBox.h>
+#include <ui/MessageBox.h>
+#include <ui/NumberBox.h>
+
+namespace {
+
+// The column holds 254 characters; a document number is digits.
+constexpr int kDocumentDigits = 18;
+
+} // namespace
+
+TForm39::TForm39(QWidget* parent) : ui::Form(QStringLiteral("Form39"), parent)
+{
+    setCaption(QStringLiteral("Ведение приходных ордеров (39)"));
+    department = new db::Query(DataModule6->ADO_DB, this);
+    department->setSQL(QStringLiteral("SELECT s_caption, s_type, id FROM "
+                                      "cmn_department.department d where d.type =2"));
+
+    GroupBox1 = ui::make<QGroupBox>(this, "GroupBox1", QStringLiteral("Приходный ордер"));
+    Edit1 = ui::make<ui::NumberBox>(GroupBox1, "Edit1");
+    Edit1->setKind(ui::NumberBox::Whole);
+    Edit1->setEnabled(false);
+    Edit2 = ui::make<ui::NumberBox>(GroupBox1, "Edit2");
+    Edit2->setKind(ui::NumberBox::Whole);
+    Edit2->setMaxLength(kDocumentDigits);
+    DateTimePicker1 = ui::make<QDateEdit>(GroupBox1, "DateTimePicker1");
+    DateTimePicker1->setCalendarPopup(true);
+    DateTimePicker1->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    cb_department = ui::make<ui::LookupBox>(GroupBox1, "cb_department");
+    cb_department->setListSource(department, QStringLiteral("id"), QStringLiteral("s_caption"));
+    Edit3 = ui::make<QLineEdit>(GroupBox1, "Edit3");
+    Edit3->setReadOnly(true);
+    Edit3->setMinimumWidth(260);
+    Button3 = ui::make<QPushButton>(GroupBox1, "Button3", QStringLiteral("..."));
+    Button3->setFixedWidth(30);
+    Button1 = ui::make<QPushButton>(this, "Button1", QStringLiteral("Записать"));
+    Button2 = ui::make<QPushButton>(this, "Button2", QStringLiteral("Отмена"));
+
+    auto label = [this](const char* name, const char* text, QWidget* buddy) {
+        return ui::label(GroupBox1, name, QString::fromUtf8(text), buddy);
+    };
+    auto* box = new QGridLayout;
+    box->addWidget(label("Label1", "Номер:", Edit1), 0, 0);
+    box->addWidget(Edit1, 0, 1);
+    box->addWidget(label("Label2", "Сопроводит. док-т:", Edit2), 1, 0);
+    box->addWidget(Edit2, 1, 1);
+    box->addWidget(label("Label3", "Дата:", DateTimePicker1), 2, 0);
+    box->addWidget(DateTimePicker1, 2, 1);
+    box->addWidget(label("Label4", "Склад:", cb_department), 3, 0);
+    box->addWidget(cb_department, 3, 1);
+    box->addWidget(label("Label5", "Контрагент:", Edit3), 4, 0);
+    box->addWidget(Edit3, 4, 1);
+    box->addWidget(Button3, 4, 2);
+    GroupBox1->setLayout(box);
+    setLayout(ui::column({GroupBox1, ui::row({ui::Item::stretch(), Button1, Button2})}));
+
+    ui::on(Button1, &QPushButton::clicked, this, &TForm39::Button1Click);
+    ui::on(Button2, &QPushButton::clicked, this, &TForm39::Close);
+    ui::on(Button3, &QPushButton::clicked, this, &TForm39::Button3Click);
+    warehouses::pickOnClick(Edit3, Button3);
+    setDefaultButton(Button1);
+    setCancelButton(Button2);
+}
+
+bool TForm39::openNew()
+{
+    ReceiptOrder order;
+    order.date = QDate::currentDate();
+    return edit(New, order);
+}
+
+bool TForm39::openExisting(const ReceiptOrder& order)
+{
+    return edit(Existing, order);
+}
+
+bool TForm39::edit(int mode, const ReceiptOrder& order)
+{
+    Tag = mode;
+    order_id_ = order.id;
+    supplier_id_ = order.supplierId;
+    Edit1->setText(mode == New ? QString() : QString::number(order.id));
+    document_ = mode == New ? QString() : order.accompanyingDocument;
+    Edit2->setText(document_);
+    Edit3->setText(order.supplier);
+    DateTimePicker1->setDate(order.date.isValid() ? order.date : QDate::currentDate());
+    department->Open();
+    auto closeWarehouses = qScopeGuard([this] { department->Close(); });
+    cb_department->setKeyValue(order.warehouseId);
+    written_ = false;
+    ShowModal();
+    return written_;
+}
+
+void TForm39::Button3Click()
+{
+    if (auto supplier = Form34->pick(TForm34::ForReceiptOrder, TForm34::PurchaseSuppliers)) {
+        supplier_id_ = supplier->id;
+        Edit3->setText(supplier->fullCaption.trimmed());
+    }
+}
+
+void TForm39::Button1Click()
+{
+    if (Edit3->text().isEmpty() || cb_department->KeyValue() < 0) {
+        ui::showError(QStringLiteral("Все поля должны быть заполнены!"));
+        return;
+    }
+    // Older orders may carry a document number with letters: kept as it was, it passes.
+    if (Edit2->text() != document_ && !ui::checkNumbers({Edit2}))
+        return;
+    QString document = Edit2->text().trimmed();
+    if (document.isEmpty())
+        document = QStringLiteral("0");
+    QString date = db::quoted(DateTimePicker1->date().toString(QStringLiteral("dd.MM.yyyy")));
+    QString supplier = QString::number(supplier_id_);
+    QString warehouse = QString::number(cb_department->KeyValue());
+    // The number is stored as text: quoted in both statements, so leading zeros survive.
+    if (Tag == New)
+        DataModule6->execute(QStringLiteral("INSERT INTO stk_stocks.stock_in (date_in, "
+                                            "id_accomp_doc, id_jur_pers, id_department)VALUES("
+                                            "%1, %2, %3, %4)")
+                                 .arg(date, db::quoted(document), supplier, warehouse));
+    else
+        DataModule6->execute(QStringLiteral("UPDATE stk_stocks.stock_in SET id_jur_pers=%1, "
+                                            "id_accomp_doc=%2, date_in=%3, id_department=%4 "
+                                            "where id=%5")
+                                 .arg(supplier, db::quoted(document), date, warehouse,
+                                      QString::number(order_id_)));
+    written_ = true;
+    Close();
+}

@@ -1,0 +1,112 @@
+#include "TForm40.h"
+
+#include "TForm3.h"
+#include "WarehouseInput.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <TDataModule6.h>
+#include <db/QueryScope.h>
+#include <ui/Handlers.h>
+#include <ui/Layout.h>
+#include <ui/MessageBox.h>
+#include <ui/NumberBox.h>
+
+namespace {
+
+// The price column is numeric(15,4); quantities are kept to the same bound, far above any
+// delivery, so that a slip of the finger is refused instead of stored.
+constexpr double kLimit = 1e11;
+
+} // namespace
+
+TForm40::TForm40(QWidget* parent) : ui::Form(QStringLiteral("Form40"), parent)
+{
+    setCaption(QStringLiteral("Ведение спецификации (40)"));
+    GroupBox1 = ui::make<QGroupBox>(this, "GroupBox1", QStringLiteral("Приходный ордер № "));
+    Edit2 = ui::make<QLineEdit>(GroupBox1, "Edit2");
+    Edit2->setReadOnly(true);
+    Edit2->setMinimumWidth(260);
+    Button5 = ui::make<QPushButton>(GroupBox1, "Button5", QStringLiteral("..."));
+    Button5->setFixedWidth(30);
+    Label5 = ui::make<QLabel>(GroupBox1, "Label5");
+    Edit3 = ui::make<ui::NumberBox>(GroupBox1, "Edit3");
+    Edit4 = ui::make<ui::NumberBox>(GroupBox1, "Edit4");
+    Button1 = ui::make<QPushButton>(this, "Button1", QStringLiteral("Записать"));
+    Button2 = ui::make<QPushButton>(this, "Button2", QStringLiteral("Отмена"));
+
+    auto label = [this](const char* name, const char* text, QWidget* buddy) {
+        return ui::label(GroupBox1, name, QString::fromUtf8(text), buddy);
+    };
+    auto* box = new QGridLayout;
+    box->addWidget(label("Label1", "ТМЦ:", Edit2), 0, 0);
+    box->addWidget(Edit2, 0, 1);
+    box->addWidget(Button5, 0, 2);
+    box->addWidget(label("Label2", "Количество:", Edit3), 1, 0);
+    box->addWidget(Edit3, 1, 1);
+    box->addWidget(Label5, 1, 2);
+    box->addWidget(label("Label3", "Цена:", Edit4), 2, 0);
+    box->addWidget(Edit4, 2, 1);
+    GroupBox1->setLayout(box);
+    setLayout(ui::column({GroupBox1, ui::row({ui::Item::stretch(), Button1, Button2})}));
+
+    ui::on(Button1, &QPushButton::clicked, this, &TForm40::Button1Click);
+    ui::on(Button2, &QPushButton::clicked, this, &TForm40::Close);
+    ui::on(Button5, &QPushButton::clicked, this, &TForm40::Button5Click);
+    warehouses::pickOnClick(Edit2, Button5);
+    setDefaultButton(Button1);
+    setCancelButton(Button2);
+}
+
+bool TForm40::openNew(qint64 orderId)
+{
+    Tag = NewLine;
+    order_id_ = orderId;
+    item_id_ = 0;
+    unit_id_ = 0;
+    Edit2->clear();
+    Edit3->clear();
+    Edit4->clear();
+    GroupBox1->setTitle(QStringLiteral("Приходный ордер № ") + QString::number(orderId));
+    db::QueryScope units(DataModule6->msm);
+    written_ = false;
+    ShowModal();
+    return written_;
+}
+
+void TForm40::Button5Click()
+{
+    if (auto item = Form3->pick(TForm3::ForReceipt)) {
+        Edit2->setText(item->marka.trimmed());
+        item_id_ = item->id;
+        unit_id_ = item->id_msm;
+        Label5->setText(item->s_identification.trimmed());
+    }
+}
+
+void TForm40::Button1Click()
+{
+    if (Edit2->text().trimmed().isEmpty() || Edit3->text().trimmed().isEmpty()
+        || Edit4->text().trimmed().isEmpty()) {
+        ui::showError(QStringLiteral("Все поля должны быть заполнены!"));
+        return;
+    }
+    if (!warehouses::checkBounded({{Edit3, kLimit}, {Edit4, kLimit}}))
+        return;
+    DataModule6->execute(
+        QStringLiteral("INSERT INTO stk_stocks.spec_in(id_gds, id_stock_in, id_msm, cnt_gds, "
+                       "price) VALUES(%1, %2, %3, %4, %5)")
+            .arg(QString::number(item_id_), QString::number(order_id_),
+                 QString::number(unit_id_), DataModule6->SqlNumber(Edit3->text().trimmed()),
+                 DataModule6->SqlNumber(Edit4->text().trimmed())));
+    written_ = true;
+    Close();
+}
+
+void TForm40::FormClose()
+{
+    Label5->clear();
+}
