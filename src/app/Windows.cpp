@@ -153,7 +153,7 @@ void createApplicationWindows()
         Form73->Tag = 36;
         Form73->ShowModal();
     };
-    Form38->addFromPurchases = [](qint64) { Form65->ShowModal(); };
+    Form38->addFromPurchases = [](qint64 orderId) { Form65->pickInto(orderId); };
 }
 
 void destroyApplicationWindows()
