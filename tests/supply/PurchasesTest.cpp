@@ -61,6 +61,14 @@ protected:
         return {};
     }
 
+    // The lines of the test's request; the demo plant has requests of its own.
+    qint64 lines()
+    {
+        return number(QString("select count(*) from stk_purchase.purchase_spec where "
+                              "id_purchase_doc=%1")
+                          .arg(request));
+    }
+
     qint64 request = 0;
     qint64 sheet = 0;
     qint64 pipe = 0;
@@ -75,7 +83,7 @@ TEST_F(PurchasesTest, NewLineNeedsWhatItBuysAndTakesAnItemOnce)
     exec(QString("delete from stk_purchase.purchase_doc where id=%1").arg(request));
     EXPECT_EQ(refusal([&] { purchases::addLine(connection(), request, pipe, "3", "1"); }),
               QString::fromUtf8(purchases::kRequestGone));
-    EXPECT_EQ(number("select count(*) from stk_purchase.purchase_spec"), 0);
+    EXPECT_EQ(lines(), 0);
 }
 
 TEST_F(PurchasesTest, QuantityNeverBelowTheNeed)
@@ -114,7 +122,7 @@ TEST_F(PurchasesTest, ReleasedLineIsKeptAndPreparedOneDeleted)
               "Невозможно удалить принятую строку спецификации!");
     EXPECT_TRUE(purchases::deleteLine(connection(), prepared));
     EXPECT_FALSE(purchases::deleteLine(connection(), prepared));
-    EXPECT_EQ(number("select count(*) from stk_purchase.purchase_spec"), 1);
+    EXPECT_EQ(lines(), 1);
 }
 
 TEST_F(PurchasesTest, LineInStockIsFixed)
@@ -163,7 +171,7 @@ TEST_F(PurchasesTest, TwoWorkstationsAddingOneItemMakeOneLine)
     }
     second.join();
     EXPECT_EQ(refused, "Такая позиция есть в спецификации!");
-    EXPECT_EQ(number("select count(*) from stk_purchase.purchase_spec"), 1);
+    EXPECT_EQ(lines(), 1);
 }
 
 } // namespace

@@ -65,7 +65,10 @@ protected:
 
     qint64 receiptCount()
     {
-        return number("select count(*) from stk_stocks.spec_in where id_purchase_spec<>0");
+        return number(QString("select count(*) from stk_stocks.spec_in where id_purchase_spec "
+                              "in (select id from stk_purchase.purchase_spec where "
+                              "id_purchase_doc=%1)")
+                          .arg(request));
     }
 
     qint64 request = 0;

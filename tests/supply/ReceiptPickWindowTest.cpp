@@ -91,8 +91,11 @@ TEST_F(ReceiptPickWindowTest, ChosenReleasedLinesJoinTheOrderAndLeaveTheList)
         EXPECT_TRUE(columnTexts(*lines.DBGridEh1, "marka").isEmpty());
         modals.expect<TForm65>("Form65", [&](TForm65& picker) {
             EXPECT_EQ(picker.windowTitle(), "Заявки на закупку (65)");
-            EXPECT_EQ(columnTexts(*picker.DBGridEh1, "s_state"),
-                      QStringList({"Закупка", "Закупка", "Закупка"}));
+            QStringList states = columnTexts(*picker.DBGridEh1, "s_state");
+            EXPECT_EQ(states.size(),
+                      number("select count(*) from stk_purchase.purchase_spec where state=1"));
+            states.removeDuplicates();
+            EXPECT_EQ(states, QStringList({"Закупка"}));
             mark(picker, {sheet, round});
             picker.Button2->click();
         });
@@ -103,8 +106,8 @@ TEST_F(ReceiptPickWindowTest, ChosenReleasedLinesJoinTheOrderAndLeaveTheList)
         EXPECT_EQ(columnTexts(*lines.DBGridEh1, "plus"), QStringList({"no", "no"}));
         // The one left is still offered; a double-click takes the current row.
         modals.expect<TForm65>("Form65", [&](TForm65& picker) {
-            EXPECT_EQ(columnTexts(*picker.DBGridEh1, "ii_s_caption"),
-                      QStringList({"Труба профильная 40х20х2"}));
+            EXPECT_FALSE(picker.purchase_spec->Locate("id", sheet));
+            mark(picker, {pipe});
             gestures::doubleClickCurrentRow(*picker.DBGridEh1);
         });
         lines.Button6->click();

@@ -193,6 +193,40 @@ SELECT currval('stk_stocks.stocks_id_seq'), ii.id, ii.id_msm, v.cnt, ii.cost_pri
   FROM (VALUES ('Труба профильная 40х20х2', 100), ('RAL 7024 Графит', 10)) AS v(marka, cnt)
   JOIN cmn_inventory_items.inventory_items ii ON ii.marka = v.marka;
 
+-- Purchase requests in each state of their lines. That delivery came from the first one:
+-- its lines are in the order ("На складе"). The second is released to the supplier
+-- ("Закупка"), the third still being prepared ("Оформление"), one line without a price.
+CREATE FUNCTION pg_temp.purchase(p_supplier text, p_days integer) RETURNS integer
+LANGUAGE sql AS $$
+    INSERT INTO stk_purchase.purchase_doc(id_jur_person, id_person, d_in, d_date)
+    SELECT pg_temp.partner(p_supplier), u.id_person, current_date + p_days,
+           current_date - 12 + p_days
+      FROM adm_user.users u WHERE u.s_name = 'sklad'
+    RETURNING id
+$$;
+CREATE FUNCTION pg_temp.purchase_line(p_request integer, p_marka text, p_cnt numeric,
+                                      p_price numeric, p_state integer) RETURNS integer
+LANGUAGE sql AS $$
+    INSERT INTO stk_purchase.purchase_spec(id_purchase_doc, id_gds, cnt, cnt_need, gds_price,
+                                           state)
+    VALUES (p_request, pg_temp.item(p_marka), p_cnt, p_cnt, p_price, p_state)
+    RETURNING id
+$$;
+WITH r AS (SELECT pg_temp.purchase('Металлсервис', -1) AS id),
+     l AS (SELECT si.id, pg_temp.purchase_line(r.id, ii.marka, si.cnt_gds, si.price, 2) AS line
+             FROM r, stk_stocks.spec_in si
+             JOIN cmn_inventory_items.inventory_items ii ON ii.id = si.id_gds
+            WHERE si.id_stock_in = currval('stk_stocks.stocks_id_seq'))
+UPDATE stk_stocks.spec_in si SET id_purchase_spec = l.line FROM l WHERE si.id = l.id;
+WITH r AS (SELECT pg_temp.purchase('Металлсервис', 5) AS id)
+SELECT pg_temp.purchase_line(r.id, 'Лист г/к 3 мм ст3', 500, 96.5, 1),
+       pg_temp.purchase_line(r.id, 'Круг ст45 ф20', 100, 112, 1)
+  FROM r;
+WITH r AS (SELECT pg_temp.purchase('ПромКраска', 10) AS id)
+SELECT pg_temp.purchase_line(r.id, 'RAL 9016 Белый', 15, 450, 0),
+       pg_temp.purchase_line(r.id, 'RAL 3020 Красный', 10, 0, 0)
+  FROM r;
+
 -- 30 of the blanks already went into the brackets in production and done (below).
 INSERT INTO stk_stocks.stock(id_stock, id_ii, count, price)
 VALUES (pg_temp.dep('Склад заготовок'), pg_temp.item('Заготовка кронштейна КР-1'), 90, 90);
