@@ -144,11 +144,7 @@ void createApplicationWindows()
     Form55->purchaseRequestsChanged = [] { Form60->refreshList(); };
     Form48->purchaseRequestsChanged = [] { Form60->refreshList(); };
     // The stock list's issue and transfer, and the receipt lines' purchase picker.
-    Form36->issueToProduction = [] {
-        db::QueryScope issues(DataModule6->spec_out);
-        Form47->Tag = 0;
-        Form47->ShowModal();
-    };
+    Form36->issueToProduction = [] { Form47->browse(); };
     Form36->transfer = [](qint64) {
         Form73->Tag = 36;
         Form73->ShowModal();

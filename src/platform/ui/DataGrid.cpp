@@ -164,6 +164,12 @@ void DataGrid::setRowColor(std::function<QColor(const RowView&)> color)
     viewport()->update();
 }
 
+void DataGrid::setRowFontColor(std::function<QColor(const RowView&)> color)
+{
+    model_->setRowFontColor(std::move(color));
+    viewport()->update();
+}
+
 void DataGrid::setMultiSelect(bool on)
 {
     setSelectionMode(on ? QAbstractItemView::ExtendedSelection

@@ -30,6 +30,8 @@ public:
     void addColumns(std::initializer_list<TextColumn> columns);
     void setColumnVisible(const QString& field, bool visible);
     void setRowColor(std::function<QColor(const RowView&)> color);
+    // The font colour of a whole row; invalid keeps the grid's own.
+    void setRowFontColor(std::function<QColor(const RowView&)> color);
     void setMultiSelect(bool on);
 
     // RecNos of the selected rows, in grid order; the current row when nothing is marked.

@@ -113,6 +113,13 @@ QVariant QueryModel::data(const QModelIndex& index, int role) const
                 return color;
         }
         return {};
+    case Qt::ForegroundRole:
+        if (rowFontColor_) {
+            QColor color = rowFontColor_(RowView(*query_, row));
+            if (color.isValid())
+                return color;
+        }
+        return {};
     case Qt::TextAlignmentRole:
         if (gc.alignment)
             return int(gc.alignment);

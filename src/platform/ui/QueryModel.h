@@ -50,6 +50,10 @@ public:
     void setColumns(const QVector<GridColumn>& columns);
     const QVector<GridColumn>& columns() const { return columns_; }
     void setRowColor(std::function<QColor(const RowView&)> color) { rowColor_ = std::move(color); }
+    void setRowFontColor(std::function<QColor(const RowView&)> color)
+    {
+        rowFontColor_ = std::move(color);
+    }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -63,6 +67,7 @@ private:
     QVector<GridColumn> columns_;
     QVector<int> fieldIndexes_;
     std::function<QColor(const RowView&)> rowColor_;
+    std::function<QColor(const RowView&)> rowFontColor_;
     QVector<QMetaObject::Connection> connections_;
 };
 

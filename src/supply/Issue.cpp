@@ -1,0 +1,151 @@
+#include "Issue.h"
+
+#include <db/Command.h>
+#include <db/Connection.h>
+#include <db/Query.h>
+#include <db/SqlText.h>
+
+namespace issue {
+
+const char* const kNoMaterialWarehouse = "Необходимо указать склад отгрузки ТМЦ!";
+const char* const kNoPaintWarehouse = "Необходимо указать склад отгрузки для краски!";
+const char* const kNoOperations = "Нет операций!";
+const char* const kAlreadyIssued = "ТМЦ по этой строке заявки уже отпущены в производство!";
+const char* const kReserveShort = "Недостаточно ТМЦ на складе!";
+
+namespace {
+
+const QString kLineGone = QStringLiteral("Строка потребности не найдена: её удалили.");
+
+// Paints are the items of this nomenclature; they go out only with their line's material.
+constexpr qint64 kPaintNomenclature = 7;
+
+long long execute(db::Connection& connection, const QString& sql)
+{
+    return db::Command(&connection).Execute(sql);
+}
+
+// The first row of a query.
+class Row {
+public:
+    Row(db::Connection& connection, const QString& sql) : query_(&connection)
+    {
+        query_.setSQL(sql);
+        query_.Open();
+    }
+    bool found() const { return !query_.IsEmpty(); }
+    qint64 id(const char* field) const { return query_.FieldByName(QLatin1String(field)).asInteger(); }
+
+private:
+    db::Query query_;
+};
+
+Refusal refusal(const char* message)
+{
+    return Refusal(QString::fromUtf8(message));
+}
+
+// Locks the request line the material line serves, then every material line of it by id.
+// Returns the request line's id; refuses a material line that is gone.
+qint64 lockRequestLine(db::Connection& connection, qint64 materialLineId)
+{
+    Row owner(connection, QStringLiteral("select id_app_spec from stk_stocks.spec_out where "
+                                         "id=%1")
+                              .arg(materialLineId));
+    if (!owner.found())
+        throw Refusal(kLineGone);
+    const qint64 line = owner.id("id_app_spec");
+    execute(connection,
+            QStringLiteral("select id from mnf_app.app_spec where id=%1 for update").arg(line));
+    execute(connection, QStringLiteral("select id from stk_stocks.spec_out where "
+                                       "id_app_spec=%1 order by id for update")
+                            .arg(line));
+    return line;
+}
+
+} // namespace
+
+bool issueLine(db::Connection& connection, qint64 materialLineId)
+{
+    db::Transaction tx(connection);
+    const qint64 line = lockRequestLine(connection, materialLineId);
+    Row material(connection,
+                 QStringLiteral("select so.accept::int as accept, so.id_stock, ii.id_nom, "
+                                "coalesce(a.id_ral, 0) as id_ral, a.state from "
+                                "stk_stocks.spec_out so join "
+                                "cmn_inventory_items.inventory_items ii on ii.id = so.id_gds "
+                                "join mnf_app.app_spec a on a.id = so.id_app_spec where "
+                                "so.id=%1")
+                     .arg(materialLineId));
+    if (!material.found())
+        throw Refusal(kLineGone);
+    if (material.id("id_nom") == kPaintNomenclature)
+        return false;
+    // Another storekeeper issued it a moment ago: the process copy exists once.
+    if (material.id("accept") != 0 || material.id("state") == 2)
+        throw refusal(kAlreadyIssued);
+    if (material.id("id_stock") == 0)
+        throw refusal(kNoMaterialWarehouse);
+    const qint64 paint = material.id("id_ral");
+    if (paint > 0) {
+        Row paintLine(connection, QStringLiteral("select id_stock from stk_stocks.spec_out "
+                                                 "where id_gds=%1 and id_app_spec=%2 order by "
+                                                 "id limit 1")
+                                      .arg(paint)
+                                      .arg(line));
+        if (!paintLine.found() || paintLine.id("id_stock") == 0)
+            throw refusal(kNoPaintWarehouse);
+    }
+    // The operations of the product's process, while the line waits in state 1.
+    const long long copied = execute(
+        connection,
+        QStringLiteral("INSERT INTO mnf_proc_tech.tp_operation(app_spec_id, tp_id, "
+                       "operation_id, done, cnt, orderby) SELECT as1.id, pt.id, o.id, 0, "
+                       "as1.cnt, o.orderby from mnf_proc_tech.proc_tech pt, mnf_app.app_spec "
+                       "as1, cmn_inventory_items.inventory_items ii, mnf_operation.operation o, "
+                       "mnf_operation.operation_type ot where as1.id_ii = ii.id and "
+                       "as1.state=1 and pt.id_inventory_items = ii.id and o.id_proc_tech = "
+                       "pt.id and o.id_type =ot.id and as1.id=%1 order by pt.id, o.orderby, "
+                       "o.id")
+            .arg(line));
+    if (copied == 0)
+        throw refusal(kNoOperations);
+    // The cost is the material line's value as the list shows it plus the paint line's.
+    execute(connection,
+            QStringLiteral("UPDATE mnf_app.app_spec SET state=2, gds_price=(select "
+                           "so.price*so.cnt_gds::t_money from stk_stocks.spec_out so where "
+                           "so.id=%1) + coalesce((select (so.price*so.cnt_gds)::t_money from "
+                           "stk_stocks.spec_out so where so.id_gds=%2 and so.id_app_spec=%3 "
+                           "and %2 > 0 order by so.id limit 1), 0) WHERE id=%3")
+                .arg(materialLineId)
+                .arg(paint)
+                .arg(line));
+    execute(connection,
+            QStringLiteral("UPDATE stk_stocks.spec_out SET accept=true WHERE id_app_spec=%1")
+                .arg(line));
+    return true;
+}
+
+void chooseWarehouse(db::Connection& connection, qint64 materialLineId, qint64 warehouse)
+{
+    db::Transaction tx(connection);
+    lockRequestLine(connection, materialLineId);
+    Row line(connection, QStringLiteral("select accept::int as accept from "
+                                        "stk_stocks.spec_out where id=%1")
+                             .arg(materialLineId));
+    if (line.id("accept") != 0)
+        throw refusal(kAlreadyIssued);
+    Row covered(connection,
+                QStringLiteral("select (so.cnt_gds <= coalesce((select sum(s.reserve) from "
+                               "stk_stocks.stock s where s.id_ii = so.id_gds and s.id_stock=%2), "
+                               "0))::int as ok from stk_stocks.spec_out so where so.id=%1")
+                    .arg(materialLineId)
+                    .arg(warehouse));
+    if (covered.id("ok") == 0)
+        throw refusal(kReserveShort);
+    execute(connection, QStringLiteral("UPDATE stk_stocks.spec_out SET id_stock=%1 WHERE id=%2")
+                            .arg(warehouse)
+                            .arg(materialLineId));
+}
+
+} // namespace issue

@@ -1,0 +1,76 @@
+#include "TForm57.h"
+
+#include "Issue.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <TDataModule6.h>
+#include <db/Query.h>
+#include <ui/Handlers.h>
+#include <ui/Layout.h>
+#include <ui/LookupBox.h>
+#include <ui/MessageBox.h>
+
+TForm57::TForm57(QWidget* parent) : ui::Form(QStringLiteral("Form57"), parent)
+{
+    setCaption(QStringLiteral("Выбор склада отгрузки (57)"));
+    stk_id = new db::Query(DataModule6->ADO_DB, this);
+    stk_id->setObjectName(QStringLiteral("stk_id"));
+    stk_id->setSQL(QStringLiteral(
+        "SELECT d.id, d.s_caption, s.reserve as cnt, s.id_ii, ii.marka as ii_s_caption, "
+        "m.s_identification as msm_s_caption, format('%s - %s - резерв %s %s'::text,d.s_caption, "
+        "ii.marka, s.reserve, m.s_identification) AS s_full_caption FROM "
+        "cmn_department.department d, cmn_inventory_items.inventory_items ii, cmn_msm.msm m, "
+        "stk_stocks.stock s where s.id_ii = ii.id and m.id = ii.id_msm and d.id = s.id_stock and "
+        "ii.id=:id_ii"));
+
+    LCB_id_stk = ui::make<ui::LookupBox>(this, "LCB_id_stk");
+    LCB_id_stk->setListSource(stk_id, QStringLiteral("id"), QStringLiteral("s_full_caption"));
+    Button1 = ui::make<QPushButton>(this, "Button1", QStringLiteral("Выбрать"));
+    Button8 = ui::make<QPushButton>(this, "Button8", QStringLiteral("Выход"));
+    auto* label = new QLabel(QStringLiteral("Склад отгрузки:"), this);
+    setLayout(ui::column(
+        {ui::row({label, LCB_id_stk}), ui::row({ui::Item::stretch(), Button1, Button8})}));
+    resize(520, 110);
+
+    ui::on(Button1, &QPushButton::clicked, this, &TForm57::Button1Click);
+    ui::on(Button8, &QPushButton::clicked, this, &TForm57::Close);
+    ui::on(LCB_id_stk, &ui::LookupBox::keyValueChanged, this, &TForm57::LCB_id_stkChange);
+    setDefaultButton(Button1);
+    setCancelButton(Button8);
+}
+
+bool TForm57::choose(qint64 materialLineId, qint64 item, double quantity)
+{
+    line_ = materialLineId;
+    quantity_ = quantity;
+    written_ = false;
+    stk_id->Close();
+    stk_id->setParam(QStringLiteral("id_ii"), item);
+    stk_id->Open();
+    LCB_id_stk->setKeyValue(-1);
+    ShowModal();
+    stk_id->Close();
+    return written_;
+}
+
+void TForm57::LCB_id_stkChange(qint64 key)
+{
+    if (key >= 0 && stk_id->Active())
+        stk_id->Locate(QStringLiteral("id"), key);
+}
+
+void TForm57::Button1Click()
+{
+    const qint64 warehouse = LCB_id_stk->KeyValue();
+    if (warehouse < 0 || !stk_id->Active() || stk_id->IsEmpty())
+        return;
+    if (quantity_ > stk_id->FieldByName("cnt").asFloat()) {
+        ui::showError(QString::fromUtf8(issue::kReserveShort));
+        return;
+    }
+    // The list was read when the window opened; the database decides as it stands now.
+    issue::chooseWarehouse(*DataModule6->ADO_DB, line_, warehouse);
+    written_ = true;
+    Close();
+}

@@ -1,0 +1,238 @@
+// Issuing material lines to production and choosing their warehouse, on their own: the rules,
+// two storekeepers at once, and a failure in the middle.
+#include "NeedsPlant.h"
+
+#include "TestDatabase.h"
+
+#include <Issue.h>
+#include <QElapsedTimer>
+#include <QThread>
+#include <db/Connection.h>
+#include <db/Error.h>
+#include <functional>
+#include <thread>
+
+namespace {
+
+class IssueTest : public NeedsPlant<DbTest> {
+protected:
+    static QString refusalOf(const std::function<void()>& action)
+    {
+        try {
+            action();
+        } catch (const Refusal& refusal) {
+            return refusal.message();
+        }
+        return {};
+    }
+
+    std::unique_ptr<db::Connection> workstation()
+    {
+        auto other = std::make_unique<db::Connection>();
+        other->setConnectionString(testdb::connectionString(databaseName()));
+        other->Open();
+        return other;
+    }
+
+    void waitForALockWait()
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (number("select count(*) from pg_stat_activity where datname = current_database() "
+                      "and wait_event_type = 'Lock'")
+               == 0) {
+            if (timer.elapsed() > 10000) {
+                ADD_FAILURE() << "the second storekeeper never waited for the first";
+                return;
+            }
+            QThread::msleep(20);
+        }
+    }
+
+    QString issued(long long requestLine)
+    {
+        return scalar(QStringLiteral("select a.state || ' ' || trim_scale(a.gds_price) || ' ' || "
+                                     "(select string_agg(so.accept::text, ',' order by so.id) "
+                                     "from stk_stocks.spec_out so where so.id_app_spec = a.id) "
+                                     "from mnf_app.app_spec a where a.id=%1")
+                          .arg(requestLine));
+    }
+};
+
+TEST_F(IssueTest, IssuesTheLineWithItsPaintAndCopiesItsProcess)
+{
+    from(materialLine, warehouseA);
+    from(paintLine, warehouseA);
+    const QString stock = scalar("select string_agg(t::text, ';' order by id) from "
+                                 "stk_stocks.stock t");
+
+    // A paint line goes out only with its material.
+    const QString before = workingData();
+    EXPECT_FALSE(issue::issueLine(connection(), paintLine));
+    EXPECT_EQ(workingData(), before);
+
+    EXPECT_TRUE(issue::issueLine(connection(), materialLine));
+    // 20·95 + 1·650
+    EXPECT_EQ(issued(line), "2 2550 true,true");
+    EXPECT_EQ(processCopy(line), "РЕЗКА/0/10/1 ГИБКА/0/10/2 ПОКРАСКА/0/10/3");
+    // The reserve stays: the shop floor takes the material as it records its work.
+    EXPECT_EQ(scalar("select string_agg(t::text, ';' order by id) from stk_stocks.stock t"),
+              stock);
+}
+
+TEST_F(IssueTest, AnUnpaintedLineCostsItsMaterialOnly)
+{
+    long long plain = waitingLine(bracket, 4, 0);
+    long long material = materialOf(plain, sheet, 8, 95.5);
+    from(material, warehouseB);
+    EXPECT_TRUE(issue::issueLine(connection(), material));
+    EXPECT_EQ(issued(plain), "2 764 true");
+    EXPECT_EQ(processCopy(plain), "РЕЗКА/0/4/1 ГИБКА/0/4/2 ПОКРАСКА/0/4/3");
+    EXPECT_EQ(issued(line), "1 0 false,false");
+}
+
+TEST_F(IssueTest, RefusalsWriteNothing)
+{
+    struct Case {
+        const char* name;
+        std::function<long long()> prepare;  // returns the material line to issue
+        const char* refusal;
+    } const cases[] = {
+        {"no warehouse for the material", [&] { from(paintLine, warehouseA); return materialLine; },
+         issue::kNoMaterialWarehouse},
+        {"no warehouse for the paint", [&] { from(materialLine, warehouseA); return materialLine; },
+         issue::kNoPaintWarehouse},
+        {"a painted line without its paint line",
+         [&] {
+             long long l = waitingLine(bracket, 2, black);
+             long long m = materialOf(l, sheet, 4, 95);
+             from(m, warehouseA);
+             return m;
+         },
+         issue::kNoPaintWarehouse},
+        {"a product without operations",
+         [&] {
+             long long l = waitingLine(bushing, 2, 0);
+             long long m = materialOf(l, sheet, 1, 95);
+             from(m, warehouseA);
+             return m;
+         },
+         issue::kNoOperations},
+        {"a line not waiting in the warehouse",
+         [&] {
+             long long l = waitingLine(bracket, 2, 0);
+             exec(QStringLiteral("update mnf_app.app_spec set state=0 where id=%1").arg(l));
+             long long m = materialOf(l, sheet, 1, 95);
+             from(m, warehouseA);
+             return m;
+         },
+         issue::kNoOperations},
+        {"a line issued already",
+         [&] {
+             long long l = waitingLine(bracket, 2, 0);
+             long long m = materialOf(l, sheet, 1, 95);
+             exec(QStringLiteral("update stk_stocks.spec_out set accept=true, id_stock=%1 where "
+                                 "id=%2")
+                      .arg(warehouseA)
+                      .arg(m));
+             return m;
+         },
+         issue::kAlreadyIssued},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec("update stk_stocks.spec_out set id_stock=0");
+        long long m = c.prepare();
+        const QString before = workingData();
+        EXPECT_EQ(refusalOf([&] { issue::issueLine(connection(), m); }),
+                  QString::fromUtf8(c.refusal));
+        EXPECT_EQ(workingData(), before);
+    }
+}
+
+// The second storekeeper waits on the line the first holds, then finds it issued: one process
+// copy, not two.
+TEST_F(IssueTest, TwoStorekeepersIssuingOneLineMakeOneProcessCopy)
+{
+    from(materialLine, warehouseA);
+    from(paintLine, warehouseA);
+    auto a = workstation();
+    auto b = workstation();
+    QString refusal;
+    std::string failure;
+    std::thread other;
+    {
+        db::Transaction tx(*a);
+        EXPECT_TRUE(issue::issueLine(*a, materialLine));
+        other = std::thread([&] {
+            try {
+                issue::issueLine(*b, materialLine);
+            } catch (const Refusal& r) {
+                refusal = r.message();
+            } catch (const std::exception& e) {
+                failure = e.what();
+            }
+        });
+        waitForALockWait();
+    }
+    other.join();
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(refusal, QString::fromUtf8(issue::kAlreadyIssued));
+    EXPECT_EQ(processCopy(line), "РЕЗКА/0/10/1 ГИБКА/0/10/2 ПОКРАСКА/0/10/3");
+    EXPECT_EQ(issued(line), "2 2550 true,true");
+}
+
+TEST_F(IssueTest, AFailureHalfWayLeavesNothingWritten)
+{
+    exec("create function public.fail_here() returns trigger language plpgsql as "
+         "$$ begin raise exception 'сбой посреди действия'; end $$");
+    from(materialLine, warehouseA);
+    from(paintLine, warehouseA);
+    const QString before = workingData();
+    for (const char* failingAt :
+         {"insert on mnf_proc_tech.tp_operation", "update on mnf_app.app_spec",
+          "update on stk_stocks.spec_out"}) {
+        SCOPED_TRACE(failingAt);
+        QString what = QLatin1String(failingAt);
+        exec(QStringLiteral("create trigger fail_here before %1 for each row execute function "
+                            "public.fail_here()")
+                 .arg(what));
+        EXPECT_THROW(issue::issueLine(connection(), materialLine), db::Error);
+        exec("drop trigger fail_here on " + what.section(' ', 2));
+        EXPECT_EQ(workingData(), before);
+    }
+}
+
+TEST_F(IssueTest, ChoosingAWarehouseChecksItsReserveAsItStandsNow)
+{
+    struct Case {
+        const char* name;
+        const char* reserveOfB;  // set just before the choice
+        long long line;
+        const char* refusal;
+        bool chosen;
+    } const cases[] = {
+        {"reserve below the quantity", "4", materialLine, issue::kReserveShort, false},
+        {"reserve equal to the quantity", "20", materialLine, "", true},
+        {"a line issued already", "20", paintLine, issue::kAlreadyIssued, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec("update stk_stocks.spec_out set id_stock=0, accept=false");
+        if (c.line == paintLine)
+            exec(QStringLiteral("update stk_stocks.spec_out set accept=true where id=%1")
+                     .arg(paintLine));
+        exec(QStringLiteral("update stk_stocks.stock set reserve=%1 where id_stock=%2 and "
+                            "id_ii=%3")
+                 .arg(QLatin1String(c.reserveOfB))
+                 .arg(warehouseB)
+                 .arg(sheet));
+        EXPECT_EQ(refusalOf([&] { issue::chooseWarehouse(connection(), c.line, warehouseB); }),
+                  QString::fromUtf8(c.refusal));
+        EXPECT_EQ(number(QStringLiteral("select id_stock from stk_stocks.spec_out where id=%1")
+                             .arg(c.line)),
+                  c.chosen ? warehouseB : 0);
+    }
+}
+
+} // namespace
