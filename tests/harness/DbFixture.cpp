@@ -2,6 +2,9 @@
 
 #include "TestDatabase.h"
 
+#include <QElapsedTimer>
+#include <QThread>
+#include <Refusal.h>
 #include <db/Command.h>
 #include <db/Query.h>
 
@@ -47,4 +50,42 @@ void DbTest::exec(const QString& sql)
 QString DbTest::databaseName() const
 {
     return testdb::processDatabase();
+}
+
+std::unique_ptr<db::Connection> DbTest::workstation()
+{
+    auto other = std::make_unique<db::Connection>();
+    other->setConnectionString(testdb::connectionString(databaseName()));
+    other->Open();
+    return other;
+}
+
+bool DbTest::waitForALockWait(db::Connection* on)
+{
+    db::Query waiting(on ? on : connection_.get());
+    waiting.setSQL("select count(*) as n from pg_stat_activity where datname=current_database() "
+                   "and wait_event_type='Lock'");
+    QElapsedTimer timer;
+    timer.start();
+    for (;;) {
+        waiting.Close();
+        waiting.Open();
+        if (waiting.FieldByName("n").asInteger() > 0)
+            return true;
+        if (timer.elapsed() > 10000) {
+            ADD_FAILURE() << "the second workstation never waited for the first";
+            return false;
+        }
+        QThread::msleep(20);
+    }
+}
+
+QString DbTest::refusalOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const Refusal& refusal) {
+        return refusal.message();
+    }
+    return {};
 }

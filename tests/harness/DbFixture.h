@@ -3,6 +3,7 @@
 #include <QString>
 #include <db/Connection.h>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 // Each test gets a fresh database copied from a template (schema, reference rows and
@@ -20,6 +21,15 @@ protected:
     long long number(const QString& sql);   // first column of the first row as an integer
     void exec(const QString& sql);          // throws db::Error on failure
     QString databaseName() const;
+
+    // Another workstation: a connection of its own to the test database.
+    std::unique_ptr<db::Connection> workstation();
+    // Waits, ten seconds at most, until a session of the test database waits for a lock: the
+    // moment a race lets the first workstation go on. Polls on `on` (the fixture's connection
+    // by default); a failure when nobody waits.
+    bool waitForALockWait(db::Connection* on = nullptr);
+    // The message of the Refusal an action throws; empty when it goes through.
+    static QString refusalOf(const std::function<void()>& action);
 
 private:
     std::unique_ptr<db::Connection> connection_;

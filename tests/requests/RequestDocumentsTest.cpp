@@ -269,7 +269,7 @@ TEST_F(RequestDocumentsTest, DeleteWaitsForAWorkstationTakingALineAndThenRefuses
              .arg(line));
     Elsewhere deleting(databaseName(),
                        [&](db::Connection& c) { requests::deleteRequest(c, request); });
-    waitForLockWaiter();
+    waitForALockWait(DataModule6->ADO_DB);
     taking.reset();
     try {
         deleting.finish();

@@ -313,7 +313,7 @@ TEST_F(RequestLinesTest, DeleteAndTakeAtOnceHaveOneWinner)
     exec(take.arg(taken));
     Elsewhere deleting(databaseName(),
                        [&](db::Connection& c) { requests::deleteRequestLine(c, taken); });
-    waitForLockWaiter();
+    waitForALockWait(DataModule6->ADO_DB);
     taking.reset();
     try {
         deleting.finish();
@@ -332,7 +332,7 @@ TEST_F(RequestLinesTest, DeleteAndTakeAtOnceHaveOneWinner)
     Elsewhere takingAfter(databaseName(), [&](db::Connection& c) {
         tookRows = db::Command(&c).Execute(take.arg(deleted));
     });
-    waitForLockWaiter();
+    waitForALockWait(DataModule6->ADO_DB);
     removing.reset();
     takingAfter.finish();
     EXPECT_EQ(tookRows, 0);

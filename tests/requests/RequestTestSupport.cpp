@@ -70,29 +70,6 @@ void RequestTest::inRequestList(std::function<void(TForm41&)> script)
     Form1->N17Click();
 }
 
-std::unique_ptr<db::Connection> RequestTest::workstation()
-{
-    auto other = std::make_unique<db::Connection>();
-    other->setConnectionString(testdb::connectionString(databaseName()));
-    other->Open();
-    return other;
-}
-
-void RequestTest::waitForLockWaiter()
-{
-    db::Query waiting(DataModule6->ADO_DB);
-    waiting.setSQL("select count(*) as n from pg_stat_activity where datname=current_database() "
-                   "and wait_event_type='Lock'");
-    for (int i = 0; i < 500; ++i) {
-        waiting.Close();
-        waiting.Open();
-        if (waiting.FieldByName("n").asInteger() > 0)
-            return;
-        QThread::msleep(20);
-    }
-    FAIL() << "nobody waits for the lock";
-}
-
 Elsewhere::Elsewhere(const QString& database, std::function<void(db::Connection&)> action)
     : thread_([this, database, action] {
           try {

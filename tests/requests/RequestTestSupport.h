@@ -30,11 +30,6 @@ protected:
 
     // The request list as the main menu opens it.
     void inRequestList(std::function<void(TForm41&)> script);
-
-    // A session of its own, as another workstation has.
-    std::unique_ptr<db::Connection> workstation();
-    // Waits until a session of this database waits for a row lock.
-    void waitForLockWaiter();
 };
 
 // An action run on another workstation in a thread of its own, which may wait for locks.

@@ -18,24 +18,6 @@ using reservation::Purchase;
 class ReservationTest : public PlantTest<DbTest> {
 protected:
     // The refusal an action ends with; empty when it went through.
-    static QString refusalOf(const std::function<void()>& action)
-    {
-        try {
-            action();
-        } catch (const Refusal& refusal) {
-            return refusal.message();
-        }
-        return {};
-    }
-
-    std::unique_ptr<db::Connection> workstation()
-    {
-        auto other = std::make_unique<db::Connection>();
-        other->setConnectionString(testdb::connectionString(databaseName()));
-        other->Open();
-        return other;
-    }
-
     // The first workstation acts and keeps its transaction open; the second starts the same
     // moment and must wait for the first's locks; then the first commits. Returns the second
     // workstation's refusal.
@@ -64,21 +46,6 @@ protected:
         other.join();
         EXPECT_EQ(failure, "");
         return refusal;
-    }
-
-    void waitForALockWait()
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (number("select count(*) from pg_stat_activity where datname = current_database() "
-                      "and wait_event_type = 'Lock'")
-               == 0) {
-            if (timer.elapsed() > 10000) {
-                ADD_FAILURE() << "the second workstation never waited for the first";
-                return;
-            }
-            QThread::msleep(20);
-        }
     }
 
     // No stock row reserves more than it holds, or less than nothing.

@@ -16,39 +16,6 @@ namespace {
 
 class IssueTest : public NeedsPlant<DbTest> {
 protected:
-    static QString refusalOf(const std::function<void()>& action)
-    {
-        try {
-            action();
-        } catch (const Refusal& refusal) {
-            return refusal.message();
-        }
-        return {};
-    }
-
-    std::unique_ptr<db::Connection> workstation()
-    {
-        auto other = std::make_unique<db::Connection>();
-        other->setConnectionString(testdb::connectionString(databaseName()));
-        other->Open();
-        return other;
-    }
-
-    void waitForALockWait()
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (number("select count(*) from pg_stat_activity where datname = current_database() "
-                      "and wait_event_type = 'Lock'")
-               == 0) {
-            if (timer.elapsed() > 10000) {
-                ADD_FAILURE() << "the second storekeeper never waited for the first";
-                return;
-            }
-            QThread::msleep(20);
-        }
-    }
-
     QString issued(long long requestLine)
     {
         return scalar(QStringLiteral("select a.state || ' ' || trim_scale(a.gds_price) || ' ' || "

@@ -156,18 +156,7 @@ TEST_F(PurchasesTest, TwoWorkstationsAddingOneItemMakeOneLine)
             }
         });
         // The second waits for the request row until the first commits.
-        db::Query waiting(&connection());
-        waiting.setSQL("select count(*) as n from pg_stat_activity where "
-                       "datname=current_database() and wait_event_type='Lock'");
-        bool waits = false;
-        for (int i = 0; i < 500 && !waits; ++i) {
-            waiting.Close();
-            waiting.Open();
-            waits = waiting.FieldByName("n").asInteger() > 0;
-            if (!waits)
-                QThread::msleep(20);
-        }
-        EXPECT_TRUE(waits);
+        waitForALockWait();
     }
     second.join();
     EXPECT_EQ(refused, "Такая позиция есть в спецификации!");

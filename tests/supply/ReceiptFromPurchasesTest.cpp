@@ -150,18 +150,7 @@ TEST_F(ReceiptFromPurchasesTest, TwoWorkstationsTakeALineOnce)
                 failed = QString::fromUtf8(e.what());
             }
         });
-        db::Query waiting(&connection());
-        waiting.setSQL("select count(*) as n from pg_stat_activity where "
-                       "datname=current_database() and wait_event_type='Lock'");
-        bool waits = false;
-        for (int i = 0; i < 500 && !waits; ++i) {
-            waiting.Close();
-            waiting.Open();
-            waits = waiting.FieldByName("n").asInteger() > 0;
-            if (!waits)
-                QThread::msleep(20);
-        }
-        EXPECT_TRUE(waits);
+        waitForALockWait();
     }
     thread.join();
     EXPECT_EQ(failed, "");

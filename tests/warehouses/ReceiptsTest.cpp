@@ -79,39 +79,6 @@ protected:
                           .arg(lineId));
     }
 
-    static QString refusalOf(const std::function<void()>& action)
-    {
-        try {
-            action();
-        } catch (const Refusal& refusal) {
-            return refusal.message();
-        }
-        return {};
-    }
-
-    std::unique_ptr<db::Connection> workstation()
-    {
-        auto other = std::make_unique<db::Connection>();
-        other->setConnectionString(testdb::connectionString(databaseName()));
-        other->Open();
-        return other;
-    }
-
-    void waitForALockWait()
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (number("select count(*) from pg_stat_activity where datname = current_database() "
-                      "and wait_event_type = 'Lock'")
-               == 0) {
-            if (timer.elapsed() > 10000) {
-                ADD_FAILURE() << "the second workstation never waited for the first";
-                return;
-            }
-            QThread::msleep(20);
-        }
-    }
-
     long long warehouseA = 0, warehouseB = 0, supplier = 0, sheet = 0;
 };
 
