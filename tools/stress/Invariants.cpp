@@ -1,0 +1,108 @@
+#include "Invariants.h"
+
+#include <db/Query.h>
+
+const std::vector<Check>& invariantChecks()
+{
+    static const std::vector<Check> checks{
+        {"stock_below_zero",
+         "select count(*) as rows from stk_stocks.stock where count < 0 or reserve < 0"},
+        {"stock_reserve_above_count",
+         "select count(*) as rows from stk_stocks.stock where reserve > count"},
+        // The log of every warehouse and item adds up to what its rows hold.
+        {"movement_log_differs_from_stock",
+         "select count(*) as rows from (select id_stock, id_ii, sum(count) as held from "
+         "stk_stocks.stock group by 1, 2) s full join (select id_stock, id_ii, sum(cnt) as "
+         "logged from stk_stocks.stk_move group by 1, 2) m using (id_stock, id_ii) where "
+         "round(coalesce(held, 0), 4) <> round(coalesce(logged, 0), 4)"},
+        // Each operation of a line's process copy counts the pieces of its work records.
+        {"operation_counter_differs_from_records",
+         "select count(*) as rows from mnf_proc_tech.tp_operation t where t.done <> coalesce((select "
+         "sum(s.kol_vo) from accounts_dep.smena s where s.id_doc_item = t.app_spec_id and "
+         "s.o_id = t.operation_id), 0)"},
+        // A line in production counts the pieces of its first operation still open.
+        {"line_counter_differs_from_records",
+         "select count(*) as rows from mnf_app.app_spec a where a.state = 2 and exists (select 1 from "
+         "mnf_proc_tech.tp_operation t where t.app_spec_id = a.id and t.cnt > t.done) and "
+         "a.done <> (select t.done from mnf_proc_tech.tp_operation t where t.app_spec_id = "
+         "a.id and t.cnt > t.done order by t.orderby, t.id limit 1)"},
+        {"line_done_above_count", "select count(*) as rows from mnf_app.app_spec where done > cnt"},
+        {"timesheet_row_twice",
+         "select count(*) as rows from (select 1 from accounts_dep.h_tabel group by w_id, smena, "
+         "month, year having count(*) > 1) d"},
+        {"timesheet_cell_differs_from_hours",
+         "select count(*) as rows from accounts_dep.h_tabel h cross join generate_series(1, 31) d "
+         "where d <= extract(day from make_date(h.year, h.month, 1) + interval '1 month' - "
+         "interval '1 day') and coalesce((to_jsonb(h) ->> ('d' || d))::int, 0) <> "
+         "coalesce((select sum(s.time) from accounts_dep.smena s where s.w_id = h.w_id and "
+         "s.smena = h.smena and s.data = make_date(h.year, h.month, d)), 0)"},
+        {"hours_without_timesheet_row",
+         "select count(*) as rows from (select distinct w_id, smena, data from accounts_dep.smena "
+         "where time <> 0) s where not exists (select 1 from accounts_dep.h_tabel h where "
+         "h.w_id = s.w_id and h.smena = s.smena and h.year = extract(year from s.data) and "
+         "h.month = extract(month from s.data))"},
+        {"blanks_request_twice",
+         "select count(*) as rows from (select id_app_spec from mnf_app.app_doc where id_app_spec <> 0 "
+         "group by 1 having count(*) > 1) d"},
+        {"purchase_request_twice",
+         "select count(*) as rows from (select id_app_spec from stk_purchase.purchase_doc where "
+         "id_app_spec <> 0 group by 1 having count(*) > 1) d"},
+        // Taken into work twice: two issue lines of one item, or two process copies.
+        {"line_taken_twice",
+         "select count(*) as rows from (select id_app_spec, id_gds from stk_stocks.spec_out where "
+         "id_stock_out = 0 and id_app_spec <> 0 group by 1, 2 having count(*) > 1) d"},
+        {"process_copied_twice",
+         "select count(*) as rows from (select app_spec_id, operation_id from "
+         "mnf_proc_tech.tp_operation group by 1, 2 having count(*) > 1) d"},
+    };
+    return checks;
+}
+
+const std::vector<Check>& halfWrittenChecks()
+{
+    static const std::vector<Check> checks{
+        {"taken_without_material_line",
+         "select count(*) as rows from mnf_app.app_spec a where a.accept and a.state in (1, 2) and "
+         "a.id_gds <> 0 and not exists (select 1 from stk_stocks.spec_out so where "
+         "so.id_app_spec = a.id and so.id_gds = a.id_gds and so.id_stock_out = 0)"},
+        {"taken_without_paint_line",
+         "select count(*) as rows from mnf_app.app_spec a where a.accept and a.state in (1, 2) and "
+         "a.id_ral <> 0 and not exists (select 1 from stk_stocks.spec_out so where "
+         "so.id_app_spec = a.id and so.id_gds = a.id_ral and so.id_stock_out = 0)"},
+        {"material_line_without_taken_line",
+         "select count(*) as rows from stk_stocks.spec_out so join mnf_app.app_spec a on a.id = "
+         "so.id_app_spec where so.id_stock_out = 0 and a.state = 0"},
+        {"in_production_without_process_copy",
+         "select count(*) as rows from mnf_app.app_spec a where a.state = 2 and not exists (select 1 "
+         "from mnf_proc_tech.tp_operation t where t.app_spec_id = a.id)"},
+        {"issued_state_differs_from_lines",
+         "select count(*) as rows from mnf_app.app_spec a join stk_stocks.spec_out so on "
+         "so.id_app_spec = a.id and so.id_stock_out = 0 where (a.state = 1 and so.accept) or "
+         "(a.state = 2 and not so.accept)"},
+        {"process_copy_of_unissued_line",
+         "select count(*) as rows from mnf_proc_tech.tp_operation t join mnf_app.app_spec a on a.id = "
+         "t.app_spec_id where a.state < 2"},
+        {"work_record_without_process_copy",
+         "select count(*) as rows from accounts_dep.smena s where not exists (select 1 from "
+         "mnf_proc_tech.tp_operation t where t.app_spec_id = s.id_doc_item and "
+         "t.operation_id = s.o_id)"},
+        {"brigade_left_behind",
+         "select count(*) as rows from accounts_dep.person_temp pt where not exists (select 1 from "
+         "accounts_dep.smena s where s.id = pt.id_smena)"},
+    };
+    return checks;
+}
+
+std::vector<Finding> findViolations(db::Connection& connection, const std::vector<Check>& checks)
+{
+    std::vector<Finding> found;
+    for (const Check& check : checks) {
+        db::Query count(&connection);
+        count.setSQL(check.countSql);
+        count.Open();
+        long long rows = count["rows"].asInteger();
+        if (rows != 0)
+            found.push_back({check.name, rows});
+    }
+    return found;
+}
