@@ -50,7 +50,7 @@ TForm69::TForm69(QWidget* parent) : ui::Form(QStringLiteral("Form69"), parent)
     app_spec->setSQL(
         QStringLiteral("SELECT so.*, ii.marka, jp.s_full_caption as s_jp, m.s_identification as "
                        "s_msm, ii.cost_price, ii2.marka as s_ral, d.s_caption as s_dep, "
-                       "as2.state, so.accept::t_integer as b_accept, %1 as cnt_stk, %2 as "
+                       "as2.state, so.accept::int as b_accept, %1 as cnt_stk, %2 as "
                        "gds_needed, %3 - %2 as stk_balance, case when so.so_state=0 then "
                        "'Отгрузка' when so.so_state=1 then 'Отгружено' else '' end as s_state, "
                        "as2.id_ral FROM stk_stocks.spec_out so join "
@@ -82,13 +82,12 @@ TForm69::TForm69(QWidget* parent) : ui::Form(QStringLiteral("Form69"), parent)
                            {"s_ral", "Цвет", 90},
                            {"price", "Цена", 80},
                            {"cost_price", "Себес.", 80},
-                           {"s_state", "Состояние", 90},
-                           {"gds_needed", "Резерв", 70},
-                           {"stk_balance", "Баланс", 70}});
-    DBGridEh1->setColumnVisible(QStringLiteral("gds_needed"), false);
-    DBGridEh1->setColumnVisible(QStringLiteral("stk_balance"), false);
+                           {"s_state", "Состояние", 90}});
     DBGridEh1->addColumn(QStringLiteral("b_accept"), QStringLiteral("!"), 30,
                          ui::GridColumn::CheckBox);
+    DBGridEh1->addColumns({{"gds_needed", "Резерв", 70}, {"stk_balance", "Баланс", 70}});
+    DBGridEh1->setColumnVisible(QStringLiteral("gds_needed"), false);
+    DBGridEh1->setColumnVisible(QStringLiteral("stk_balance"), false);
     Button1 = ui::make<QPushButton>(this, "Button1", QStringLiteral("Добавить"));
     Button3 = ui::make<QPushButton>(this, "Button3", QStringLiteral("Удалить"));
     Button4 = ui::make<QPushButton>(this, "Button4", QStringLiteral("Выход"));

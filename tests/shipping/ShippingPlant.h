@@ -88,11 +88,13 @@ protected:
                                 .arg(customer));
     }
 
-    // "count/reserve" of the stock rows, in id order.
+    // "count/reserve" of the bracket's stock rows, in id order.
     QString stock()
     {
-        return this->scalar("select string_agg(trim_scale(count) || '/' || trim_scale(reserve), "
-                            "' ' order by id) from stk_stocks.stock");
+        return this->scalar(QStringLiteral("select string_agg(trim_scale(count) || '/' || "
+                                           "trim_scale(reserve), ' ' order by id) from "
+                                           "stk_stocks.stock where id_ii=%1")
+                                .arg(bracket));
     }
 
     // "state shipped" of a production request line.
