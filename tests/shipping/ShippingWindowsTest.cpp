@@ -171,6 +171,9 @@ TEST_F(ShippingWindowsTest, TheOfficePutsFinishedGoodsOnARequestAndTakesThemOff)
         EXPECT_EQ(cell(*lines.DBGridEh1, "cnt_stk"), "6");
         EXPECT_EQ(cell(*lines.DBGridEh1, "s_ral"), "RAL 9005");
         EXPECT_EQ(cell(*lines.DBGridEh1, "s_state"), "Отгрузка");
+        // Confirming is the storekeeper's.
+        gestures::doubleClickCurrentRow(*lines.DBGridEh1);
+        EXPECT_FALSE(ticked(*lines.DBGridEh1));
 
         // The same product from another production line.
         messages.expect("Такая позиция есть в спецификации!", ui::mrOk, "Ошибка");
