@@ -20,7 +20,7 @@ TForm71::TForm71(QWidget* parent) : ui::Form(QStringLiteral("Form71"), parent)
                                                Edit1),
                                      Edit1}}),
                           ui::row({ui::Item::stretch(), Button1, Button2})}));
-    resize(300, 100);
+    Edit1->setMinimumWidth(160);
 
     ui::on(Button1, &QPushButton::clicked, this, &TForm71::Button1Click);
     ui::on(Button2, &QPushButton::clicked, this, &TForm71::Button2Click);
