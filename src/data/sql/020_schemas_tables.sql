@@ -331,6 +331,16 @@ CREATE TABLE stk_stocks.spec_out (
     so_state     integer NOT NULL DEFAULT 0
 );
 
+-- Which finished-goods stock rows hold a shipment line's reserve, and how much of it, so
+-- deleting or shipping the line gives back or takes exactly that. No foreign keys: the
+-- working tables are emptied one by one, as the other working columns of plain ids are.
+CREATE TABLE stk_stocks.spec_out_stock (
+    id           serial PRIMARY KEY,
+    id_spec_out  integer NOT NULL,
+    id_stock_row integer NOT NULL,
+    cnt          numeric NOT NULL CHECK (cnt > 0)
+);
+
 -- Written only by the trigger on stk_stocks.stock.
 CREATE TABLE stk_stocks.stk_move (
     id       bigserial PRIMARY KEY,
@@ -487,6 +497,7 @@ CREATE INDEX ON stk_stocks.spec_out (id_gds);
 CREATE INDEX ON stk_stocks.spec_out (id_stock);
 CREATE INDEX ON stk_stocks.spec_out (id_app_doc);
 CREATE INDEX ON stk_stocks.spec_out (id_app_spec);
+CREATE INDEX ON stk_stocks.spec_out_stock (id_spec_out);
 CREATE INDEX ON stk_stocks.stk_move (id_stock);
 CREATE INDEX ON stk_stocks.stk_move (id_ii);
 CREATE INDEX ON stk_stocks.stk_move (d_date);
