@@ -51,6 +51,11 @@ const std::vector<Check>& invariantChecks()
         {"line_taken_twice",
          "select count(*) as rows from (select id_app_spec, id_gds from stk_stocks.spec_out where "
          "id_stock_out = 0 and id_app_spec <> 0 group by 1, 2 having count(*) > 1) d"},
+        // A production line counts what its shipment lines carry.
+        {"shipped_differs_from_shipment_lines",
+         "select count(*) as rows from mnf_app.app_spec a where a.shipped <> coalesce((select "
+         "sum(so.cnt_gds) from stk_stocks.spec_out so where so.id_app_spec = a.id and "
+         "so.id_stock_out <> 0), 0)"},
         {"process_copied_twice",
          "select count(*) as rows from (select app_spec_id, operation_id from "
          "mnf_proc_tech.tp_operation group by 1, 2 having count(*) > 1) d"},
@@ -86,6 +91,10 @@ const std::vector<Check>& halfWrittenChecks()
          "select count(*) as rows from accounts_dep.smena s where not exists (select 1 from "
          "mnf_proc_tech.tp_operation t where t.app_spec_id = s.id_doc_item and "
          "t.operation_id = s.o_id)"},
+        {"shipment_line_without_its_reserve",
+         "select count(*) as rows from stk_stocks.spec_out so where so.id_stock_out <> 0 and "
+         "so.so_state = 0 and so.cnt_gds <> coalesce((select sum(r.cnt) from "
+         "stk_stocks.spec_out_stock r where r.id_spec_out = so.id), 0)"},
         {"brigade_left_behind",
          "select count(*) as rows from accounts_dep.person_temp pt where not exists (select 1 from "
          "accounts_dep.smena s where s.id = pt.id_smena)"},

@@ -3,6 +3,7 @@
 #include <Issue.h>
 #include <Receipts.h>
 #include <Reservation.h>
+#include <Shipments.h>
 #include <db/Query.h>
 #include <optional>
 
@@ -108,6 +109,41 @@ bool acceptReceiptLine(db::Connection& connection, std::mt19937&)
     return true;
 }
 
+// The office puts part of a received line on a random shipment request.
+bool addShipmentLine(db::Connection& connection, std::mt19937& random)
+{
+    db::Query line(&connection);
+    line.setSQL("select id, (done - shipped)::int as left_over from mnf_app.app_spec where "
+                "state in (3, 4) and accept_stock = 2 and done - shipped >= 1 order by "
+                "random() limit 1");
+    line.Open();
+    auto request = anyOf(connection, "select id from stk_stocks.stock_out");
+    if (line.IsEmpty() || !request)
+        return false;
+    const int pieces = std::uniform_int_distribution<int>(1, line["left_over"].asInt())(random);
+    shipments::addLine(connection, *request, line["id"].asInteger(), QString::number(pieces));
+    return true;
+}
+
+// The storekeeper confirms a waiting line and ships it.
+bool shipLine(db::Connection& connection, std::mt19937&)
+{
+    auto line = anyOf(connection, "select id from stk_stocks.spec_out where id_stock_out <> 0 "
+                                  "and so_state = 0 and not accept");
+    if (!line)
+        return false;
+    shipments::toggleConfirmed(connection, *line);
+    shipments::ship(connection, *line);
+    return true;
+}
+
+bool deleteShipmentLine(db::Connection& connection, std::mt19937&)
+{
+    auto line = anyOf(connection, "select id from stk_stocks.spec_out where id_stock_out <> 0 "
+                                  "and so_state = 0");
+    return line && shipments::deleteLine(connection, *line);
+}
+
 } // namespace
 
 const std::vector<PlantAction>& plantActions()
@@ -117,6 +153,9 @@ const std::vector<PlantAction>& plantActions()
         {"take_part_of_line", 2, takePartOfLine},
         {"issue_to_production", 4, issueToProduction},
         {"accept_receipt_line", 2, acceptReceiptLine},
+        {"add_shipment_line", 2, addShipmentLine},
+        {"ship_line", 2, shipLine},
+        {"delete_shipment_line", 1, deleteShipmentLine},
     };
     return actions;
 }

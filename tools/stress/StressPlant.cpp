@@ -38,4 +38,11 @@ void addStressWork(db::Connection& connection, int requests, int deliveries)
         "where ii.id_type in (0, 2, 3)")
                         .arg(deliveries)
                         .replace("%%", "%"));
+    // Shipment requests of the customers, waiting for lines.
+    command.Execute(QStringLiteral(
+        "insert into stk_stocks.stock_out(date_out, id_accomp_doc, id_jur_pers, id_person) "
+        "select current_date + 3, 'ОТГР-' || g, (select min(id) from cmn_contractor.jur_person "
+        "where id > 0), (select id_person from adm_user.users where s_name = 'sklad') from "
+        "generate_series(1, %1) g")
+                        .arg(requests / 4));
 }
