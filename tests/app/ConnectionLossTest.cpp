@@ -70,7 +70,7 @@ TEST_F(ConnectionLossTest, LossInsideAnActionsTransactionKeepsNothingOfIt)
         return number("select count(*) from hrms_staffpos.staffpos "
                       "where s_caption in ('Резчик', 'Гибщик')");
     };
-    signIn(QStringLiteral("brandik"), QStringLiteral("brandik1"), [&](TForm1&) {
+    signIn(QStringLiteral("sklad"), QStringLiteral("sklad1"), [&](TForm1&) {
         messages.expect(kLost, ui::mrOk, QStringLiteral("Ошибка"));
         addPositions(true);
         EXPECT_EQ(messages.shown().size(), 1u);
@@ -79,7 +79,7 @@ TEST_F(ConnectionLossTest, LossInsideAnActionsTransactionKeepsNothingOfIt)
 
         addPositions(false);
         EXPECT_EQ(saved(), 2);
-        EXPECT_EQ(currentUser(), QStringLiteral("brandik"));
+        EXPECT_EQ(currentUser(), QStringLiteral("sklad"));
     });
     EXPECT_EQ(messages.shown().size(), 1u);
 }

@@ -539,40 +539,90 @@ TEST_F(SchemaTest, BrigadeMemberCellAddsUpTheirRecordsOfTheDay)
 
 // -------------------------------------------------------------------- logins
 
-TEST_F(SchemaTest, LoginsHaveUserRowsAndAClientsRightsOnly)
+TEST_F(SchemaTest, EveryLoginHasAUserRowAndAPerson)
 {
     EXPECT_EQ(number("SELECT count(*) FROM adm_user.users u JOIN cmn_contractor.person p"
                      " ON p.id = u.id_person WHERE u.b_active AND u.s_name IN"
                      " ('sys', 'zulmira', 'kestova', 'brandik', 'econom', 'master', 'sklad')"),
               7);
+}
 
+// What a login may do in the database is what its menu lets it do: the office (clerks),
+// the economist, the master and the storekeeper write the working data; only the logins
+// whose menu opens the catalogues write them; nobody changes the schema, writes the
+// movement log or the users, or reads the logins' passwords.
+TEST_F(SchemaTest, EachLoginMayDoWhatItsMenuAllowsAndNothingElse)
+{
     exec(kRequestFixture);
     exec("INSERT INTO stk_stocks.stock(id_stock, id_ii, count) VALUES (1, 1, 5)");
+    const char* const workingData[] = {
+        "INSERT INTO mnf_app.app_doc(id_jur_person, id_person) VALUES (0, 0)",
+        "UPDATE stk_stocks.stock SET count = count + 1",
+        "INSERT INTO accounts_dep.person_temp(id_smena, id_person) VALUES (0, 0)",
+        "UPDATE mnf_proc_tech.tp_operation SET done = done",
+        "UPDATE cmn_inventory_items.inventory_items SET cost_price = cost_price",
+        "UPDATE ver SET d = d",
+    };
+    const char* const catalogues[] = {
+        "INSERT INTO cmn_contractor.jur_person(s_caption) VALUES ('Новый')",
+        "INSERT INTO hrms_staffpos.staffpos(s_caption) VALUES ('Резчик')",
+        "UPDATE cmn_inventory_items.inventory_items SET marka = marka",
+        "DELETE FROM mnf_proc_tech.proc_tech WHERE id < 0",
+        "UPDATE mnf_operation.operation_type SET s_caption = s_caption",
+    };
+    const char* const nobody[] = {
+        "DROP TABLE mnf_app.app_spec",
+        "CREATE TABLE mnf_app.extra(a int)",
+        "CREATE TABLE public.extra(a int)",
+        "ALTER TABLE cmn_msm.msm ADD COLUMN extra int",
+        "CREATE ROLE intruder LOGIN",
+        "INSERT INTO stk_stocks.stk_move(cnt, all_cnt) VALUES (1, 1)",
+        "UPDATE stk_stocks.stk_move SET cnt = 0",
+        "DELETE FROM stk_stocks.stk_move",
+        "UPDATE adm_user.users SET b_active = true",
+        "INSERT INTO adm_user.users(s_name) VALUES ('intruder')",
+        "SELECT rolpassword FROM pg_authid",
+        "SELECT passwd FROM pg_shadow",
+        "SELECT truncate_tables('cmn_contractor')",
+    };
+    struct Login {
+        const char* name;
+        bool catalogues;
+    };
+    for (Login login : {Login{"zulmira", false}, Login{"kestova", false},
+                        Login{"brandik", false}, Login{"econom", false}, Login{"master", true},
+                        Login{"sklad", true}}) {
+        SCOPED_TRACE(login.name);
+        exec(QStringLiteral("SET SESSION AUTHORIZATION %1").arg(login.name));
+        for (const char* sql : workingData) {
+            SCOPED_TRACE(sql);
+            EXPECT_NO_THROW(exec(sql));
+        }
+        for (const char* sql : catalogues) {
+            SCOPED_TRACE(sql);
+            if (login.catalogues)
+                EXPECT_NO_THROW(exec(sql));
+            else
+                EXPECT_ANY_THROW(exec(sql));
+        }
+        for (const char* sql : nobody) {
+            SCOPED_TRACE(sql);
+            EXPECT_ANY_THROW(exec(sql));
+        }
+        exec("RESET SESSION AUTHORIZATION");
+    }
+    EXPECT_EQ(number("SELECT count(*) FROM cmn_contractor.jur_person"), 3);
+    EXPECT_EQ(number("SELECT count(*) FROM stk_stocks.stk_move WHERE cnt = 1"), 6);
+
+    // "Очистить базу" is open to every login, a clerk's too.
     exec("SET SESSION AUTHORIZATION zulmira");
-    // What the client does: rows, the build stamp, the clear-database batch.
-    exec("INSERT INTO cmn_contractor.jur_person(s_caption) VALUES ('Новый')");
-    exec("UPDATE ver SET d = d");
-    exec("UPDATE stk_stocks.stock SET count = count + 1");
     exec("SELECT truncate_tables('mnf_app');\n"
          "truncate table mnf_proc_tech.tp_operation;truncate table accounts_dep.smena;"
          "truncate table accounts_dep.h_tabel;truncate table accounts_dep.person_temp;"
          "SELECT truncate_tables('stk_stocks');SELECT truncate_tables('stk_purchase');"
          "update cmn_inventory_items.inventory_items set cost_price =0;");
-    // What it must not.
-    const char* refused[] = {
-        "DROP TABLE mnf_app.app_spec",
-        "CREATE TABLE mnf_app.extra(a int)",
-        "ALTER TABLE cmn_msm.msm ADD COLUMN extra int",
-        "INSERT INTO stk_stocks.stk_move(cnt, all_cnt) VALUES (1, 1)",
-        "UPDATE adm_user.users SET b_active = true",
-        "SELECT truncate_tables('cmn_contractor')",
-    };
-    for (const char* sql : refused) {
-        SCOPED_TRACE(sql);
-        EXPECT_ANY_THROW(exec(sql));
-    }
     exec("RESET SESSION AUTHORIZATION");
-    EXPECT_EQ(number("SELECT count(*) FROM cmn_contractor.jur_person"), 2);
+    EXPECT_EQ(number("SELECT count(*) FROM mnf_app.app_doc"), 0);
 }
 
 } // namespace

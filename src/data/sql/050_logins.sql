@@ -2,28 +2,34 @@
 --
 -- Cluster roles are shared by every database of the server, so they are created
 -- only when missing; an existing role keeps its password. All logins belong to
--- the group kirno_user, which holds the grants: row access to the plant's tables,
--- no right to create, alter or drop anything. The superuser sys exists already.
+-- the group kirno_user: reading the plant's tables and writing its working data
+-- (requests, stock, purchases, the shop floor), no right to create, alter or drop
+-- anything. The group kirno_catalogues adds writing the catalogues (staff,
+-- partners, items, operations, processes): the logins whose menu opens them. The
+-- clerks and the economist see "Справочники" disabled, so they are not in it.
+-- The superuser sys exists already.
 
 DO $$
 DECLARE
     l record;
 BEGIN
-    IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'kirno_user') THEN
-        BEGIN
-            CREATE ROLE kirno_user NOLOGIN;
-        EXCEPTION WHEN duplicate_object OR unique_violation THEN
-            NULL;   -- created at the same moment by a parallel setup
-        END;
-    END IF;
+    FOR l IN SELECT * FROM (VALUES ('kirno_user'), ('kirno_catalogues')) AS v(name) LOOP
+        IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = l.name) THEN
+            BEGIN
+                EXECUTE format('CREATE ROLE %I NOLOGIN', l.name);
+            EXCEPTION WHEN duplicate_object OR unique_violation THEN
+                NULL;   -- created at the same moment by a parallel setup
+            END;
+        END IF;
+    END LOOP;
 
     FOR l IN SELECT * FROM (VALUES
-            ('zulmira', 'zulmira1'),
-            ('kestova', 'kestova1'),
-            ('brandik', 'brandik1'),
-            ('econom',  'econom1'),
-            ('master',  'master1'),
-            ('sklad',   'sklad1')) AS v(login, pw)
+            ('zulmira', 'zulmira1', false),
+            ('kestova', 'kestova1', false),
+            ('brandik', 'brandik1', false),
+            ('econom',  'econom1',  false),
+            ('master',  'master1',  true),
+            ('sklad',   'sklad1',   true)) AS v(login, pw, catalogues)
     LOOP
         IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = l.login) THEN
             BEGIN
@@ -38,6 +44,9 @@ BEGIN
         IF NOT pg_has_role(l.login, 'kirno_user', 'MEMBER') THEN
             EXECUTE format('GRANT kirno_user TO %I', l.login);
         END IF;
+        IF l.catalogues AND NOT pg_has_role(l.login, 'kirno_catalogues', 'MEMBER') THEN
+            EXECUTE format('GRANT kirno_catalogues TO %I', l.login);
+        END IF;
     END LOOP;
 
     EXECUTE format('GRANT CONNECT, TEMPORARY ON DATABASE %I TO kirno_user', current_database());
@@ -48,9 +57,18 @@ GRANT USAGE ON SCHEMA public, adm_user, adm_role, cmn_contractor, cmn_department
     hrms_staffpos, cmn_inventory_items, cmn_msm, mnf_operation, mnf_proc_tech, mnf_app,
     accounts_dep, stk_stocks, stk_purchase TO kirno_user;
 
-GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA adm_role, cmn_contractor,
-    cmn_department, hrms_staffpos, cmn_inventory_items, cmn_msm, mnf_operation, mnf_proc_tech,
-    mnf_app, accounts_dep, stk_stocks, stk_purchase TO kirno_user;
+GRANT SELECT ON ALL TABLES IN SCHEMA adm_role, cmn_contractor, cmn_department, hrms_staffpos,
+    cmn_inventory_items, cmn_msm, mnf_operation, mnf_proc_tech, mnf_app, accounts_dep,
+    stk_stocks, stk_purchase TO kirno_user;
+GRANT INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA mnf_app, accounts_dep, stk_stocks,
+    stk_purchase TO kirno_user;
+-- A line's copy of its process is working data; the processes themselves are catalogues.
+GRANT INSERT, UPDATE, DELETE ON mnf_proc_tech.tp_operation TO kirno_user;
+-- Accepting a receipt moves the item's cost price.
+GRANT UPDATE (cost_price) ON cmn_inventory_items.inventory_items TO kirno_user;
+GRANT INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA adm_role, cmn_contractor,
+    cmn_department, hrms_staffpos, cmn_inventory_items, cmn_msm, mnf_operation, mnf_proc_tech
+    TO kirno_catalogues;
 -- The movement log is the database's own; the users table is kept by the administrator.
 REVOKE INSERT, UPDATE, DELETE ON stk_stocks.stk_move FROM kirno_user;
 GRANT SELECT ON adm_user.users TO kirno_user;
