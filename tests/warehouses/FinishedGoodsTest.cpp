@@ -2,6 +2,7 @@
 // product and colour, refusals, two workstations at once, and a failure in the middle.
 #include <DbFixture.h>
 #include <FinishedGoods.h>
+#include <Receipts.h>
 #include <db/Error.h>
 #include <functional>
 #include <thread>
@@ -307,6 +308,40 @@ TEST_F(FinishedGoodsTest, TwoWorkstationsMakeOneMissingRow)
     other.join();
     EXPECT_EQ(failure, "");
     EXPECT_EQ(stock(bracket), "Склад ГП/RAL 9005 20 60 40 20 | cost 60");
+}
+
+// The storekeeper deletes the empty order another one is receiving into: he waits, then is
+// told it has lines, and the received lines stay.
+TEST_F(FinishedGoodsTest, AnOrderBeingReceivedIntoIsNotDeleted)
+{
+    long long l = line(bracket, black, "10", "200", "300");
+    long long o = order(goods);
+    auto a = workstation();
+    auto b = workstation();
+    QString refusal;
+    std::string failure;
+    std::thread other;
+    {
+        db::Transaction tx(*a);
+        finished::receive(*a, o, {l});
+        other = std::thread([&] {
+            try {
+                receipts::deleteOrder(*b, o);
+            } catch (const Refusal& r) {
+                refusal = r.message();
+            } catch (const std::exception& e) {
+                failure = e.what();
+            }
+        });
+        waitForALockWait();
+    }
+    other.join();
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(refusal, QString::fromUtf8(receipts::kOrderHasAcceptedLines));
+    EXPECT_EQ(number(QStringLiteral("select count(*) from stk_stocks.spec_in where "
+                                    "id_stock_in=%1")
+                         .arg(o)),
+              1);
 }
 
 TEST_F(FinishedGoodsTest, AFailureHalfWayLeavesNothingWritten)

@@ -1,8 +1,9 @@
 -- Demo plant, finished goods: a request done in full last month whose graphite posts were
--- received into the finished-goods warehouse (stock to ship and to transfer), and its plates
--- and bushings done with their work records, waiting to be received. Only new rows; uses
--- the helper functions of 010_demo_plant.sql (same session). The work is dated two months
--- back, so the timesheet days it sets are rows of their own.
+-- received into the finished-goods warehouse (stock to ship and to transfer), and its white
+-- posts and red brackets done with their work records, waiting to be received. Only new
+-- rows, and only of the brackets' and posts' processes (others are edited freely in the
+-- tests); uses the helper functions of 010_demo_plant.sql (same session). The work is dated
+-- two months back, so the timesheet days it sets are rows of their own.
 
 INSERT INTO mnf_app.app_doc(id_jur_person, id_person, d_mnf, d_out)
 SELECT pg_temp.partner('ПромКраска'), u.id_person, current_date - 45, current_date - 30
@@ -42,13 +43,14 @@ UPDATE cmn_inventory_items.inventory_items ii
    AND s.id_stock = pg_temp.dep('Склад готовой продукции');
 
 -- Done and waiting to be received.
-SELECT pg_temp.in_production(pg_temp.app_line('Пластина монтажная П-100', 40, 'RAL 9005 Чёрный', 85),
-                             40, 3, 'Склад сырья', 'Склад сырья');
-SELECT pg_temp.work(max(id), 'Иванов',   'РЕЗКА',     40, 3, current_date - 62),
-       pg_temp.work(max(id), 'Фёдоров',  'СВЕРЛЕНИЕ', 40, 3, current_date - 61),
-       pg_temp.work(max(id), 'Морозов',  'ПОКРАСКА',  40, 4, current_date - 60)
+SELECT pg_temp.in_production(pg_temp.app_line('Стойка С-40', 10, 'RAL 9016 Белый', 650),
+                             10, 3, 'Склад сырья', 'Склад сырья');
+SELECT pg_temp.work(max(id), 'Иванов',  'РЕЗКА',    10, 1, current_date - 62),
+       pg_temp.work(max(id), 'Сидоров', 'СВАРКА',   10, 4, current_date - 61),
+       pg_temp.work(max(id), 'Морозов', 'ПОКРАСКА', 10, 2, current_date - 60)
   FROM mnf_app.app_spec;
-SELECT pg_temp.in_production(pg_temp.app_line('Втулка ВТ-20', 60, NULL, 60),
-                             60, 3, 'Склад сырья', 'Склад сырья');
-SELECT pg_temp.work(max(id), 'Николаев', 'ТОКАРНАЯ ОБРАБОТКА', 60, 7, current_date - 61)
+SELECT pg_temp.in_production(pg_temp.app_line('Кронштейн КР-1', 25, 'RAL 3020 Красный', 245),
+                             25, 3, 'Склад заготовок', 'Склад сырья');
+SELECT pg_temp.work(max(id), 'Фёдоров', 'СВЕРЛЕНИЕ', 25, 2, current_date - 61),
+       pg_temp.work(max(id), 'Морозов', 'ПОКРАСКА',  25, 3, current_date - 60)
   FROM mnf_app.app_spec;
