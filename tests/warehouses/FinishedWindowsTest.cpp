@@ -3,6 +3,7 @@
 #include "Gestures.h"
 
 #include "TForm1.h"
+#include "TForm36.h"
 #include "TForm50.h"
 #include "TForm51.h"
 #include "TForm53.h"
@@ -238,6 +239,44 @@ TEST_F(FinishedWindowsTest, TransferringFromTheFinishedGoodsList)
         stock.Button4->click();
     });
     EXPECT_EQ(held("Стойка С-40"), "Склад готовой продукции 6.5/4; Склад заготовок 5.5/0");
+}
+
+// From the raw-material list the sheet goes to the yard, which holds it already.
+TEST_F(FinishedWindowsTest, TransferringFromTheRawMaterialList)
+{
+    modals.expect<TForm36>("Form36", [&](TForm36& stock) {
+        ASSERT_TRUE(stock.DBGridEh1->query()->Locate(
+            "id", number(QStringLiteral("select s.id from stk_stocks.stock s join "
+                                        "cmn_inventory_items.inventory_items ii on "
+                                        "ii.id=s.id_ii where ii.marka='Лист г/к 3 мм ст3' and "
+                                        "s.id_stock=%1")
+                             .arg(department("Склад сырья")))));
+        modals.expect<TForm73>("Form73", [&](TForm73& transfer) {
+            EXPECT_EQ(transfer.Tag, TForm73::FromMaterials);
+            EXPECT_EQ(transfer.GroupBox1->title(), "Лист г/к 3 мм ст3");
+            QStringList offered;
+            for (int i = 0; i < transfer.cb_stock->count(); ++i)
+                offered << transfer.cb_stock->itemText(i);
+            EXPECT_TRUE(offered.contains("Склад сырья №2"));
+            EXPECT_TRUE(offered.contains("Склад заготовок"));
+            EXPECT_FALSE(offered.contains("Склад готовой продукции"));
+            transfer.cb_stock->setKeyValue(department("Склад сырья №2"));
+            EXPECT_EQ(transfer.DBEditEh3->text(), "200");
+            transfer.Edit1->clear();
+            gestures::type(transfer.Edit1, "50");
+            transfer.Button1->click();
+        });
+        stock.Button2->click();
+        EXPECT_EQ(stock.DBGridEh1->cellText(stock.DBGridEh1->currentIndex().row(), "count"),
+                  "750");
+        stock.Button4->click();
+    });
+    Form1->N15Click();
+    EXPECT_EQ(held("Лист г/к 3 мм ст3"), "");
+    EXPECT_EQ(scalar("select string_agg(trim_scale(count)::text, ' ' order by id) from "
+                     "stk_stocks.stock where id_ii=(select id from "
+                     "cmn_inventory_items.inventory_items where marka='Лист г/к 3 мм ст3')"),
+              "750 250");
 }
 
 // Every movement, or one warehouse's; receipts on green, issues on pink.
