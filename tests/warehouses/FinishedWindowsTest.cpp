@@ -12,6 +12,7 @@
 #include "TForm74.h"
 
 #include <AppFixture.h>
+#include <FinishedGoods.h>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGroupBox>
@@ -155,6 +156,48 @@ TEST_F(FinishedWindowsTest, ReceivingFinishedLinesIntoANewOrder)
                                     "id_stock_in=%1")
                          .arg(order)),
               1);
+}
+
+// Another storekeeper received the marked line a moment ago: saving says so, writes nothing
+// and shows the list as it stands.
+TEST_F(FinishedWindowsTest, ALineReceivedElsewhereMeanwhile)
+{
+    const qint64 order = number(
+        QStringLiteral("insert into stk_stocks.stock_in(date_in, id_accomp_doc, id_jur_pers, "
+                       "id_department) values (current_date, '0', %1, %2) returning id")
+            .arg(department("Производственный цех"))
+            .arg(department("Склад готовой продукции")));
+    const qint64 line = number("select min(a.id) from mnf_app.app_spec a where a.state=3 and "
+                               "a.accept_stock=0");
+    const QString stock = scalar("select string_agg(t::text, ';' order by id) from "
+                                 "stk_stocks.stock t");
+    modals.expect<TForm53>("Form53", [&](TForm53& receipt) {
+        ASSERT_TRUE(receipt.app_spec_in->Locate("id", line));
+        receipt.Button1->click();
+        EXPECT_EQ(currentCell(*receipt.DBGridEh1, "plus"), "+");
+        exec(QStringLiteral("update mnf_app.app_spec set accept_stock=2 where id=%1").arg(line));
+        messages.expect(QString::fromUtf8(finished::kAlreadyReceived)
+                            .arg(scalar(QStringLiteral("select ii.marka from "
+                                                       "cmn_inventory_items.inventory_items ii "
+                                                       "join mnf_app.app_spec a on a.id_ii=ii.id "
+                                                       "where a.id=%1")
+                                            .arg(line)),
+                                 scalar(QStringLiteral("select id_app_doc from mnf_app.app_spec "
+                                                       "where id=%1")
+                                            .arg(line))),
+                        ui::mrOk, "Ошибка");
+        receipt.Button3->click();
+        EXPECT_FALSE(receipt.app_spec_in->Locate("id", line));
+        receipt.Button4->click();
+    });
+    Form53->openOrder({order, QDate::currentDate(), "Производственный цех",
+                       "Склад готовой продукции"});
+    EXPECT_EQ(scalar("select string_agg(t::text, ';' order by id) from stk_stocks.stock t"),
+              stock);
+    EXPECT_EQ(number(QStringLiteral("select count(*) from stk_stocks.spec_in where "
+                                    "id_stock_in=%1")
+                         .arg(order)),
+              0);
 }
 
 // An empty order goes after its question; an order marked but cancelled keeps its marks.
