@@ -143,12 +143,10 @@ void createApplicationWindows()
     // Purchase requests made while taking lines into work show in the purchase list.
     Form55->purchaseRequestsChanged = [] { Form60->refreshList(); };
     Form48->purchaseRequestsChanged = [] { Form60->refreshList(); };
-    // The stock list's issue and transfer, and the receipt lines' purchase picker.
+    // The stock list's issue, and the receipt lines' purchase picker.
     Form36->issueToProduction = [] { Form47->browse(); };
-    Form36->transfer = [](qint64) {
-        Form73->Tag = 36;
-        Form73->ShowModal();
-    };
+    // The finished-goods stock list's shipment requests.
+    Form50->shipments = [] { Form67->browse(); };
     Form38->addFromPurchases = [](qint64 orderId) { Form65->pickInto(orderId); };
 }
 

@@ -118,7 +118,11 @@ double acceptLine(db::Connection& connection, qint64 lineId)
 void deleteOrder(db::Connection& connection, qint64 orderId)
 {
     db::Transaction tx(connection);
-    // Locking the lines first keeps an acceptance from slipping in between check and delete.
+    // The order first: a receipt of finished goods holds it while it writes lines, so the
+    // check below sees them. Locking the lines keeps an acceptance from slipping in between
+    // check and delete.
+    execute(connection,
+            QStringLiteral("select id from stk_stocks.stock_in where id=%1 for update").arg(orderId));
     Row accepted(connection,
                  QStringLiteral("select count(*) filter (where accept) as n from (select accept "
                                 "from stk_stocks.spec_in where id_stock_in=%1 for update) l")

@@ -1,6 +1,7 @@
 #include "TForm36.h"
 
 #include "TForm37.h"
+#include "TForm73.h"
 
 #include <QPushButton>
 #include <TDataModule6.h>
@@ -66,13 +67,11 @@ void TForm36::Button1Click()
 
 void TForm36::Button2Click()
 {
-    if (!transfer)
+    db::Query* list = DataModule6->stock;
+    if (!list->Active() || list->IsEmpty())
         return;
-    qint64 row = DataModule6->stock->Active() && !DataModule6->stock->IsEmpty()
-        ? DataModule6->stock->FieldByName("id").asInteger()
-        : 0;
-    transfer(row);
-    DataModule6->stock->Refresh();
+    if (Form73->openForStockRow(list->FieldByName("id").asInteger(), TForm73::FromMaterials))
+        list->Refresh();
 }
 
 void TForm36::Button3Click()

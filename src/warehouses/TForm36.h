@@ -17,9 +17,7 @@ public:
     // From the main menu.
     void browse();
 
-    // "Перемещение" and "Расход" open windows built on this library; the application sets
-    // them at start-up. The transfer gets the current stock row's id.
-    std::function<void(qint64 stockRowId)> transfer;
+    // "Расход" opens a window built on this library; the application sets it at start-up.
     std::function<void()> issueToProduction;
 
     ui::DataGrid* DBGridEh1;

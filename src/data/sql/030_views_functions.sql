@@ -217,7 +217,9 @@ $$;
 -- Movement log: one row per change of a stock row's count (a new row with a
 -- quantity is a receipt, a deleted one an issue of what it held). Runs with the
 -- owner's rights so that clients can read the log but never write it; s_user is
--- the login that made the change.
+-- the login that made the change. d_date is the moment of the change itself, not
+-- of its transaction's start: the row lock orders changes of one stock row, and
+-- the log, read by d_date, must show them in that order with their balances.
 CREATE FUNCTION stk_stocks.log_stock_move() RETURNS trigger
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
 DECLARE
@@ -226,7 +228,7 @@ BEGIN
     IF TG_OP = 'DELETE' THEN
         IF coalesce(OLD.count, 0) <> 0 THEN
             INSERT INTO stk_stocks.stk_move(id_stock, id_ii, d_date, cnt, all_cnt, s_user)
-            VALUES (OLD.id_stock, OLD.id_ii, now(), -OLD.count, 0, session_user);
+            VALUES (OLD.id_stock, OLD.id_ii, clock_timestamp(), -OLD.count, 0, session_user);
         END IF;
         RETURN OLD;
     END IF;
@@ -238,7 +240,8 @@ BEGIN
     END IF;
     IF v_change <> 0 THEN
         INSERT INTO stk_stocks.stk_move(id_stock, id_ii, d_date, cnt, all_cnt, s_user)
-        VALUES (NEW.id_stock, NEW.id_ii, now(), v_change, coalesce(NEW.count, 0), session_user);
+        VALUES (NEW.id_stock, NEW.id_ii, clock_timestamp(), v_change, coalesce(NEW.count, 0),
+                session_user);
     END IF;
     RETURN NEW;
 END

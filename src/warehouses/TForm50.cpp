@@ -1,0 +1,91 @@
+#include "TForm50.h"
+
+#include "TForm51.h"
+#include "TForm73.h"
+
+#include <QPushButton>
+#include <TDataModule6.h>
+#include <db/QueryScope.h>
+#include <ui/DataGrid.h>
+#include <ui/Handlers.h>
+#include <ui/Layout.h>
+
+TForm50::TForm50(QWidget* parent) : ui::Form(QStringLiteral("Form50"), parent)
+{
+    setCaption(QStringLiteral("Склад ГП (50)"));
+    stock = new db::Query(DataModule6->ADO_DB, this);
+    stock->setObjectName(QStringLiteral("stock"));
+    stock->setSQL(QStringLiteral(
+        "select s.*, (s.count - s.reserve) as balance, ii.marka as ii_caption, d.s_caption "
+        "d_caption from stk_stocks.stock s, cmn_inventory_items.inventory_items ii, "
+        "cmn_department.department d where s.id_ii = ii.id and s.id_stock =d.id and "
+        "(d.\"type\" =0 or d.\"type\" =1)"));
+
+    DBGridEh1 = ui::make<ui::DataGrid>(this, "DBGridEh1");
+    DBGridEh1->setQuery(stock);
+    DBGridEh1->addColumns({{"ii_caption", "Продукция", 240},
+                           {"d_caption", "Склад", 160},
+                           {"count", "Кол-во", 70},
+                           {"reserve", "Резерв", 70},
+                           {"balance", "Остаток", 70},
+                           {"price", "Себестоимость", 100},
+                           {"gds_price", "МТР", 80},
+                           {"job_price", "Работа", 80}});
+    Button1 = ui::make<QPushButton>(this, "Button1", QStringLiteral("Приход"));
+    Button2 = ui::make<QPushButton>(this, "Button2", QStringLiteral("Перемещение"));
+    Button3 = ui::make<QPushButton>(this, "Button3", QStringLiteral("Отгрузка"));
+    Button4 = ui::make<QPushButton>(this, "Button4", QStringLiteral("Выход"));
+    setLayout(ui::column(
+        {DBGridEh1, ui::row({Button1, Button2, Button3, ui::Item::stretch(), Button4})}));
+    resize(920, 480);
+
+    ui::on(Button1, &QPushButton::clicked, this, &TForm50::Button1Click);
+    ui::on(Button2, &QPushButton::clicked, this, &TForm50::Button2Click);
+    ui::on(Button3, &QPushButton::clicked, this, &TForm50::Button3Click);
+    ui::on(Button4, &QPushButton::clicked, this, &TForm50::Close);
+    setCancelButton(Button4);
+}
+
+void TForm50::browse()
+{
+    db::QueryScope list(stock);
+    list->setSort(QStringLiteral("ii_caption ASC"));
+    Tag = 0;
+    ShowModal();
+}
+
+void TForm50::FormActivate()
+{
+    // Rows with nothing held and nothing reserved are of no use to the storekeeper.
+    stock->setFilter(QStringLiteral("count>0 or reserve>0"));
+    stock->setFiltered(true);
+}
+
+void TForm50::FormClose()
+{
+    stock->setFiltered(false);
+}
+
+void TForm50::Button1Click()
+{
+    Form51->browse();
+    // Receipts raise stock and change costs.
+    stock->Refresh();
+}
+
+void TForm50::Button2Click()
+{
+    if (!stock->Active() || stock->IsEmpty())
+        return;
+    if (Form73->openForStockRow(stock->FieldByName("id").asInteger(),
+                                TForm73::FromFinishedGoods))
+        stock->Refresh();
+}
+
+void TForm50::Button3Click()
+{
+    if (!shipments)
+        return;
+    shipments();
+    stock->Refresh();
+}
