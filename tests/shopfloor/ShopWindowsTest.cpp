@@ -291,3 +291,52 @@ TEST_F(ShopWindowsTest, DeletingFromTheJournal)
 }
 
 } // namespace
+
+namespace {
+
+// The demo plant's shop floor: a week of records whose timesheets, counters and blanks
+// agree with them.
+class DemoShopFloorTest : public DemoAppTest {};
+
+TEST_F(DemoShopFloorTest, TheWeeksRecordsAgreeWithTimesheetsCountersAndStock)
+{
+    EXPECT_GE(number("select count(distinct data) from accounts_dep.smena"), 7);
+    EXPECT_GE(number("select count(distinct smena) from accounts_dep.smena"), 3);
+    // Every cell is the hours of its worker's records of that date and shift.
+    EXPECT_EQ(number("select count(*) from (select w_id, smena, data, sum(time) as hours from "
+                     "accounts_dep.smena group by w_id, smena, data) d join "
+                     "accounts_dep.h_tabel h on h.w_id = d.w_id and h.smena = d.smena and "
+                     "h.month = extract(month from d.data) and h.year = extract(year from "
+                     "d.data) where (to_jsonb(h) ->> ('d' || extract(day from "
+                     "d.data)))::int is distinct from d.hours"),
+              0);
+    EXPECT_EQ(number("select count(*) from (select w_id, smena, data from accounts_dep.smena "
+                     "group by 1, 2, 3) d where not exists (select 1 from accounts_dep.h_tabel "
+                     "h where h.w_id = d.w_id and h.smena = d.smena and h.month = extract(month "
+                     "from d.data) and h.year = extract(year from d.data))"),
+              0);
+    // Each operation of a line counts its records' pieces.
+    EXPECT_EQ(number("select count(*) from mnf_proc_tech.tp_operation t join mnf_app.app_spec a "
+                     "on a.id = t.app_spec_id where a.state = 2 and t.done <> coalesce((select "
+                     "sum(s.kol_vo) from accounts_dep.smena s where s.id_doc_item = "
+                     "t.app_spec_id and s.o_id = t.operation_id), 0) and exists (select 1 from "
+                     "accounts_dep.smena s where s.id_doc_item = a.id)"),
+              0);
+    EXPECT_EQ(number("select count(*) from stk_stocks.stock where reserve > count"), 0);
+
+    // The journal of yesterday's first shift is not empty.
+    for (db::Query* shift : {DataModule6->Smena1, DataModule6->Smena2, DataModule6->Smena3,
+                             DataModule6->Smena4})
+        shift->setParam(QStringLiteral("OK"), QStringLiteral("ta"));
+    modals.expect<TForm45>("Form45", [&](TForm45& f) {
+        f.DateT->setDate(QDate::currentDate().addDays(-1));
+        EXPECT_FALSE(columnTexts(*f.DBGrid2, "fio").isEmpty());
+        f.RadioButton2->click();
+        f.DateT->setDate(QDate::currentDate());
+        EXPECT_EQ(columnTexts(*f.DBGrid2, "marka").count("Стойка С-40"), 3) << "the brigade";
+        f.Button4->click();
+    });
+    Form1->N18Click();
+}
+
+} // namespace
