@@ -146,7 +146,7 @@ void createApplicationWindows()
     // The stock list's issue, and the receipt lines' purchase picker.
     Form36->issueToProduction = [] { Form47->browse(); };
     // The finished-goods stock list's shipment requests.
-    Form50->shipments = [] { Form67->browse(); };
+    Form50->shipments = [] { Form67->browseWarehouse(); };
     Form38->addFromPurchases = [](qint64 orderId) { Form65->pickInto(orderId); };
 }
 

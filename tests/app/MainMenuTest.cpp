@@ -222,6 +222,22 @@ TEST_F(MainMenuTest, ClerkOpensEveryMenuOutsideTheCatalogues)
         << (messages.shown().empty() ? "" : messages.lastText().toStdString());
 }
 
+// The finished-goods stock's "Отгрузка" opens the shipment requests for the storekeeper.
+TEST_F(MainMenuTest, FinishedGoodsStockOpensTheShipmentsOfTheWarehouse)
+{
+    signIn(QStringLiteral("sklad"), QStringLiteral("sklad1"), [&](TForm1& menu) {
+        modals.expect<TForm50>("Form50", [&](TForm50& stock) {
+            modals.expect("Form67", [](ui::Form& shipments) {
+                EXPECT_EQ(shipments.Tag, TForm67::Warehouse);
+                shipments.Close();
+            });
+            stock.Button3->click();
+            stock.Close();
+        });
+        menu.N14->trigger();
+    });
+}
+
 // Working data of the demo plant, and the catalogues that stay.
 struct Counts {
     long long requests, lines, tpOperations, shifts, timesheets, stock, stockIn, purchases,

@@ -478,6 +478,8 @@ CREATE INDEX ON accounts_dep.smena (o_id);
 CREATE INDEX ON accounts_dep.smena (id_doc);
 CREATE INDEX ON accounts_dep.smena (id_doc_item);
 CREATE INDEX ON accounts_dep.h_tabel (w_id, smena, year, month);
+-- One timesheet row per worker, shift and month, whichever workstation writes it first.
+ALTER TABLE accounts_dep.h_tabel ADD CONSTRAINT h_tabel_cell_key UNIQUE (w_id, smena, month, year);
 CREATE INDEX ON accounts_dep.person_temp (id_smena);
 CREATE INDEX ON accounts_dep.person_temp (id_person);
 CREATE INDEX ON stk_stocks.stock (id_ii, id_stock);

@@ -124,6 +124,9 @@ $$;
 
 -- Sets a worker's timesheet cell of one date and shift to the hours of all their
 -- work records of that date and shift, creating the month's row when missing.
+-- The row is made sure of first and locked, and only then are the hours summed: a
+-- workstation that waited for it sees the other's records committed, so two at once
+-- neither make two rows nor leave one's hours out.
 CREATE FUNCTION accounts_dep.set_tabel_day(p_w_id integer, p_smena integer, p_date date)
 RETURNS void
 LANGUAGE plpgsql AS $$
@@ -132,20 +135,19 @@ DECLARE
     v_day   text := 'd' || extract(day FROM p_date)::int;
     v_month integer := extract(month FROM p_date)::int;
     v_year  integer := extract(year FROM p_date)::int;
-    v_rows  bigint;
 BEGIN
+    INSERT INTO accounts_dep.h_tabel(w_id, smena, month, year)
+    VALUES (p_w_id, p_smena, v_month, v_year)
+    ON CONFLICT (w_id, smena, month, year) DO NOTHING;
+    PERFORM 1 FROM accounts_dep.h_tabel
+      WHERE w_id = p_w_id AND smena = p_smena AND month = v_month AND year = v_year
+      FOR UPDATE;
     SELECT coalesce(sum(s."time"), 0) INTO v_hours
       FROM accounts_dep.smena s
      WHERE s.w_id = p_w_id AND s.smena = p_smena AND s.data = p_date;
     EXECUTE format('UPDATE accounts_dep.h_tabel SET %I = $1'
                    ' WHERE w_id = $2 AND smena = $3 AND month = $4 AND year = $5', v_day)
       USING v_hours, p_w_id, p_smena, v_month, v_year;
-    GET DIAGNOSTICS v_rows = ROW_COUNT;
-    IF v_rows = 0 THEN
-        EXECUTE format('INSERT INTO accounts_dep.h_tabel(w_id, smena, month, year, %I)'
-                       ' VALUES ($1, $2, $3, $4, $5)', v_day)
-          USING p_w_id, p_smena, v_month, v_year, v_hours;
-    END IF;
 END
 $$;
 

@@ -1,0 +1,342 @@
+// The production journal and the work-record window as a master uses them.
+#include "ShopPlant.h"
+
+#include "Gestures.h"
+
+#include "TForm1.h"
+#include "TForm11.h"
+#include "TForm45.h"
+#include "TForm5.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <TDataModule6.h>
+#include <WorkRecords.h>
+#include <db/Query.h>
+#include <ui/DataGrid.h>
+#include <ui/FieldBox.h>
+#include <ui/LookupBox.h>
+#include <ui/NumberBox.h>
+
+namespace {
+
+class ShopWindowsTest : public ShopPlant<AppTest> {
+protected:
+    void SetUp() override
+    {
+        ShopPlant<AppTest>::SetUp();
+        // As the sign-in leaves them.
+        for (db::Query* shift : {DataModule6->Smena1, DataModule6->Smena2, DataModule6->Smena3,
+                                 DataModule6->Smena4})
+            shift->setParam(QStringLiteral("OK"), QStringLiteral("ta"));
+    }
+
+    long long recordBy(long long worker, const char* stepCaption, double pieces, int hours,
+                       int shift = 1, const QDate& date = {})
+    {
+        work::NewRecord w;
+        w.lineId = line;
+        w.pendingOperation = step(line, stepCaption);
+        w.workerId = worker;
+        w.pieces = pieces;
+        w.hours = hours;
+        w.date = date.isValid() ? date : day;
+        w.shift = shift;
+        return work::record(connection(), w);
+    }
+
+    // The journal from the menu, on the fixture's day.
+    void inJournal(std::function<void(TForm45&)> script)
+    {
+        modals.expect<TForm45>("Form45", [&](TForm45& f) {
+            f.DateT->setDate(day);
+            script(f);
+            f.Button4->click();
+        });
+        Form1->N18Click();
+    }
+
+    static QStringList sorted(QStringList texts)
+    {
+        texts.sort();
+        return texts;
+    }
+
+    static void choose(ui::LookupBox* box, const QString& text)
+    {
+        const int index = box->findText(text, Qt::MatchStartsWith);
+        ASSERT_GE(index, 0) << text.toStdString();
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    }
+
+    void pickPerson(QPushButton* button, const QString& caption)
+    {
+        modals.expect<TForm5>("Form5", [=](TForm5& list) {
+            EXPECT_EQ(list.Tag, int(TForm5::ForWorkEntry));
+            ASSERT_TRUE(DataModule6->workers->Locate("s_caption", caption));
+            list.Button2->click();
+        });
+        button->click();
+    }
+
+    // Item, line and worker chosen in the work-record window, pieces and hours typed.
+    void fill(TForm11& f, const QString& worker, const QString& pieces, const QString& hours)
+    {
+        choose(f.LCB_id_doc, "Кронштейн");
+        choose(f.LCB_id_doc_item, "Кронштейн");
+        pickPerson(f.Button3, worker);
+        f.Edit3->setText(pieces);
+        f.Edit6->setText(hours);
+    }
+};
+
+TEST_F(ShopWindowsTest, TheJournalShowsTheRecordsOfItsDayAndShift)
+{
+    recordBy(ivanov, "РЕЗКА", 3, 6);
+    recordBy(petrov, "РЕЗКА", 2, 4);
+    recordBy(sidorov, "РЕЗКА", 1, 8, 2);
+    recordBy(sidorov, "РЕЗКА", 1, 8, 1, day.addDays(1));
+    inJournal([&](TForm45& f) {
+        EXPECT_EQ(f.Caption(), "Производство (45)");
+        EXPECT_EQ(columnTexts(*f.DBGrid2, "fio"), QStringList({"Иванов И.И.", "Петров П.П."}));
+        EXPECT_EQ(columnTexts(*f.DBGrid2, "summa"), QStringList({"15", "10"}));
+        EXPECT_EQ(columnTexts(*f.DBGrid2, "s_caption_color"), QStringList({"RAL 9005", "RAL 9005"}));
+        EXPECT_FALSE(f.CBox1->isChecked());
+        f.RadioButton2->click();
+        EXPECT_EQ(Form45->shift_no, 2);
+        EXPECT_EQ(columnTexts(*f.DBGrid2, "fio"), QStringList({"Сидоров С.С."}));
+        EXPECT_EQ(columnTexts(*f.DBGrid2, "vid_oper"), QStringList({"РЕЗКА"}));
+        f.RadioButton4->click();
+        EXPECT_TRUE(columnTexts(*f.DBGrid2, "fio").isEmpty());
+        f.RadioButton1->click();
+        f.DateT->setDate(day.addDays(2));  // a Saturday
+        EXPECT_TRUE(f.CBox1->isChecked());
+        EXPECT_TRUE(columnTexts(*f.DBGrid2, "fio").isEmpty());
+        f.DateT->setDate(day.addDays(1));
+        EXPECT_FALSE(f.CBox1->isChecked());
+        EXPECT_EQ(columnTexts(*f.DBGrid2, "fio"), QStringList({"Сидоров С.С."}));
+    });
+}
+
+// A new record for the first operation and one for the last, as the master enters them.
+TEST_F(ShopWindowsTest, ANewRecordForTheFirstAndForTheLastOperation)
+{
+    inJournal([&](TForm45& f) {
+        f.RadioButton2->click();
+        modals.expect<TForm11>("Form11", [&](TForm11& w) {
+            EXPECT_EQ(w.Caption(), "Заведение новой позиции (11)");
+            EXPECT_EQ(w.DTimeP->date(), day);
+            EXPECT_FALSE(w.Button9->isEnabled());
+            fill(w, "Иванов И.И.", "4", "6");
+            EXPECT_EQ(w.DBText1->text(), "РЕЗКА");
+            w.Edit3Exit();
+            EXPECT_EQ(w.Edit8->text(), "5");
+            EXPECT_EQ(w.Edit5->text(), "20");
+            w.Button1->click();
+            EXPECT_FALSE(w.GroupBox1->isEnabled());
+            EXPECT_TRUE(w.Button9->isEnabled());
+            EXPECT_EQ(w.Label10->text().toLongLong(),
+                      number("select max(id) from accounts_dep.smena"));
+            w.Button2->click();
+        });
+        f.Button1->click();
+        EXPECT_EQ(columnTexts(*f.DBGrid2, "fio"), QStringList({"Иванов И.И."}));
+        EXPECT_EQ(columnTexts(*f.DBGrid2, "kol_vo"), QStringList({"4"}));
+    });
+    EXPECT_EQ(progress(line), "2 4 4/0/0");
+    EXPECT_EQ(stock(), "22/12 12/4 5/1");
+    EXPECT_EQ(cell(ivanov, 2, day), "6");
+
+    exec(QStringLiteral("update mnf_proc_tech.tp_operation set done=cnt where app_spec_id=%1 and "
+                        "orderby<3")
+             .arg(line));
+    exec(QStringLiteral("update mnf_app.app_spec set done=0 where id=%1").arg(line));
+    inJournal([&](TForm45& f) {
+        modals.expect<TForm11>("Form11", [&](TForm11& w) {
+            fill(w, "Петров П.П.", "10", "8");
+            EXPECT_EQ(w.DBText1->text(), "ПОКРАСКА");
+            w.Button1->click();
+            w.Button2->click();
+        });
+        f.Button1->click();
+    });
+    EXPECT_EQ(progress(line), "3 10 10/10/10");
+    EXPECT_EQ(stock(), "22/12 12/4 4/0");
+}
+
+TEST_F(ShopWindowsTest, WrongFiguresAreRefusedAndWriteNothing)
+{
+    struct Case {
+        const char* name;
+        const char* worker;  // "" picks nobody
+        const char* pieces;
+        const char* defects;
+        const char* hours;
+        const char* message;
+    } const cases[] = {
+        {"no worker", "", "1", "0", "8", "Все поля должны быть заполнены!"},
+        {"pieces that are no number", "Иванов И.И.", "1,2,3", "0", "8",
+         "В поле «Кол-во» должно быть число, а не «1,2,3»."},
+        {"hours not whole", "Иванов И.И.", "1", "0", "7,5",
+         "В поле «Время» должно быть число, а не «7,5»."},
+        {"negative defects", "Иванов И.И.", "1", "-1", "8",
+         "В поле «Брак» должно быть число, а не «-1»."},
+        {"negative pieces", "Иванов И.И.", "-1", "0", "8", work::kNegative},
+        {"more defects than pieces", "Иванов И.И.", "2", "3", "8", work::kDefectsAbovePieces},
+        {"more pieces than open", "Иванов И.И.", "11", "0", "8", work::kTooMany},
+        {"a part of a piece", "Иванов И.И.", "2,5", "0", "8", work::kWholePieces},
+    };
+    const QString before = workingData();
+    inJournal([&](TForm45& f) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            modals.expect<TForm11>("Form11", [&](TForm11& w) {
+                choose(w.LCB_id_doc, "Кронштейн");
+                choose(w.LCB_id_doc_item, "Кронштейн");
+                if (*c.worker)
+                    pickPerson(w.Button3, QString::fromUtf8(c.worker));
+                w.Edit3->setText(QString::fromUtf8(c.pieces));
+                w.Edit4->setText(QString::fromUtf8(c.defects));
+                w.Edit6->setText(QString::fromUtf8(c.hours));
+                messages.expect(QString::fromUtf8(c.message), ui::mrOk, "Ошибка");
+                w.Button1->click();
+                EXPECT_TRUE(w.Button1->isEnabled());
+                w.Button2->click();
+            });
+            f.Button1->click();
+        }
+    });
+    EXPECT_TRUE(messages.allAnswered());
+    EXPECT_EQ(workingData(), before);
+}
+
+TEST_F(ShopWindowsTest, ABrigadeIsAddedRemovedAndDivided)
+{
+    inJournal([&](TForm45& f) {
+        modals.expect<TForm11>("Form11", [&](TForm11& w) {
+            fill(w, "Иванов И.И.", "10", "8");
+            w.Button1->click();
+            pickPerson(w.Button7, "Петров П.П.");
+            pickPerson(w.Button7, "Сидоров С.С.");
+            // The record's own worker is no member of his brigade.
+            pickPerson(w.Button7, "Иванов И.И.");
+            EXPECT_EQ(columnTexts(*w.DBGrid2, "s_caption"),
+                      QStringList({"Петров П.П.", "Сидоров С.С."}));
+            EXPECT_EQ(w.Edit1->text(), "Иванов И.И.");
+            w.fio_smena_gds->Last();
+            w.Button8->click();
+            EXPECT_EQ(columnTexts(*w.DBGrid2, "s_caption"), QStringList({"Петров П.П."}));
+            w.Button9->click();
+        });
+        f.Button1->click();
+        EXPECT_EQ(columnTexts(*f.DBGrid2, "fio"), QStringList({"Иванов И.И.", "Петров П.П."}));
+        EXPECT_EQ(columnTexts(*f.DBGrid2, "kol_vo"), QStringList({"5", "5"}));
+    });
+    EXPECT_EQ(cell(petrov, 1, day), "8");
+    EXPECT_EQ(number("select count(*) from accounts_dep.person_temp"), 0);
+
+    // Leaving without dividing keeps the record its worker's alone.
+    exec("delete from accounts_dep.smena");
+    exec(QStringLiteral("update mnf_proc_tech.tp_operation set done=0 where app_spec_id=%1")
+             .arg(line));
+    exec(QStringLiteral("update mnf_app.app_spec set done=0 where id=%1").arg(line));
+    exec("update stk_stocks.stock set count=30, reserve=20 where id=(select min(id) from "
+         "stk_stocks.stock)");
+    inJournal([&](TForm45& f) {
+        modals.expect<TForm11>("Form11", [&](TForm11& w) {
+            fill(w, "Иванов И.И.", "2", "8");
+            w.Button1->click();
+            pickPerson(w.Button7, "Петров П.П.");
+            w.Button2->click();
+        });
+        f.Button1->click();
+    });
+    EXPECT_EQ(number("select count(*) from accounts_dep.smena"), 1);
+    EXPECT_EQ(number("select count(*) from accounts_dep.person_temp"), 0);
+}
+
+TEST_F(ShopWindowsTest, DeletingFromTheJournal)
+{
+    const long long six = recordBy(ivanov, "РЕЗКА", 3, 6);
+    recordBy(ivanov, "РЕЗКА", 1, 2);
+    const long long closed = recordBy(petrov, "РЕЗКА", 2, 4);
+    exec(QStringLiteral("update accounts_dep.smena set ok='ok' where id=%1").arg(closed));
+    inJournal([&](TForm45& f) {
+        auto* q = f.DBGrid2->query();
+        ASSERT_TRUE(q->Locate("id", six));
+        messages.expect("Будут удалены все работы по данной номенклатуре!!!", ui::mrNo,
+                        "Удаление");
+        f.Button3->click();
+        EXPECT_EQ(sorted(columnTexts(*f.DBGrid2, "time")), QStringList({"2", "4", "6"}));
+
+        ASSERT_TRUE(q->Locate("id", six));
+        messages.expect("Будут удалены все работы по данной номенклатуре!!!", ui::mrYes,
+                        "Удаление");
+        f.Button3->click();
+        EXPECT_EQ(sorted(columnTexts(*f.DBGrid2, "time")), QStringList({"2", "4"}));
+
+        // A closed record: nothing happens, nothing is said.
+        ASSERT_TRUE(q->Locate("id", closed));
+        f.Button3->click();
+        EXPECT_EQ(sorted(columnTexts(*f.DBGrid2, "time")), QStringList({"2", "4"}));
+    });
+    EXPECT_TRUE(messages.allAnswered());
+    EXPECT_EQ(cell(ivanov, 1, day), "2");
+    EXPECT_EQ(progress(line), "2 3 3/0/0");
+}
+
+} // namespace
+
+namespace {
+
+// The demo plant's shop floor: a week of records whose timesheets, counters and blanks
+// agree with them.
+class DemoShopFloorTest : public DemoAppTest {};
+
+TEST_F(DemoShopFloorTest, TheWeeksRecordsAgreeWithTimesheetsCountersAndStock)
+{
+    EXPECT_GE(number("select count(distinct data) from accounts_dep.smena"), 7);
+    EXPECT_GE(number("select count(distinct smena) from accounts_dep.smena"), 3);
+    // Every cell is the hours of its worker's records of that date and shift.
+    EXPECT_EQ(number("select count(*) from (select w_id, smena, data, sum(time) as hours from "
+                     "accounts_dep.smena group by w_id, smena, data) d join "
+                     "accounts_dep.h_tabel h on h.w_id = d.w_id and h.smena = d.smena and "
+                     "h.month = extract(month from d.data) and h.year = extract(year from "
+                     "d.data) where (to_jsonb(h) ->> ('d' || extract(day from "
+                     "d.data)))::int is distinct from d.hours"),
+              0);
+    EXPECT_EQ(number("select count(*) from (select w_id, smena, data from accounts_dep.smena "
+                     "group by 1, 2, 3) d where not exists (select 1 from accounts_dep.h_tabel "
+                     "h where h.w_id = d.w_id and h.smena = d.smena and h.month = extract(month "
+                     "from d.data) and h.year = extract(year from d.data))"),
+              0);
+    // Each operation of a line counts its records' pieces.
+    EXPECT_EQ(number("select count(*) from mnf_proc_tech.tp_operation t join mnf_app.app_spec a "
+                     "on a.id = t.app_spec_id where a.state = 2 and t.done <> coalesce((select "
+                     "sum(s.kol_vo) from accounts_dep.smena s where s.id_doc_item = "
+                     "t.app_spec_id and s.o_id = t.operation_id), 0) and exists (select 1 from "
+                     "accounts_dep.smena s where s.id_doc_item = a.id)"),
+              0);
+    EXPECT_EQ(number("select count(*) from stk_stocks.stock where reserve > count"), 0);
+
+    // The journal of yesterday's first shift is not empty.
+    for (db::Query* shift : {DataModule6->Smena1, DataModule6->Smena2, DataModule6->Smena3,
+                             DataModule6->Smena4})
+        shift->setParam(QStringLiteral("OK"), QStringLiteral("ta"));
+    modals.expect<TForm45>("Form45", [&](TForm45& f) {
+        f.DateT->setDate(QDate::currentDate().addDays(-1));
+        EXPECT_FALSE(columnTexts(*f.DBGrid2, "fio").isEmpty());
+        f.RadioButton2->click();
+        f.DateT->setDate(QDate::currentDate());
+        EXPECT_EQ(columnTexts(*f.DBGrid2, "marka").count("Стойка С-40"), 3) << "the brigade";
+        f.Button4->click();
+    });
+    Form1->N18Click();
+}
+
+} // namespace
