@@ -95,6 +95,16 @@ const std::vector<Check>& halfWrittenChecks()
          "select count(*) as rows from stk_stocks.spec_out so where so.id_stock_out <> 0 and "
          "so.so_state = 0 and so.cnt_gds <> coalesce((select sum(r.cnt) from "
          "stk_stocks.spec_out_stock r where r.id_spec_out = so.id), 0)"},
+        {"received_without_receipt_line",
+         "select count(*) as rows from mnf_app.app_spec a where a.accept_stock = 2 and not "
+         "exists (select 1 from stk_stocks.spec_in si where si.id_app_spec = a.id and "
+         "si.accept)"},
+        {"receipt_line_of_unreceived_line",
+         "select count(*) as rows from stk_stocks.spec_in si join mnf_app.app_spec a on a.id "
+         "= si.id_app_spec where si.accept and a.accept_stock <> 2"},
+        {"received_line_with_open_work",
+         "select count(*) as rows from mnf_app.app_spec a where a.accept_stock = 2 and exists "
+         "(select 1 from accounts_dep.smena s where s.id_doc_item = a.id and s.ok <> 'ok')"},
         {"brigade_left_behind",
          "select count(*) as rows from accounts_dep.person_temp pt where not exists (select 1 from "
          "accounts_dep.smena s where s.id = pt.id_smena)"},

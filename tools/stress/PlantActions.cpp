@@ -1,9 +1,12 @@
 #include "PlantActions.h"
 
+#include <FinishedGoods.h>
 #include <Issue.h>
 #include <Receipts.h>
 #include <Reservation.h>
 #include <Shipments.h>
+#include <Transfers.h>
+#include <WorkRecords.h>
 #include <db/Query.h>
 #include <optional>
 
@@ -144,6 +147,87 @@ bool deleteShipmentLine(db::Connection& connection, std::mt19937&)
     return line && shipments::deleteLine(connection, *line);
 }
 
+// A master records work on a line's pending operation, now and then with a brigade that
+// shares it.
+bool recordWork(db::Connection& connection, std::mt19937& random)
+{
+    db::Query line(&connection);
+    line.setSQL("select a.id, (a.cnt - a.done)::int as open, (select t.id from "
+                "mnf_proc_tech.tp_operation t where t.app_spec_id = a.id and t.cnt > t.done "
+                "order by t.orderby limit 1) as pending from mnf_app.app_spec a where a.state "
+                "= 2 and a.cnt - a.done >= 1 order by random() limit 1");
+    line.Open();
+    if (line.IsEmpty() || line["pending"].asInteger() == 0)
+        return false;
+    db::Query people(&connection);
+    people.setSQL("select id from cmn_contractor.person where b_employee order by random() "
+                  "limit 3");
+    people.Open();
+    if (people.IsEmpty())
+        return false;
+    work::NewRecord entry;
+    entry.lineId = line["id"].asInteger();
+    entry.pendingOperation = line["pending"].asInteger();
+    entry.workerId = people["id"].asInteger();
+    entry.pieces = std::uniform_int_distribution<int>(1, line["open"].asInt())(random);
+    entry.defects = std::uniform_int_distribution<int>(0, 1)(random) * int(entry.pieces) / 4;
+    entry.hours = std::uniform_int_distribution<int>(1, 8)(random);
+    entry.date = QDate::currentDate().addDays(-std::uniform_int_distribution<int>(0, 6)(random));
+    entry.shift = std::uniform_int_distribution<int>(1, 4)(random);
+    const qint64 record = work::record(connection, entry);
+    if (std::uniform_int_distribution<int>(0, 2)(random) == 0) {
+        for (people.Next(); !people.Eof(); people.Next())
+            work::addMember(connection, record, people["id"].asInteger());
+        work::divide(connection, record);
+    }
+    return true;
+}
+
+bool deleteWorkRecord(db::Connection& connection, std::mt19937&)
+{
+    auto record = anyOf(connection, "select id from accounts_dep.smena where ok <> 'ok'");
+    if (!record)
+        return false;
+    work::remove(connection, *record);
+    return true;
+}
+
+// The storekeeper takes a done line into a new finished-goods receipt order, as the receipt
+// windows do: the order's header, the line marked, the order received.
+bool receiveFinishedLine(db::Connection& connection, std::mt19937&)
+{
+    auto line = anyOf(connection, "select id from mnf_app.app_spec where state = 3 and "
+                                  "accept_stock = 0");
+    if (!line)
+        return false;
+    db::Query order(&connection);
+    order.setSQL("insert into stk_stocks.stock_in(date_in, id_accomp_doc, id_jur_pers, "
+                 "id_department) select current_date, '0', (select min(id) from "
+                 "cmn_department.department where type = -1 and id > 0), (select min(id) from "
+                 "cmn_department.department where type = 0) returning id");
+    order.Open();
+    finished::mark(connection, {*line});
+    return finished::receive(connection, order["id"].asInteger(), {*line}) == 1;
+}
+
+// Part of a row's free stock to another warehouse of the same kind.
+bool transferStock(db::Connection& connection, std::mt19937& random)
+{
+    db::Query row(&connection);
+    row.setSQL("select s.id, floor(s.count - s.reserve)::int as whole, (select d2.id from "
+               "cmn_department.department d2 where d2.id <> d.id and d2.type in (0, 1, 2) and "
+               "(d.type = 1 or d2.type in (1, d.type)) order by random() limit 1) as "
+               "target from stk_stocks.stock s join cmn_department.department d on d.id = "
+               "s.id_stock where s.count - s.reserve >= 1 and d.type in (0, 1, 2) order by "
+               "random() limit 1");
+    row.Open();
+    if (row.IsEmpty() || row["target"].asInteger() == 0)
+        return false;
+    const int amount = std::uniform_int_distribution<int>(1, row["whole"].asInt())(random);
+    return transfers::transfer(connection, row["id"].asInteger(), row["target"].asInteger(),
+                               amount);
+}
+
 } // namespace
 
 const std::vector<PlantAction>& plantActions()
@@ -153,6 +237,10 @@ const std::vector<PlantAction>& plantActions()
         {"take_part_of_line", 2, takePartOfLine},
         {"issue_to_production", 4, issueToProduction},
         {"accept_receipt_line", 2, acceptReceiptLine},
+        {"record_work", 6, recordWork},
+        {"delete_work_record", 1, deleteWorkRecord},
+        {"receive_finished_line", 2, receiveFinishedLine},
+        {"transfer_stock", 2, transferStock},
         {"add_shipment_line", 2, addShipmentLine},
         {"ship_line", 2, shipLine},
         {"delete_shipment_line", 1, deleteShipmentLine},
