@@ -207,13 +207,14 @@ qint64 record(db::Connection& connection, const NewRecord& work)
             QStringLiteral("UPDATE mnf_proc_tech.tp_operation SET done=done+%1 WHERE id=%2")
                 .arg(pieces, id(work.pendingOperation)));
     // The line's counter is that of its current operation: once it is complete the next one
-    // starts from 0; with none left the line is done.
+    // takes over with what it has (0, unless a record of this one was deleted after the next
+    // one began); with none left the line is done.
     execute(connection,
             QStringLiteral("UPDATE mnf_app.app_spec a SET state = case when exists (select 1 "
                            "from mnf_proc_tech.tp_operation t where t.app_spec_id=a.id and "
-                           "t.cnt > t.done) then a.state else 3 end, done = case when exists "
-                           "(select 1 from mnf_proc_tech.tp_operation t where "
-                           "t.app_spec_id=a.id and t.cnt > t.done) then 0 else a.done end "
+                           "t.cnt > t.done) then a.state else 3 end, done = coalesce((select "
+                           "t.done from mnf_proc_tech.tp_operation t where t.app_spec_id=a.id "
+                           "and t.cnt > t.done order by t.orderby, t.id limit 1), a.done) "
                            "WHERE a.id=%1 and a.cnt - a.done <= 0")
                 .arg(work.lineId));
 

@@ -49,9 +49,10 @@ struct NewRecord {
 
 // Records the work on the line's first pending operation and returns the record's id. The
 // line's and the process copy's counters rise by the pieces; after the last piece of the
-// line's current operation the line starts the next one from 0, or, with none left, is done
-// (state 3). Refuses a part of a piece (the process copy counts whole ones), pieces above the line's open quantity, a line no longer in production,
-// an operation that is not the first pending one any more, and stock that would go below 0.
+// line's current operation the next one takes over, or, with none left, the line is done
+// (state 3). Refuses a part of a piece (the process copy counts whole ones), pieces above the
+// line's open quantity, a line no longer in production, an operation that is not the first
+// pending one any more, and stock that would go below 0.
 qint64 record(db::Connection& connection, const NewRecord& work);
 
 // Deletes a work record: its pieces leave the process copy (the line's counter and state

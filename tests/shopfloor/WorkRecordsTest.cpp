@@ -188,6 +188,22 @@ TEST_F(WorkRecordsTest, DeletingGivesBackCountersStockAndHours)
     (void)first;
 }
 
+// A step whose record was deleted after the next step began: finished again, it hands the
+// line to the next step with what that step has, so the next step cannot pass the line.
+TEST_F(WorkRecordsTest, AStepFinishedAgainHandsOverTheNextStepsCount)
+{
+    record(on(line, "РЕЗКА", 6));
+    const long long lastCut = record(on(line, "РЕЗКА", 4));
+    record(on(line, "ГИБКА", 3));
+    work::remove(connection(), lastCut);
+    EXPECT_EQ(progress(line), "2 6 6/3/0");
+    record(on(line, "РЕЗКА", 4));
+    EXPECT_EQ(progress(line), "2 3 10/3/0");
+    EXPECT_EQ(refusalOf([&] { record(on(line, "ГИБКА", 8)); }), work::kTooMany);
+    record(on(line, "ГИБКА", 7));
+    EXPECT_EQ(progress(line), "2 0 10/10/0");
+}
+
 TEST_F(WorkRecordsTest, ARecordClosedOrDeletedMeanwhileIsNotDeleted)
 {
     const long long id = record(on(line, "РЕЗКА", 4));
