@@ -34,6 +34,8 @@ struct Options {
 };
 
 struct Figures {
+    Figures() : donePerAction(plantActions().size()) {}
+    std::vector<std::atomic<long long>> donePerAction;
     std::atomic<long long> done{0};
     std::atomic<long long> refused{0};
     std::atomic<long long> reconnects{0};
@@ -92,10 +94,13 @@ void work(int number, Figures& figures, const std::atomic<bool>& stop)
     std::discrete_distribution<size_t> choose(weights.begin(), weights.end());
 
     while (!stop) {
-        const PlantAction& action = actions[choose(random)];
+        const size_t chosen = choose(random);
+        const PlantAction& action = actions[chosen];
         try {
-            if (action.run(connection, random))
+            if (action.run(connection, random)) {
                 ++figures.done;
+                ++figures.donePerAction[chosen];
+            }
         } catch (const Refusal&) {
             ++figures.refused;
         } catch (const db::Error& e) {
@@ -194,6 +199,9 @@ int run(const Options& options)
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
+    for (size_t i = 0; i < plantActions().size(); ++i)
+        std::fprintf(stderr, "# %s: %lld done\n", qPrintable(plantActions()[i].name),
+                     figures.donePerAction[i].load());
     const long long violations = report(admin, invariantChecks());
     const long long halfWritten = report(admin, halfWrittenChecks());
     std::printf("workers %d\n", options.workers);
