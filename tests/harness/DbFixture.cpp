@@ -7,6 +7,7 @@
 #include <Refusal.h>
 #include <db/Command.h>
 #include <db/Query.h>
+#include <thread>
 
 void DbTest::SetUp()
 {
@@ -88,4 +89,31 @@ QString DbTest::refusalOf(const std::function<void()>& action)
         return refusal.message();
     }
     return {};
+}
+
+QString DbTest::race(const std::function<void(db::Connection&)>& first,
+                     const std::function<void(db::Connection&)>& second)
+{
+    auto a = workstation();
+    auto b = workstation();
+    QString refusal;
+    std::string failure;
+    std::thread other;
+    {
+        db::Transaction tx(*a);
+        first(*a);
+        other = std::thread([&] {
+            try {
+                second(*b);
+            } catch (const Refusal& r) {
+                refusal = r.message();
+            } catch (const std::exception& e) {
+                failure = e.what();
+            }
+        });
+        waitForALockWait();
+    }
+    other.join();
+    EXPECT_EQ(failure, "");
+    return refusal;
 }

@@ -30,6 +30,11 @@ protected:
     bool waitForALockWait(db::Connection* on = nullptr);
     // The message of the Refusal an action throws; empty when it goes through.
     static QString refusalOf(const std::function<void()>& action);
+    // Two workstations at once: the first acts and keeps its transaction open, the second
+    // starts meanwhile and must wait for the first's locks; then the first commits. Returns
+    // the second's refusal, empty when it went through; any other error of it fails the test.
+    QString race(const std::function<void(db::Connection&)>& first,
+                 const std::function<void(db::Connection&)>& second);
 
 private:
     std::unique_ptr<db::Connection> connection_;

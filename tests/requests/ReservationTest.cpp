@@ -9,7 +9,6 @@
 #include <db/Error.h>
 #include <functional>
 #include <optional>
-#include <thread>
 
 namespace {
 
@@ -17,37 +16,6 @@ using reservation::Purchase;
 
 class ReservationTest : public PlantTest<DbTest> {
 protected:
-    // The refusal an action ends with; empty when it went through.
-    // The first workstation acts and keeps its transaction open; the second starts the same
-    // moment and must wait for the first's locks; then the first commits. Returns the second
-    // workstation's refusal.
-    QString race(const std::function<void(db::Connection&)>& first,
-                 const std::function<void(db::Connection&)>& second)
-    {
-        auto a = workstation();
-        auto b = workstation();
-        QString refusal;
-        std::string failure;
-        std::thread other;
-        {
-            db::Transaction tx(*a);
-            first(*a);
-            other = std::thread([&] {
-                try {
-                    second(*b);
-                } catch (const Refusal& r) {
-                    refusal = r.message();
-                } catch (const std::exception& e) {
-                    failure = e.what();
-                }
-            });
-            waitForALockWait();
-        }
-        other.join();
-        EXPECT_EQ(failure, "");
-        return refusal;
-    }
-
     // No stock row reserves more than it holds, or less than nothing.
     void expectStockSound()
     {

@@ -6,7 +6,6 @@
 #include <db/Connection.h>
 #include <db/Error.h>
 #include <functional>
-#include <thread>
 
 namespace {
 
@@ -172,28 +171,9 @@ TEST_F(ShipmentsTest, TwoStorekeepersShippingOneLineShipItOnce)
 {
     qint64 id = add(shipment, line, "10");
     confirm(id);
-    auto a = workstation();
-    auto b = workstation();
-    QString refusal;
-    std::string failure;
-    std::thread other;
-    {
-        db::Transaction tx(*a);
-        shipments::ship(*a, id);
-        other = std::thread([&] {
-            try {
-                shipments::ship(*b, id);
-            } catch (const Refusal& r) {
-                refusal = r.message();
-            } catch (const std::exception& e) {
-                failure = e.what();
-            }
-        });
-        waitForALockWait();
-    }
-    other.join();
-    EXPECT_EQ(failure, "");
-    EXPECT_EQ(refusal, QString::fromUtf8(shipments::kAlreadyShipped));
+    EXPECT_EQ(race([&](db::Connection& a) { shipments::ship(a, id); },
+                   [&](db::Connection& b) { shipments::ship(b, id); }),
+              QString::fromUtf8(shipments::kAlreadyShipped));
     EXPECT_EQ(stock(), "0/0 2/0 5/0 7/0");
     EXPECT_EQ(requestLine(line), "5 10");
 }
@@ -203,28 +183,9 @@ TEST_F(ShipmentsTest, TwoStorekeepersShippingOneLineShipItOnce)
 TEST_F(ShipmentsTest, TwoOfficesAddingOneLineNeverAssignMoreThanMade)
 {
     long long secondRequest = newShipment();
-    auto a = workstation();
-    auto b = workstation();
-    QString refusal;
-    std::string failure;
-    std::thread other;
-    {
-        db::Transaction tx(*a);
-        shipments::addLine(*a, shipment, line, QStringLiteral("6"));
-        other = std::thread([&] {
-            try {
-                shipments::addLine(*b, secondRequest, line, QStringLiteral("6"));
-            } catch (const Refusal& r) {
-                refusal = r.message();
-            } catch (const std::exception& e) {
-                failure = e.what();
-            }
-        });
-        waitForALockWait();
-    }
-    other.join();
-    EXPECT_EQ(failure, "");
-    EXPECT_EQ(refusal, QString::fromUtf8(shipments::kAboveDone));
+    EXPECT_EQ(race([&](db::Connection& a) { shipments::addLine(a, shipment, line, "6"); },
+                   [&](db::Connection& b) { shipments::addLine(b, secondRequest, line, "6"); }),
+              QString::fromUtf8(shipments::kAboveDone));
     EXPECT_EQ(requestLine(line), "4 6");
     EXPECT_EQ(stock(), "4/4 8/2 5/0 7/0");
 }

@@ -6,7 +6,6 @@
 #include <db/Connection.h>
 #include <db/Error.h>
 #include <functional>
-#include <thread>
 
 namespace {
 
@@ -224,28 +223,11 @@ TEST_F(WorkRecordsTest, ARecordClosedOrDeletedMeanwhileIsNotDeleted)
 // line never counts more pieces than it has.
 TEST_F(WorkRecordsTest, TwoMastersRecordingTheLastPiecesOfALineCannotExceedIt)
 {
-    auto a = workstation();
-    auto b = workstation();
-    QString refusal;
-    std::string failure;
-    std::thread other;
-    {
-        db::Transaction tx(*a);
-        work::record(*a, on(line, "РЕЗКА", 6));
-        other = std::thread([&, w = on(line, "РЕЗКА", 6, 8, petrov)] {
-            try {
-                work::record(*b, w);
-            } catch (const Refusal& r) {
-                refusal = r.message();
-            } catch (const std::exception& e) {
-                failure = e.what();
-            }
-        });
-        waitForALockWait();
-    }
-    other.join();
-    EXPECT_EQ(failure, "");
-    EXPECT_EQ(refusal, QString::fromUtf8(work::kTooMany));
+    const work::NewRecord first = on(line, "РЕЗКА", 6);
+    const work::NewRecord second = on(line, "РЕЗКА", 6, 8, petrov);
+    EXPECT_EQ(race([&](db::Connection& a) { work::record(a, first); },
+                   [&](db::Connection& b) { work::record(b, second); }),
+              QString::fromUtf8(work::kTooMany));
     EXPECT_EQ(progress(line), "2 6 6/0/0");
     EXPECT_EQ(number("select count(*) from accounts_dep.smena"), 1);
     EXPECT_EQ(cell(petrov, 1, day), "");
@@ -259,24 +241,11 @@ TEST_F(WorkRecordsTest, TwoWorkstationsWritingOneTimesheetDayMakeOneRowWithBothH
     exec(QStringLiteral("update mnf_proc_tech.tp_operation set done=cnt where app_spec_id=%1 and "
                         "orderby=1")
              .arg(second));
-    auto a = workstation();
-    auto b = workstation();
-    std::string failure;
-    std::thread other;
-    {
-        db::Transaction tx(*a);
-        work::record(*a, on(line, "РЕЗКА", 2, 6));
-        other = std::thread([&, w = on(second, "ГИБКА", 1, 2)] {
-            try {
-                work::record(*b, w);
-            } catch (const std::exception& e) {
-                failure = e.what();
-            }
-        });
-        waitForALockWait();
-    }
-    other.join();
-    EXPECT_EQ(failure, "");
+    const work::NewRecord cutting = on(line, "РЕЗКА", 2, 6);
+    const work::NewRecord bending = on(second, "ГИБКА", 1, 2);
+    EXPECT_EQ(race([&](db::Connection& a) { work::record(a, cutting); },
+                   [&](db::Connection& b) { work::record(b, bending); }),
+              "");
     EXPECT_EQ(number(QStringLiteral("select count(*) from accounts_dep.h_tabel where w_id=%1")
                          .arg(ivanov)),
               1);

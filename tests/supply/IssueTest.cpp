@@ -10,7 +10,6 @@
 #include <db/Connection.h>
 #include <db/Error.h>
 #include <functional>
-#include <thread>
 
 namespace {
 
@@ -123,28 +122,9 @@ TEST_F(IssueTest, TwoStorekeepersIssuingOneLineMakeOneProcessCopy)
 {
     from(materialLine, warehouseA);
     from(paintLine, warehouseA);
-    auto a = workstation();
-    auto b = workstation();
-    QString refusal;
-    std::string failure;
-    std::thread other;
-    {
-        db::Transaction tx(*a);
-        EXPECT_TRUE(issue::issueLine(*a, materialLine));
-        other = std::thread([&] {
-            try {
-                issue::issueLine(*b, materialLine);
-            } catch (const Refusal& r) {
-                refusal = r.message();
-            } catch (const std::exception& e) {
-                failure = e.what();
-            }
-        });
-        waitForALockWait();
-    }
-    other.join();
-    EXPECT_EQ(failure, "");
-    EXPECT_EQ(refusal, QString::fromUtf8(issue::kAlreadyIssued));
+    EXPECT_EQ(race([&](db::Connection& a) { EXPECT_TRUE(issue::issueLine(a, materialLine)); },
+                   [&](db::Connection& b) { issue::issueLine(b, materialLine); }),
+              QString::fromUtf8(issue::kAlreadyIssued));
     EXPECT_EQ(processCopy(line), "РЕЗКА/0/10/1 ГИБКА/0/10/2 ПОКРАСКА/0/10/3");
     EXPECT_EQ(issued(line), "2 2550 true,true");
 }

@@ -7,7 +7,6 @@
 #include <QThread>
 #include <db/Connection.h>
 #include <db/Query.h>
-#include <thread>
 
 namespace {
 
@@ -138,28 +137,10 @@ TEST_F(PurchasesTest, LineInStockIsFixed)
 
 TEST_F(PurchasesTest, TwoWorkstationsAddingOneItemMakeOneLine)
 {
-    db::Connection other;
-    other.setConnectionString(testdb::connectionString(databaseName()));
-    other.Open();
-    QString refused;
-    std::thread second;
-    {
-        db::Transaction first(connection());
-        purchases::addLine(connection(), request, sheet, "5", "7");
-        second = std::thread([&] {
-            try {
-                purchases::addLine(other, request, sheet, "6", "8");
-            } catch (const Refusal& r) {
-                refused = r.message();
-            } catch (const std::exception& e) {
-                refused = QString::fromUtf8(e.what());
-            }
-        });
-        // The second waits for the request row until the first commits.
-        waitForALockWait();
-    }
-    second.join();
-    EXPECT_EQ(refused, "Такая позиция есть в спецификации!");
+    // The second waits for the request row until the first commits.
+    EXPECT_EQ(race([&](db::Connection& a) { purchases::addLine(a, request, sheet, "5", "7"); },
+                   [&](db::Connection& b) { purchases::addLine(b, request, sheet, "6", "8"); }),
+              "Такая позиция есть в спецификации!");
     EXPECT_EQ(lines(), 1);
 }
 

@@ -8,7 +8,6 @@
 #include <db/Connection.h>
 #include <db/Error.h>
 #include <db/Query.h>
-#include <thread>
 
 namespace {
 
@@ -134,26 +133,15 @@ TEST_F(ReceiptFromPurchasesTest, TwoWorkstationsTakeALineOnce)
 {
     qint64 sheet = line("Лист г/к 3 мм ст3", "5", "7", 1);
     qint64 pipe = line("Труба профильная 40х20х2", "6", "8", 1);
-    db::Connection other;
-    other.setConnectionString(testdb::connectionString(databaseName()));
-    other.Open();
     receipt_from_purchases::Outcome second;
-    QString failed;
-    std::thread thread;
-    {
-        db::Transaction first(connection());
-        EXPECT_EQ(receipt_from_purchases::take(connection(), orderA, {sheet, pipe}).taken, 2);
-        thread = std::thread([&] {
-            try {
-                second = receipt_from_purchases::take(other, orderB, {pipe, sheet});
-            } catch (const std::exception& e) {
-                failed = QString::fromUtf8(e.what());
-            }
-        });
-        waitForALockWait();
-    }
-    thread.join();
-    EXPECT_EQ(failed, "");
+    EXPECT_EQ(race(
+                  [&](db::Connection& a) {
+                      EXPECT_EQ(receipt_from_purchases::take(a, orderA, {sheet, pipe}).taken, 2);
+                  },
+                  [&](db::Connection& b) {
+                      second = receipt_from_purchases::take(b, orderB, {pipe, sheet});
+                  }),
+              "");
     EXPECT_EQ(second.taken, 0);
     EXPECT_EQ(second.skipped,
               QStringList({QString("Лист г/к 3 мм ст3 (заявка № %1)").arg(request),

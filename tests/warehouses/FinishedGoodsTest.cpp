@@ -5,7 +5,6 @@
 #include <Receipts.h>
 #include <db/Error.h>
 #include <functional>
-#include <thread>
 
 namespace {
 
@@ -255,28 +254,9 @@ TEST_F(FinishedGoodsTest, TwoWorkstationsReceivingOneLineCountItOnce)
     long long l = line(bracket, black, "10", "200", "300");
     long long orderA = order(goods);
     long long orderB = order(goods2);
-    auto a = workstation();
-    auto b = workstation();
-    QString refusal;
-    std::string failure;
-    std::thread other;
-    {
-        db::Transaction tx(*a);
-        EXPECT_EQ(finished::receive(*a, orderA, {l}), 1);
-        other = std::thread([&] {
-            try {
-                finished::receive(*b, orderB, {l});
-            } catch (const Refusal& r) {
-                refusal = r.message();
-            } catch (const std::exception& e) {
-                failure = e.what();
-            }
-        });
-        waitForALockWait();
-    }
-    other.join();
-    EXPECT_EQ(failure, "");
-    EXPECT_EQ(refusal, QString::fromUtf8(finished::kAlreadyReceived).arg("Кронштейн").arg(request));
+    EXPECT_EQ(race([&](db::Connection& a) { EXPECT_EQ(finished::receive(a, orderA, {l}), 1); },
+                   [&](db::Connection& b) { finished::receive(b, orderB, {l}); }),
+              QString::fromUtf8(finished::kAlreadyReceived).arg("Кронштейн").arg(request));
     EXPECT_EQ(stock(bracket), "Склад ГП/RAL 9005 10 50 30 20 | cost 50");
     EXPECT_EQ(number("select count(*) from stk_stocks.spec_in"), 1);
 }
@@ -289,24 +269,9 @@ TEST_F(FinishedGoodsTest, TwoWorkstationsMakeOneMissingRow)
     long long l2 = line(bracket, black, "10", "200", "500");
     long long orderA = order(goods);
     long long orderB = order(goods);
-    auto a = workstation();
-    auto b = workstation();
-    std::string failure;
-    std::thread other;
-    {
-        db::Transaction tx(*a);
-        finished::receive(*a, orderA, {l1});
-        other = std::thread([&] {
-            try {
-                finished::receive(*b, orderB, {l2});
-            } catch (const std::exception& e) {
-                failure = e.what();
-            }
-        });
-        waitForALockWait();
-    }
-    other.join();
-    EXPECT_EQ(failure, "");
+    EXPECT_EQ(race([&](db::Connection& a) { finished::receive(a, orderA, {l1}); },
+                   [&](db::Connection& b) { finished::receive(b, orderB, {l2}); }),
+              "");
     EXPECT_EQ(stock(bracket), "Склад ГП/RAL 9005 20 60 40 20 | cost 60");
 }
 
@@ -316,28 +281,9 @@ TEST_F(FinishedGoodsTest, AnOrderBeingReceivedIntoIsNotDeleted)
 {
     long long l = line(bracket, black, "10", "200", "300");
     long long o = order(goods);
-    auto a = workstation();
-    auto b = workstation();
-    QString refusal;
-    std::string failure;
-    std::thread other;
-    {
-        db::Transaction tx(*a);
-        finished::receive(*a, o, {l});
-        other = std::thread([&] {
-            try {
-                receipts::deleteOrder(*b, o);
-            } catch (const Refusal& r) {
-                refusal = r.message();
-            } catch (const std::exception& e) {
-                failure = e.what();
-            }
-        });
-        waitForALockWait();
-    }
-    other.join();
-    EXPECT_EQ(failure, "");
-    EXPECT_EQ(refusal, QString::fromUtf8(receipts::kOrderHasAcceptedLines));
+    EXPECT_EQ(race([&](db::Connection& a) { finished::receive(a, o, {l}); },
+                   [&](db::Connection& b) { receipts::deleteOrder(b, o); }),
+              QString::fromUtf8(receipts::kOrderHasAcceptedLines));
     EXPECT_EQ(number(QStringLiteral("select count(*) from stk_stocks.spec_in where "
                                     "id_stock_in=%1")
                          .arg(o)),

@@ -7,7 +7,6 @@
 #include <TestDatabase.h>
 #include <db/Error.h>
 #include <functional>
-#include <thread>
 
 namespace {
 
@@ -226,28 +225,9 @@ TEST_F(ReceiptsTest, TwoWorkstationsAtOnce)
         long long o = order(warehouseA);
         long long first = line(o, "10", "20");
         long long second = c.sameLine ? first : line(o, "10", "20");
-        auto a = workstation();
-        auto b = workstation();
-        QString refusal;
-        std::string failure;
-        std::thread other;
-        {
-            db::Transaction tx(*a);
-            receipts::acceptLine(*a, first);
-            other = std::thread([&] {
-                try {
-                    receipts::acceptLine(*b, second);
-                } catch (const Refusal& r) {
-                    refusal = r.message();
-                } catch (const std::exception& e) {
-                    failure = e.what();
-                }
-            });
-            waitForALockWait();
-        }
-        other.join();
-        EXPECT_EQ(failure, "");
-        EXPECT_EQ(refusal, QString::fromUtf8(c.refusal));
+        EXPECT_EQ(race([&](db::Connection& a) { receipts::acceptLine(a, first); },
+                       [&](db::Connection& b) { receipts::acceptLine(b, second); }),
+                  QString::fromUtf8(c.refusal));
         EXPECT_EQ(stock(), QLatin1String(c.expected));
     }
 }

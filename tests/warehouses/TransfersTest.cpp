@@ -9,7 +9,6 @@
 #include <db/Error.h>
 #include <db/Query.h>
 #include <functional>
-#include <thread>
 
 namespace {
 
@@ -126,28 +125,9 @@ TEST_F(TransfersTest, MovesTheFreeQuantityIntoTheRowOfTheSameColour)
 // Both want 6 of the 8 free: the second waits, then finds 2 free and is refused.
 TEST_F(TransfersTest, TwoWorkstationsCannotMoveTheSameFreeQuantityTwice)
 {
-    auto w1 = workstation();
-    auto w2 = workstation();
-    QString refusal;
-    std::string failure;
-    std::thread other;
-    {
-        db::Transaction tx(*w1);
-        EXPECT_TRUE(transfers::transfer(*w1, source, b, 6));
-        other = std::thread([&] {
-            try {
-                transfers::transfer(*w2, source, c, 6);
-            } catch (const Refusal& r) {
-                refusal = r.message();
-            } catch (const std::exception& e) {
-                failure = e.what();
-            }
-        });
-        waitForALockWait();
-    }
-    other.join();
-    EXPECT_EQ(failure, "");
-    EXPECT_EQ(refusal, QString::fromUtf8(transfers::kNotEnough));
+    EXPECT_EQ(race([&](db::Connection& w) { EXPECT_TRUE(transfers::transfer(w, source, b, 6)); },
+                   [&](db::Connection& w) { transfers::transfer(w, source, c, 6); }),
+              QString::fromUtf8(transfers::kNotEnough));
     EXPECT_EQ(stock(), "A Ч 6/4 @60 1 2 3; B Ч 6/0 @60 1 2 3");
 }
 
