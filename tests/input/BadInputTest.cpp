@@ -1,0 +1,397 @@
+#include "AppFixture.h"
+#include "Gestures.h"
+
+#include "TForm14.h"
+#include "TForm2.h"
+#include "TForm27.h"
+#include "TForm29.h"
+#include "TForm3.h"
+#include "TForm31.h"
+#include "TForm39.h"
+#include "TForm43.h"
+#include "TForm44.h"
+#include "TForm58.h"
+#include "TForm61.h"
+#include "TForm7.h"
+#include "TForm8.h"
+#include "TForm9.h"
+#include "TForm10.h"
+
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <TDataModule6.h>
+#include <functional>
+#include <map>
+#include <ui/LookupBox.h>
+#include <ui/NumberBox.h>
+
+// What a new user types into every editor: each input either saves exactly what was typed or
+// gets a clear message and leaves the database as it was. The harness fails a test on any
+// message nobody expected, which is what a bare driver error would be.
+namespace {
+
+// How a test reaches one editor: open it for a new row, fill what it requires, and which
+// buttons save and cancel. A refused save leaves the window open; the helper then cancels.
+struct Editor {
+    QString table;
+    std::function<void()> open;
+    std::function<void(ui::Form&)> fillRequired;
+    const char* save;
+    const char* cancel;
+};
+
+class BadInputTest : public DemoAppTest {
+protected:
+    void SetUp() override
+    {
+        DemoAppTest::SetUp();
+        DataModule6->decimal_separator = QStringLiteral(".");
+    }
+
+    qint64 firstId(const QString& table)
+    {
+        return number("select min(id) from " + table + " where id <> 0");
+    }
+
+    Editor editor(const QString& window)
+    {
+        auto text = [](ui::Form& f, const char* box, const QString& value) {
+            f.findChild<QLineEdit*>(box)->setText(value);
+        };
+        if (window == "Form2")
+            return {"cmn_contractor.person", [] { Form2->openNew(); },
+                    [this, text](ui::Form& f) {
+                        auto& e = static_cast<TForm2&>(f);
+                        text(f, "Edit1", "Иванов");
+                        text(f, "Edit2", "Иван");
+                        text(f, "Edit3", "Иванович");
+                        e.LCB_department->setKeyValue(firstId("cmn_department.department"));
+                        e.LCB_staffpos->setKeyValue(firstId("hrms_staffpos.staffpos"));
+                        e.LCB_roles->setKeyValue(firstId("adm_role.roles"));
+                    },
+                    "Button1", "Button2"};
+        if (window == "Form14")
+            return {"cmn_contractor.jur_person", [] { Form14->openNew(); },
+                    [text](ui::Form& f) { text(f, "Edit1", "ООО «Новый»"); }, "Button5",
+                    "Button6"};
+        if (window == "Form27")
+            return {"hrms_staffpos.staffpos", [] { Form27->openNew(); },
+                    [text](ui::Form& f) { text(f, "Edit1", "Сварщик"); }, "Button1", "Button2"};
+        if (window == "Form29")
+            return {"cmn_inventory_items.nomenclature", [] { Form29->openNew(); },
+                    [text](ui::Form& f) { text(f, "Edit1", "Крепёж"); }, "Button1", "Button2"};
+        if (window == "Form31")
+            return {"cmn_department.department", [] { Form31->openNew(); },
+                    [text](ui::Form& f) { text(f, "Edit1", "Цех 2"); }, "Button1", "Button2"};
+        if (window == "Form58")
+            return {"adm_role.roles", [] { Form58->openNew(); },
+                    [text](ui::Form& f) {
+                        text(f, "Edit2", "Контролёр");
+                        text(f, "Edit1", "control");
+                    },
+                    "Button5", "Button4"};
+        if (window == "Form7")
+            return {"cmn_inventory_items.inventory_items",
+                    [this] { Form7->openNew(firstId("cmn_inventory_items.nomenclature")); },
+                    [text](ui::Form& f) {
+                        auto& e = static_cast<TForm7&>(f);
+                        text(f, "Edit1", "Деталь Д-1");
+                        e.cb_operation_state->setKeyValue(0);
+                        e.cb_msm->setKeyValue(4);
+                    },
+                    "Button1", "Button2"};
+        if (window == "Form9")
+            return {"mnf_operation.operation_type", [] { Form9->openNew(); },
+                    [text](ui::Form& f) { text(f, "Edit1", "Зачистка"); }, "Button1", "Button2"};
+        if (window == "Form10") {
+            qint64 process = firstId("mnf_proc_tech.proc_tech");
+            qint64 item = number(QString("select id_inventory_items from mnf_proc_tech.proc_tech "
+                                         "where id=%1").arg(process));
+            return {"mnf_operation.operation", [=] { Form10->openNew(process, item); },
+                    [this](ui::Form& f) {
+                        auto& e = static_cast<TForm10&>(f);
+                        modals.expect<TForm8>("Form8", [](TForm8& types) {
+                            types.Button2->click();
+                        });
+                        e.Button4->click();
+                        e.cb_operation_state->setKeyValue(0);
+                        e.Edit1->setText("7");
+                        e.Edit3->setText("10");
+                    },
+                    "Button3", "Button5"};
+        }
+        if (window == "Form44") {
+            qint64 request = firstId("mnf_app.app_doc");
+            return {"mnf_app.app_spec", [=] { Form44->openNew(request); },
+                    [this](ui::Form& f) {
+                        auto& e = static_cast<TForm44&>(f);
+                        modals.expect<TForm3>("Form3", [](TForm3&) {
+                            ASSERT_TRUE(DataModule6->inventory_items->Locate("marka",
+                                                                             "Втулка ВТ-20"));
+                            Form3->Button2->click();
+                        });
+                        QTest::mouseClick(e.Edit2, Qt::LeftButton);
+                        e.Edit3->setText("3");
+                        e.Edit1->setText("70");
+                    },
+                    "Button1", "Button2"};
+        }
+        ADD_FAILURE() << "no editor " << window.toStdString();
+        return {};
+    }
+
+    // Opens the window for a new row, fills it, lets `enter` type the case's input, presses
+    // save and cancels when the window stays open.
+    void saveNew(const QString& window, std::function<void(ui::Form&)> enter)
+    {
+        Editor e = editor(window);
+        modals.expect(window, [&](ui::Form& f) {
+            e.fillRequired(f);
+            enter(f);
+            f.findChild<QPushButton*>(e.save)->click();
+            if (f.isVisible())
+                f.findChild<QPushButton*>(e.cancel)->click();
+        });
+        e.open();
+    }
+
+    long long rows(const QString& window)
+    {
+        return number("select count(*) from " + editor(window).table);
+    }
+
+    QString newest(const QString& window, const QString& column)
+    {
+        return scalar(QString("select %1::text from %2 order by id desc limit 1")
+                          .arg(column, editor(window).table));
+    }
+};
+
+// A typed text box and the column it is kept in.
+struct TextBox {
+    const char* window;
+    const char* box;
+    const char* column;
+    int width;            // the longest text that is kept
+    const char* tooLong;  // the refusal of a text longer than the column
+};
+
+const TextBox kTextBoxes[] = {
+    // The three names are kept together as well, in a full name of 254 at most.
+    {"Form2", "Edit1", "s_second_name", 254 - 14, "Поле «ФИО» длиннее 254 символов!"},
+    {"Form2", "Edit2", "s_first_name", 254 - 16, "Поле «ФИО» длиннее 254 символов!"},
+    {"Form2", "Edit3", "s_third_name", 254 - 12, "Поле «ФИО» длиннее 254 символов!"},
+    {"Form14", "Edit1", "s_full_caption", 254, "Поле «Полное ниамен.» длиннее 254 символов!"},
+    {"Form14", "Edit2", "s_caption", 254, "Поле «Наименование» длиннее 254 символов!"},
+    {"Form14", "Edit3", "s_inn", 254, "Поле «ИНН» длиннее 254 символов!"},
+    {"Form14", "Edit4", "s_ogrn", 254, "Поле «ОГРН» длиннее 254 символов!"},
+    {"Form27", "Edit1", "s_caption", 254, "Поле «Наименование» длиннее 254 символов!"},
+    {"Form27", "Edit2", "s_description", 4000, "Поле «Описание» длиннее 4000 символов!"},
+    {"Form29", "Edit1", "s_caption", 254, "Поле «Наименование» длиннее 254 символов!"},
+    {"Form31", "Edit1", "s_caption", 254, "Поле «Наименование» длиннее 254 символов!"},
+    {"Form31", "Edit2", "s_description", 4000, "Поле «Описание» длиннее 4000 символов!"},
+    {"Form58", "Edit2", "s_caption", 254, "Поле «Наименование» длиннее 254 символов!"},
+    {"Form58", "Edit1", "s_name", 30, "Поле «Ситемное имя» длиннее 30 символов!"},
+    {"Form7", "Edit1", "marka", 254, "Поле «Наименование» длиннее 254 символов!"},
+    {"Form9", "Edit1", "s_caption", 254, "Поле «Операция» длиннее 254 символов!"},
+    {"Form9", "Edit2", "s_description", 4000, "Поле «Описание» длиннее 4000 символов!"},
+};
+
+std::string where(const TextBox& b)
+{
+    return std::string(b.window) + "." + b.box;
+}
+
+TEST_F(BadInputTest, QuotesAndBackslashesAreSavedAsTyped)
+{
+    // Short enough for the narrowest column (a role's system name, 30).
+    const QString typed = QStringLiteral("O'Brien \\ \"Сталь\" \\' '' %_");
+    for (const TextBox& b : kTextBoxes) {
+        long long before = rows(b.window);
+        saveNew(b.window, [&](ui::Form& f) {
+            auto* box = f.findChild<QLineEdit*>(b.box);
+            box->clear();
+            gestures::type(box, typed);
+        });
+        EXPECT_EQ(rows(b.window), before + 1) << where(b);
+        EXPECT_EQ(newest(b.window, b.column), typed) << where(b);
+    }
+}
+
+TEST_F(BadInputTest, TextLongerThanItsColumnIsRefusedAndNothingWritten)
+{
+    for (const TextBox& b : kTextBoxes) {
+        long long before = rows(b.window);
+        // Pasted, as nobody types five thousand characters; Cyrillic counts one a character.
+        const QString pasted = QString(5000, QChar(u'ж'));
+        saveNew(b.window, [&](ui::Form& f) {
+            messages.expect(QString::fromUtf8(b.tooLong), ui::mrOk, "Ошибка");
+            f.findChild<QLineEdit*>(b.box)->setText(pasted);
+        });
+        EXPECT_TRUE(messages.allAnswered()) << where(b);
+        EXPECT_EQ(rows(b.window), before) << where(b);
+
+        // Exactly as long as the column still fits.
+        saveNew(b.window, [&](ui::Form& f) {
+            f.findChild<QLineEdit*>(b.box)->setText(QString(b.width, QChar(u'ж')));
+        });
+        EXPECT_EQ(rows(b.window), before + 1) << where(b);
+        EXPECT_EQ(newest(b.window, "length(" + QString(b.column) + ")"), QString::number(b.width))
+            << where(b);
+        exec("delete from " + editor(b.window).table + " where id = (select max(id) from "
+             + editor(b.window).table + ")");
+    }
+}
+
+// A number box and the column it is kept in.
+struct NumberBoxCase {
+    const char* window;
+    const char* box;
+    const char* label;
+    const char* column;
+    bool required;
+    bool whole;
+};
+
+const NumberBoxCase kNumberBoxes[] = {
+    {"Form7", "Edit2", "Расх. МТР", "massa", false, false},
+    {"Form7", "Edit3", "Длина (мм)", "width", false, false},
+    {"Form7", "Edit4", "Толщина (мм)", "thick", false, false},
+    {"Form7", "Edit6", "Масса", "massa_kg", false, false},
+    {"Form7", "Edit5", "Расх. краски", "ral_cons", false, false},
+    {"Form10", "Edit1", "№ по порядку", "orderby", true, true},
+    {"Form10", "Edit3", "Цена", "price", false, false},
+    {"Form44", "Edit3", "Количество", "cnt", true, false},
+    {"Form44", "Edit1", "Цена", "price", true, false},
+};
+
+TEST_F(BadInputTest, NumberBoxesTakeOnlyWhatTheirColumnsHold)
+{
+    // No cost known: a low price would ask first, which is not what this test is about.
+    exec("update cmn_inventory_items.inventory_items set cost_price = null "
+         "where marka = 'Втулка ВТ-20'");
+    const QString kAllFields = "Все поля должны быть заполнены!";
+    for (const NumberBoxCase& b : kNumberBoxes) {
+        const QString name = QString::fromUtf8(b.label);
+        const QString notANumber = QString("В поле «%1» должно быть число, а не «1,2,3».").arg(name);
+        const QString tooBig =
+            QString("Число в поле «%1» слишком велико: «123456789012».").arg(name);
+        // What the box shows once typed (the box drops letters, exponents and signs), and
+        // then either the message or the number written.
+        struct Input {
+            QString typed;
+            QString shown;
+            QString message;
+            QString written;
+        };
+        const bool zeroPrice = QString(b.window) == "Form44" && QString(b.box) == "Edit1";
+        const Input inputs[] = {
+            {"абв xyz", "", b.required ? kAllFields : "", "0"},
+            {"", "", b.required ? kAllFields : "", "0"},
+            {"1e400", "1400", "", "1400"},
+            {"-5", "5", "", "5"},
+            {"0", "0", zeroPrice ? "Цена должна быть больше нуля!" : "", "0"},
+            {"1,2,3", b.whole ? "123" : "1,2,3", b.whole ? "" : notANumber, "123"},
+            {"123456789012", "123456789012", tooBig, ""},
+        };
+        for (const Input& in : inputs) {
+            const std::string at = where({b.window, b.box, b.column, 0, ""}) + " \""
+                + in.typed.toStdString() + "\"";
+            long long before = rows(b.window);
+            saveNew(b.window, [&](ui::Form& f) {
+                auto* box = f.findChild<ui::NumberBox*>(b.box);
+                box->clear();
+                gestures::type(box, in.typed);
+                EXPECT_EQ(box->text(), in.shown) << at;
+                if (!in.message.isEmpty())
+                    messages.expect(in.message, ui::mrOk, "Ошибка");
+            });
+            EXPECT_TRUE(messages.allAnswered()) << at;
+            if (in.message.isEmpty()) {
+                EXPECT_EQ(rows(b.window), before + 1) << at;
+                EXPECT_EQ(newest(b.window, QString(b.column) + "::float8"), in.written) << at;
+            } else {
+                EXPECT_EQ(rows(b.window), before) << at;
+            }
+        }
+    }
+}
+
+// A date box of an existing document, and the column that keeps it.
+struct DateBox {
+    const char* window;
+    const char* box;
+    const char* table;
+    const char* column;
+};
+
+const DateBox kDateBoxes[] = {
+    {"Form43", "DateTimePicker1", "mnf_app.app_doc", "d_mnf"},
+    {"Form43", "DateTimePicker2", "mnf_app.app_doc", "d_out"},
+    {"Form61", "DateTimePicker1", "stk_purchase.purchase_doc", "d_in"},
+    {"Form39", "DateTimePicker1", "stk_stocks.stock_in", "date_in"},
+};
+
+TEST_F(BadInputTest, FarDatesAreSavedAsTheBoxShowsThem)
+{
+    for (const DateBox& d : kDateBoxes) {
+        const QString table = QString::fromUtf8(d.table);
+        const qint64 id = firstId(table);
+        auto open = [&] {
+            const QString window = d.window;
+            auto text = [&](const QString& sql) { return scalar(sql.arg(id)); };
+            auto idOf = [&](const QString& sql) { return text(sql).toLongLong(); };
+            if (window == "Form43") {
+                RequestHeader r;
+                r.id = id;
+                r.counterpartyId = idOf("select id_jur_person from mnf_app.app_doc where id=%1");
+                r.personId = idOf("select id_person from mnf_app.app_doc where id=%1");
+                r.counterparty = "Заказчик";
+                r.person = "Исполнитель";
+                Form43->openExisting(r);
+            } else if (window == "Form61") {
+                PurchaseHeader r;
+                r.id = id;
+                r.supplierId =
+                    idOf("select id_jur_person from stk_purchase.purchase_doc where id=%1");
+                r.personId = idOf("select id_person from stk_purchase.purchase_doc where id=%1");
+                r.supplier = "Поставщик";
+                r.person = "Снабженец";
+                Form61->openExisting(r);
+            } else {
+                ReceiptOrder r;
+                r.id = id;
+                r.supplierId = idOf("select id_jur_pers from stk_stocks.stock_in where id=%1");
+                r.warehouseId =
+                    idOf("select id_department from stk_stocks.stock_in where id=%1");
+                r.accompanyingDocument = text("select id_accomp_doc from stk_stocks.stock_in where id=%1");
+                r.supplier = "Поставщик";
+                r.date = QDate::currentDate();
+                Form39->openExisting(r);
+            }
+        };
+        for (QDate far : {QDate(1, 1, 1), QDate(1900, 2, 28), QDate(9999, 12, 31)}) {
+            const std::string at = std::string(d.window) + "." + d.box + " "
+                + far.toString(Qt::ISODate).toStdString();
+            QDate shown;
+            modals.expect(d.window, [&](ui::Form& f) {
+                auto* box = f.findChild<QDateEdit*>(d.box);
+                box->setDate(far);
+                shown = box->date();
+                f.findChild<QPushButton*>("Button1")->click();
+                EXPECT_FALSE(f.isVisible()) << at;
+            });
+            open();
+            ASSERT_TRUE(shown.isValid()) << at;
+            EXPECT_EQ(scalar(QString("select to_char(%1, 'DD.MM.YYYY') from %2 where id=%3")
+                                 .arg(d.column, table)
+                                 .arg(id)),
+                      shown.toString("dd.MM.yyyy"))
+                << at;
+        }
+    }
+}
+
+}  // namespace
