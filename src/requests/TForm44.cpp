@@ -149,7 +149,7 @@ void TForm44::Button1Click()
     double price = Edit1->value();
     if (price <= 0) {
         // Left without a word, a user would take the line for written.
-        ui::showError(QStringLiteral("Цена должна быть больше нуля!"));
+        ui::showError(QStringLiteral("Цена не может быть 0!"));
         return;
     }
     bool costKnown = cost_price->Active() && !cost_price->IsEmpty()

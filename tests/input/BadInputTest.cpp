@@ -7,11 +7,17 @@
 #include "TForm29.h"
 #include "TForm3.h"
 #include "TForm31.h"
+#include "TForm34.h"
 #include "TForm39.h"
+#include "TForm40.h"
 #include "TForm43.h"
 #include "TForm44.h"
+#include "TForm5.h"
+#include "TForm54.h"
 #include "TForm58.h"
 #include "TForm61.h"
+#include "TForm63.h"
+#include "TForm68.h"
 #include "TForm7.h"
 #include "TForm8.h"
 #include "TForm9.h"
@@ -127,12 +133,36 @@ protected:
             return {"mnf_app.app_spec", [=] { Form44->openNew(request); },
                     [this](ui::Form& f) {
                         auto& e = static_cast<TForm44&>(f);
-                        modals.expect<TForm3>("Form3", [](TForm3&) {
-                            ASSERT_TRUE(DataModule6->inventory_items->Locate("marka",
-                                                                             "Втулка ВТ-20"));
-                            Form3->Button2->click();
-                        });
+                        pickItem("Втулка ВТ-20");
                         QTest::mouseClick(e.Edit2, Qt::LeftButton);
+                        e.Edit3->setText("3");
+                        e.Edit1->setText("70");
+                    },
+                    "Button1", "Button2"};
+        }
+        if (window == "Form40") {
+            qint64 order = firstId("stk_stocks.stock_in");
+            return {"stk_stocks.spec_in", [=] { Form40->openNew(order); },
+                    [this](ui::Form& f) {
+                        auto& e = static_cast<TForm40&>(f);
+                        pickItem("Лист г/к 3 мм ст3");
+                        e.Button5->click();
+                        e.Edit3->setText("3");
+                        e.Edit4->setText("70");
+                    },
+                    "Button1", "Button2"};
+        }
+        if (window == "Form63") {
+            // A request of its own each time: an item is bought once a request.
+            return {"stk_purchase.purchase_spec",
+                    [this] {
+                        Form63->openNew(number("insert into stk_purchase.purchase_doc(d_in) "
+                                               "values (current_date) returning id"));
+                    },
+                    [this](ui::Form& f) {
+                        auto& e = static_cast<TForm63&>(f);
+                        pickItem("Круг ст45 ф20");
+                        e.Button5->click();
                         e.Edit3->setText("3");
                         e.Edit1->setText("70");
                     },
@@ -140,6 +170,14 @@ protected:
         }
         ADD_FAILURE() << "no editor " << window.toStdString();
         return {};
+    }
+
+    void pickItem(const QString& marka)
+    {
+        modals.expect<TForm3>("Form3", [marka](TForm3& items) {
+            ASSERT_TRUE(DataModule6->inventory_items->Locate("marka", marka));
+            items.Button2->click();
+        });
     }
 
     // Opens the window for a new row, fills it, lets `enter` type the case's input, presses
@@ -253,7 +291,11 @@ struct NumberBoxCase {
     const char* column;
     bool required;
     bool whole;
+    const char* zero = "";     // the refusal of 0, where 0 is refused
+    const char* tooBig = "Число в поле «%1» слишком велико: «%2».";
 };
+
+const char* const kZeroPrice = "Цена не может быть 0!";
 
 const NumberBoxCase kNumberBoxes[] = {
     {"Form7", "Edit2", "Расх. МТР", "massa", false, false},
@@ -264,7 +306,13 @@ const NumberBoxCase kNumberBoxes[] = {
     {"Form10", "Edit1", "№ по порядку", "orderby", true, true},
     {"Form10", "Edit3", "Цена", "price", false, false},
     {"Form44", "Edit3", "Количество", "cnt", true, false},
-    {"Form44", "Edit1", "Цена", "price", true, false},
+    {"Form44", "Edit1", "Цена", "price", true, false, kZeroPrice},
+    {"Form40", "Edit3", "Количество", "cnt_gds", true, false},
+    {"Form40", "Edit4", "Цена", "price", true, false},
+    {"Form63", "Edit3", "Количество", "cnt", true, false, "",
+     "В поле «%1» слишком большое число «%2»: не больше 99999999999,9999."},
+    {"Form63", "Edit1", "Цена", "gds_price", true, false, kZeroPrice,
+     "В поле «%1» слишком большое число «%2»: не больше 99999999999,9999."},
 };
 
 TEST_F(BadInputTest, NumberBoxesTakeOnlyWhatTheirColumnsHold)
@@ -276,8 +324,7 @@ TEST_F(BadInputTest, NumberBoxesTakeOnlyWhatTheirColumnsHold)
     for (const NumberBoxCase& b : kNumberBoxes) {
         const QString name = QString::fromUtf8(b.label);
         const QString notANumber = QString("В поле «%1» должно быть число, а не «1,2,3».").arg(name);
-        const QString tooBig =
-            QString("Число в поле «%1» слишком велико: «123456789012».").arg(name);
+        const QString tooBig = QString::fromUtf8(b.tooBig).arg(name, "123456789012");
         // What the box shows once typed (the box drops letters, exponents and signs), and
         // then either the message or the number written.
         struct Input {
@@ -286,13 +333,12 @@ TEST_F(BadInputTest, NumberBoxesTakeOnlyWhatTheirColumnsHold)
             QString message;
             QString written;
         };
-        const bool zeroPrice = QString(b.window) == "Form44" && QString(b.box) == "Edit1";
         const Input inputs[] = {
             {"абв xyz", "", b.required ? kAllFields : "", "0"},
             {"", "", b.required ? kAllFields : "", "0"},
             {"1e400", "1400", "", "1400"},
             {"-5", "5", "", "5"},
-            {"0", "0", zeroPrice ? "Цена должна быть больше нуля!" : "", "0"},
+            {"0", "0", QString::fromUtf8(b.zero), "0"},
             {"1,2,3", b.whole ? "123" : "1,2,3", b.whole ? "" : notANumber, "123"},
             {"123456789012", "123456789012", tooBig, ""},
         };
@@ -319,7 +365,8 @@ TEST_F(BadInputTest, NumberBoxesTakeOnlyWhatTheirColumnsHold)
     }
 }
 
-// A date box of an existing document, and the column that keeps it.
+// A date box and the column that keeps it. Request, purchase and receipt headers are opened
+// as they stand in the demo plant; the others make a new document.
 struct DateBox {
     const char* window;
     const char* box;
@@ -332,20 +379,23 @@ const DateBox kDateBoxes[] = {
     {"Form43", "DateTimePicker2", "mnf_app.app_doc", "d_out"},
     {"Form61", "DateTimePicker1", "stk_purchase.purchase_doc", "d_in"},
     {"Form39", "DateTimePicker1", "stk_stocks.stock_in", "date_in"},
+    {"Form54", "DateT", "stk_stocks.stock_in", "date_in"},
+    {"Form68", "DateT", "stk_stocks.stock_out", "date_out"},
 };
 
 TEST_F(BadInputTest, FarDatesAreSavedAsTheBoxShowsThem)
 {
     for (const DateBox& d : kDateBoxes) {
+        const QString window = d.window;
         const QString table = QString::fromUtf8(d.table);
-        const qint64 id = firstId(table);
-        auto open = [&] {
-            const QString window = d.window;
-            auto text = [&](const QString& sql) { return scalar(sql.arg(id)); };
-            auto idOf = [&](const QString& sql) { return text(sql).toLongLong(); };
+        const qint64 existing = firstId(table);
+        auto text = [&](const QString& sql) { return scalar(sql.arg(existing)); };
+        auto idOf = [&](const QString& sql) { return text(sql).toLongLong(); };
+        // Opens the window; what it fills before the date is typed; the row it writes.
+        auto open = [&]() -> qint64 {
             if (window == "Form43") {
                 RequestHeader r;
-                r.id = id;
+                r.id = existing;
                 r.counterpartyId = idOf("select id_jur_person from mnf_app.app_doc where id=%1");
                 r.personId = idOf("select id_person from mnf_app.app_doc where id=%1");
                 r.counterparty = "Заказчик";
@@ -353,38 +403,63 @@ TEST_F(BadInputTest, FarDatesAreSavedAsTheBoxShowsThem)
                 Form43->openExisting(r);
             } else if (window == "Form61") {
                 PurchaseHeader r;
-                r.id = id;
+                r.id = existing;
                 r.supplierId =
                     idOf("select id_jur_person from stk_purchase.purchase_doc where id=%1");
                 r.personId = idOf("select id_person from stk_purchase.purchase_doc where id=%1");
                 r.supplier = "Поставщик";
                 r.person = "Снабженец";
                 Form61->openExisting(r);
-            } else {
+            } else if (window == "Form39") {
                 ReceiptOrder r;
-                r.id = id;
+                r.id = existing;
                 r.supplierId = idOf("select id_jur_pers from stk_stocks.stock_in where id=%1");
-                r.warehouseId =
-                    idOf("select id_department from stk_stocks.stock_in where id=%1");
-                r.accompanyingDocument = text("select id_accomp_doc from stk_stocks.stock_in where id=%1");
+                r.warehouseId = idOf("select id_department from stk_stocks.stock_in where id=%1");
+                r.accompanyingDocument =
+                    text("select id_accomp_doc from stk_stocks.stock_in where id=%1");
                 r.supplier = "Поставщик";
                 r.date = QDate::currentDate();
                 Form39->openExisting(r);
+            } else {
+                if (window == "Form54")
+                    Form54->openNew();
+                else
+                    Form68->openNew();
+                return number("select max(id) from " + table);
+            }
+            return existing;
+        };
+        auto fill = [&](ui::Form& f) {
+            if (window == "Form54") {
+                auto& e = static_cast<TForm54&>(f);
+                e.lcb_dep_from->setCurrentIndex(0);
+                e.lcb_stock->setCurrentIndex(0);
+            } else if (window == "Form68") {
+                auto& e = static_cast<TForm68&>(f);
+                modals.expect<TForm34>("Form34", [](TForm34& list) { list.Button2->click(); });
+                e.Button3->click();
+                modals.expect<TForm5>("Form5", [](TForm5& list) { list.Button2->click(); });
+                e.Button5->click();
             }
         };
         for (QDate far : {QDate(1, 1, 1), QDate(1900, 2, 28), QDate(9999, 12, 31)}) {
             const std::string at = std::string(d.window) + "." + d.box + " "
                 + far.toString(Qt::ISODate).toStdString();
+            long long before = number("select count(*) from " + table);
             QDate shown;
             modals.expect(d.window, [&](ui::Form& f) {
+                fill(f);
                 auto* box = f.findChild<QDateEdit*>(d.box);
                 box->setDate(far);
                 shown = box->date();
                 f.findChild<QPushButton*>("Button1")->click();
                 EXPECT_FALSE(f.isVisible()) << at;
             });
-            open();
+            const qint64 id = open();
             ASSERT_TRUE(shown.isValid()) << at;
+            EXPECT_EQ(number("select count(*) from " + table),
+                      before + (id == existing ? 0 : 1))
+                << at;
             EXPECT_EQ(scalar(QString("select to_char(%1, 'DD.MM.YYYY') from %2 where id=%3")
                                  .arg(d.column, table)
                                  .arg(id)),
