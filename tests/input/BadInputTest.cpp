@@ -7,6 +7,7 @@
 #include "TForm29.h"
 #include "TForm3.h"
 #include "TForm31.h"
+#include "TForm33.h"
 #include "TForm34.h"
 #include "TForm39.h"
 #include "TForm40.h"
@@ -140,6 +141,19 @@ protected:
                     },
                     "Button1", "Button2"};
         }
+        if (window == "Form33") {
+            // A process of the first product and its material.
+            qint64 item = firstId("cmn_inventory_items.inventory_items");
+            return {"mnf_proc_tech.proc_tech",
+                    [=] { Form33->openNewForItem(item, "Изделие"); },
+                    [this](ui::Form& f) {
+                        auto& e = static_cast<TForm33&>(f);
+                        pickItem("Круг ст45 ф20");
+                        e.Button7->click();
+                        e.Edit3->setText("ТП изделия");
+                    },
+                    "Button6", "Button8"};
+        }
         if (window == "Form40") {
             qint64 order = firstId("stk_stocks.stock_in");
             return {"stk_stocks.spec_in", [=] { Form40->openNew(order); },
@@ -188,6 +202,9 @@ protected:
         modals.expect(window, [&](ui::Form& f) {
             e.fillRequired(f);
             enter(f);
+            // The process window asks before it saves a header that passes its checks.
+            if (window == "Form33" && static_cast<TForm33&>(f).Edit3->text().trimmed().size() <= 254)
+                messages.expect("Сохранить изменения?", ui::mrYes);
             f.findChild<QPushButton*>(e.save)->click();
             if (f.isVisible())
                 f.findChild<QPushButton*>(e.cancel)->click();
@@ -235,6 +252,7 @@ const TextBox kTextBoxes[] = {
     {"Form7", "Edit1", "marka", 254, "Поле «Наименование» длиннее 254 символов!"},
     {"Form9", "Edit1", "s_caption", 254, "Поле «Операция» длиннее 254 символов!"},
     {"Form9", "Edit2", "s_description", 4000, "Поле «Описание» длиннее 4000 символов!"},
+    {"Form33", "Edit3", "s_caption", 254, "Поле «Наименование ТП» длиннее 254 символов!"},
 };
 
 std::string where(const TextBox& b)
