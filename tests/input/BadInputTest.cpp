@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "../shopfloor/ShopPlant.h"
 #include "Gestures.h"
 
 #include "TForm14.h"
@@ -23,6 +24,7 @@
 #include "TForm8.h"
 #include "TForm9.h"
 #include "TForm10.h"
+#include "TForm11.h"
 
 #include <QDateEdit>
 #include <QLineEdit>
@@ -484,6 +486,50 @@ TEST_F(BadInputTest, FarDatesAreSavedAsTheBoxShowsThem)
                       shown.toString("dd.MM.yyyy"))
                 << at;
         }
+    }
+}
+
+// The work-record window needs a line in production: the shop floor's own small plant.
+class WorkDateTest : public ShopPlant<AppTest> {};
+
+TEST_F(WorkDateTest, FarWorkDatesAreRecordedAsTheBoxShowsThem)
+{
+    for (QDate far : {QDate(1, 1, 1), QDate(9999, 12, 31)}) {
+        const std::string at = far.toString(Qt::ISODate).toStdString();
+        QDate shown;
+        modals.expect<TForm11>("Form11", [&](TForm11& w) {
+            for (ui::LookupBox* box : {w.LCB_id_doc, w.LCB_id_doc_item}) {
+                const int index = box->findText("Кронштейн", Qt::MatchStartsWith);
+                ASSERT_GE(index, 0);
+                box->setCurrentIndex(index);
+                emit box->activated(index);
+            }
+            modals.expect<TForm5>("Form5", [](TForm5& list) {
+                ASSERT_TRUE(DataModule6->workers->Locate("s_caption", "Иванов И.И."));
+                list.Button2->click();
+            });
+            w.Button3->click();
+            w.Edit3->setText("1");
+            w.Edit6->setText("8");
+            w.DTimeP->setDate(far);
+            shown = w.DTimeP->date();
+            w.Button1->click();
+            w.Button2->click();
+        });
+        Form11->openNew(QDate::currentDate(), 1);
+        ASSERT_TRUE(shown.isValid()) << at;
+        EXPECT_EQ(scalar("select to_char(data, 'DD.MM.YYYY') from accounts_dep.smena "
+                         "order by id desc limit 1"),
+                  shown.toString("dd.MM.yyyy"))
+            << at;
+        EXPECT_EQ(scalar(QString("select d%1 from accounts_dep.h_tabel where w_id=%2 and "
+                                 "month=%3 and year=%4")
+                             .arg(shown.day())
+                             .arg(ivanov)
+                             .arg(shown.month())
+                             .arg(shown.year())),
+                  "8")
+            << at;
     }
 }
 
