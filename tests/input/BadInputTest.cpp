@@ -19,6 +19,7 @@
 #include "TForm58.h"
 #include "TForm61.h"
 #include "TForm63.h"
+#include "TForm66.h"
 #include "TForm68.h"
 #include "TForm7.h"
 #include "TForm8.h"
@@ -49,6 +50,7 @@ struct Editor {
     std::function<void(ui::Form&)> fillRequired;
     const char* save;
     const char* cancel;
+    qint64 row = 0;  // the row an editor of one value changes; 0: the editor adds rows
 };
 
 class BadInputTest : public DemoAppTest {
@@ -57,7 +59,13 @@ protected:
     {
         DemoAppTest::SetUp();
         DataModule6->decimal_separator = QStringLiteral(".");
+        purchaseLine_ = number(
+            "insert into stk_purchase.purchase_spec(id_purchase_doc, id_gds, cnt, gds_price) "
+            "select min(id), (select id from cmn_inventory_items.inventory_items "
+            "where marka = 'Круг ст45 ф20'), 4, 50 from stk_purchase.purchase_doc returning id");
     }
+
+    qint64 purchaseLine_ = 0;
 
     qint64 firstId(const QString& table)
     {
@@ -184,6 +192,17 @@ protected:
                     },
                     "Button1", "Button2"};
         }
+        if (window.startsWith("Form66")) {
+            const bool price = window.endsWith("price");
+            return {"stk_purchase.purchase_spec",
+                    [=, this] {
+                        if (price)
+                            Form66->editPrice(purchaseLine_, "Круг ст45 ф20", "50");
+                        else
+                            Form66->editQuantity(purchaseLine_, "Круг ст45 ф20", "4");
+                    },
+                    [](ui::Form&) {}, "Button1", "Button2", purchaseLine_};
+        }
         ADD_FAILURE() << "no editor " << window.toStdString();
         return {};
     }
@@ -201,7 +220,7 @@ protected:
     void saveNew(const QString& window, std::function<void(ui::Form&)> enter)
     {
         Editor e = editor(window);
-        modals.expect(window, [&](ui::Form& f) {
+        modals.expect(window.section('.', 0, 0), [&](ui::Form& f) {
             e.fillRequired(f);
             enter(f);
             // The process window asks before it saves a header that passes its checks.
@@ -219,10 +238,16 @@ protected:
         return number("select count(*) from " + editor(window).table);
     }
 
+    // The row the window wrote last, or the one it changes.
     QString newest(const QString& window, const QString& column)
     {
+        Editor e = editor(window);
+        if (e.row != 0)
+            return scalar(QString("select %1::text from %2 where id = %3")
+                              .arg(column, e.table)
+                              .arg(e.row));
         return scalar(QString("select %1::text from %2 order by id desc limit 1")
-                          .arg(column, editor(window).table));
+                          .arg(column, e.table));
     }
 };
 
@@ -309,30 +334,35 @@ struct NumberBoxCase {
     const char* box;
     const char* label;
     const char* column;
-    bool required;
+    const char* empty;  // the refusal of an empty box; "": it stands for 0
     bool whole;
     const char* zero = "";     // the refusal of 0, where 0 is refused
     const char* tooBig = "Число в поле «%1» слишком велико: «%2».";
 };
 
 const char* const kZeroPrice = "Цена не может быть 0!";
+const char* const kAllFields = "Все поля должны быть заполнены!";
+// The price window says so of an empty box in both its modes.
+const char* const kNoPrice = "Цена не может быть 0";
+const char* const kPurchaseTooBig = "В поле «%1» слишком большое число «%2»: не больше "
+                                    "99999999999,9999.";
 
 const NumberBoxCase kNumberBoxes[] = {
-    {"Form7", "Edit2", "Расх. МТР", "massa", false, false},
-    {"Form7", "Edit3", "Длина (мм)", "width", false, false},
-    {"Form7", "Edit4", "Толщина (мм)", "thick", false, false},
-    {"Form7", "Edit6", "Масса", "massa_kg", false, false},
-    {"Form7", "Edit5", "Расх. краски", "ral_cons", false, false},
-    {"Form10", "Edit1", "№ по порядку", "orderby", true, true},
-    {"Form10", "Edit3", "Цена", "price", false, false},
-    {"Form44", "Edit3", "Количество", "cnt", true, false},
-    {"Form44", "Edit1", "Цена", "price", true, false, kZeroPrice},
-    {"Form40", "Edit3", "Количество", "cnt_gds", true, false},
-    {"Form40", "Edit4", "Цена", "price", true, false},
-    {"Form63", "Edit3", "Количество", "cnt", true, false, "",
-     "В поле «%1» слишком большое число «%2»: не больше 99999999999,9999."},
-    {"Form63", "Edit1", "Цена", "gds_price", true, false, kZeroPrice,
-     "В поле «%1» слишком большое число «%2»: не больше 99999999999,9999."},
+    {"Form7", "Edit2", "Расх. МТР", "massa", "", false},
+    {"Form7", "Edit3", "Длина (мм)", "width", "", false},
+    {"Form7", "Edit4", "Толщина (мм)", "thick", "", false},
+    {"Form7", "Edit6", "Масса", "massa_kg", "", false},
+    {"Form7", "Edit5", "Расх. краски", "ral_cons", "", false},
+    {"Form10", "Edit1", "№ по порядку", "orderby", kAllFields, true},
+    {"Form10", "Edit3", "Цена", "price", "", false},
+    {"Form44", "Edit3", "Количество", "cnt", kAllFields, false},
+    {"Form44", "Edit1", "Цена", "price", kAllFields, false, kZeroPrice},
+    {"Form40", "Edit3", "Количество", "cnt_gds", kAllFields, false},
+    {"Form40", "Edit4", "Цена", "price", kAllFields, false},
+    {"Form63", "Edit3", "Количество", "cnt", kAllFields, false, "", kPurchaseTooBig},
+    {"Form63", "Edit1", "Цена", "gds_price", kAllFields, false, kZeroPrice, kPurchaseTooBig},
+    {"Form66.price", "Edit1", "Цена", "gds_price", kNoPrice, false, kNoPrice, kPurchaseTooBig},
+    {"Form66.quantity", "Edit1", "Кол-во", "cnt", kNoPrice, false, "", kPurchaseTooBig},
 };
 
 TEST_F(BadInputTest, NumberBoxesTakeOnlyWhatTheirColumnsHold)
@@ -340,7 +370,6 @@ TEST_F(BadInputTest, NumberBoxesTakeOnlyWhatTheirColumnsHold)
     // No cost known: a low price would ask first, which is not what this test is about.
     exec("update cmn_inventory_items.inventory_items set cost_price = null "
          "where marka = 'Втулка ВТ-20'");
-    const QString kAllFields = "Все поля должны быть заполнены!";
     for (const NumberBoxCase& b : kNumberBoxes) {
         const QString name = QString::fromUtf8(b.label);
         const QString notANumber = QString("В поле «%1» должно быть число, а не «1,2,3».").arg(name);
@@ -354,14 +383,18 @@ TEST_F(BadInputTest, NumberBoxesTakeOnlyWhatTheirColumnsHold)
             QString written;
         };
         const Input inputs[] = {
-            {"абв xyz", "", b.required ? kAllFields : "", "0"},
-            {"", "", b.required ? kAllFields : "", "0"},
+            {"абв xyz", "", QString::fromUtf8(b.empty), "0"},
+            {"", "", QString::fromUtf8(b.empty), "0"},
             {"1e400", "1400", "", "1400"},
             {"-5", "5", "", "5"},
             {"0", "0", QString::fromUtf8(b.zero), "0"},
             {"1,2,3", b.whole ? "123" : "1,2,3", b.whole ? "" : notANumber, "123"},
             {"123456789012", "123456789012", tooBig, ""},
         };
+        // An editor of one value leaves the last value written when it refuses.
+        QString written;
+        if (editor(b.window).row != 0)
+            written = newest(b.window, QString(b.column) + "::float8");
         for (const Input& in : inputs) {
             const std::string at = where({b.window, b.box, b.column, 0, ""}) + " \""
                 + in.typed.toStdString() + "\"";
@@ -375,12 +408,17 @@ TEST_F(BadInputTest, NumberBoxesTakeOnlyWhatTheirColumnsHold)
                     messages.expect(in.message, ui::mrOk, "Ошибка");
             });
             EXPECT_TRUE(messages.allAnswered()) << at;
+            const bool adds = editor(b.window).row == 0;
             if (in.message.isEmpty()) {
-                EXPECT_EQ(rows(b.window), before + 1) << at;
+                EXPECT_EQ(rows(b.window), before + (adds ? 1 : 0)) << at;
                 EXPECT_EQ(newest(b.window, QString(b.column) + "::float8"), in.written) << at;
             } else {
                 EXPECT_EQ(rows(b.window), before) << at;
+                if (!adds)
+                    EXPECT_EQ(newest(b.window, QString(b.column) + "::float8"), written) << at;
             }
+            if (!adds && in.message.isEmpty())
+                written = in.written;
         }
     }
 }
