@@ -33,7 +33,6 @@
 #include <QTest>
 #include <TDataModule6.h>
 #include <functional>
-#include <map>
 #include <ui/LookupBox.h>
 #include <ui/NumberBox.h>
 
@@ -224,7 +223,8 @@ protected:
             e.fillRequired(f);
             enter(f);
             // The process window asks before it saves a header that passes its checks.
-            if (window == "Form33" && static_cast<TForm33&>(f).Edit3->text().trimmed().size() <= 254)
+            if (window == "Form33"
+                && static_cast<TForm33&>(f).Edit3->text().trimmed().size() <= 254)
                 messages.expect("Сохранить изменения?", ui::mrYes);
             f.findChild<QPushButton*>(e.save)->click();
             if (f.isVisible())
