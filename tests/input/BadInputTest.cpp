@@ -191,6 +191,20 @@ protected:
                     },
                     "Button1", "Button2"};
         }
+        if (window == "Form39") {
+            return {"stk_stocks.stock_in", [] { Form39->openNew(); },
+                    [this](ui::Form& f) {
+                        auto& e = static_cast<TForm39&>(f);
+                        e.cb_department->setCurrentIndex(0);
+                        modals.expect<TForm34>("Form34", [](TForm34& l) {
+                            ASSERT_TRUE(DataModule6->jur_person->Locate("s_caption",
+                                                                        "Металлсервис"));
+                            l.Button2->click();
+                        });
+                        e.Button3->click();
+                    },
+                    "Button1", "Button2"};
+        }
         if (window.startsWith("Form66")) {
             const bool price = window.endsWith("price");
             return {"stk_purchase.purchase_spec",
@@ -337,7 +351,7 @@ struct NumberBoxCase {
     const char* empty;  // the refusal of an empty box; "": it stands for 0
     bool whole;
     const char* zero = "";     // the refusal of 0, where 0 is refused
-    const char* tooBig = "Число в поле «%1» слишком велико: «%2».";
+    const char* tooBig = "Число в поле «%1» слишком велико: «%2».";  // "": kept as typed
 };
 
 const char* const kZeroPrice = "Цена не может быть 0!";
@@ -363,6 +377,8 @@ const NumberBoxCase kNumberBoxes[] = {
     {"Form63", "Edit1", "Цена", "gds_price", kAllFields, false, kZeroPrice, kPurchaseTooBig},
     {"Form66.price", "Edit1", "Цена", "gds_price", kNoPrice, false, kNoPrice, kPurchaseTooBig},
     {"Form66.quantity", "Edit1", "Кол-во", "cnt", kNoPrice, false, "", kPurchaseTooBig},
+    // A document number is kept as text, up to 18 digits; an empty one is written as 0.
+    {"Form39", "Edit2", "Сопроводит. док-т", "id_accomp_doc", "", true, "", ""},
 };
 
 TEST_F(BadInputTest, NumberBoxesTakeOnlyWhatTheirColumnsHold)
@@ -373,7 +389,8 @@ TEST_F(BadInputTest, NumberBoxesTakeOnlyWhatTheirColumnsHold)
     for (const NumberBoxCase& b : kNumberBoxes) {
         const QString name = QString::fromUtf8(b.label);
         const QString notANumber = QString("В поле «%1» должно быть число, а не «1,2,3».").arg(name);
-        const QString tooBig = QString::fromUtf8(b.tooBig).arg(name, "123456789012");
+        const QString tooBig =
+            *b.tooBig ? QString::fromUtf8(b.tooBig).arg(name, "123456789012") : QString();
         // What the box shows once typed (the box drops letters, exponents and signs), and
         // then either the message or the number written.
         struct Input {
@@ -389,7 +406,7 @@ TEST_F(BadInputTest, NumberBoxesTakeOnlyWhatTheirColumnsHold)
             {"-5", "5", "", "5"},
             {"0", "0", QString::fromUtf8(b.zero), "0"},
             {"1,2,3", b.whole ? "123" : "1,2,3", b.whole ? "" : notANumber, "123"},
-            {"123456789012", "123456789012", tooBig, ""},
+            {"123456789012", "123456789012", tooBig, "123456789012"},
         };
         // An editor of one value leaves the last value written when it refuses.
         QString written;
