@@ -119,6 +119,11 @@ void TForm73::Button1Click()
 {
     if (!ui::checkNumbers({Edit1}))
         return;
+    // Moving nothing is no transfer: say so rather than close as if something moved.
+    if (Edit1->value() <= 0) {
+        ui::showError(QStringLiteral("Количество для перемещения должно быть больше 0!"));
+        return;
+    }
     if (cb_stock->KeyValue() < 0) {
         ui::showError(QString::fromUtf8(transfers::kNoWarehouse));
         return;

@@ -22,6 +22,7 @@
 #include "TForm66.h"
 #include "TForm68.h"
 #include "TForm7.h"
+#include "TForm73.h"
 #include "TForm8.h"
 #include "TForm9.h"
 #include "TForm10.h"
@@ -438,6 +439,41 @@ TEST_F(BadInputTest, NumberBoxesTakeOnlyWhatTheirColumnsHold)
                 written = in.written;
         }
     }
+}
+
+// A transfer moves stock rather than adding a row of its own: a transfer of nothing is
+// refused aloud, not closed as if something had moved.
+TEST_F(BadInputTest, TransferOfNothingIsRefusedAndNothingMoves)
+{
+    auto warehouse = [this](const QString& caption) {
+        return number("select id from cmn_department.department where s_caption='" + caption
+                      + "'");
+    };
+    const qint64 row = number(
+        QString("select s.id from stk_stocks.stock s join cmn_inventory_items.inventory_items ii "
+                "on ii.id=s.id_ii where ii.marka='Стойка С-40' and s.id_stock=%1")
+            .arg(warehouse("Склад готовой продукции")));
+    auto stockAndLog = [this] {
+        return scalar("select (select string_agg(id || ':' || count || '/' || reserve, ' ' "
+                      "order by id) from stk_stocks.stock) || ' ' || "
+                      "(select count(*) from stk_stocks.stk_move)");
+    };
+    const QString before = stockAndLog();
+    for (const QString typed : {"", "0", "абв", "-0"}) {
+        modals.expect<TForm73>("Form73", [&](TForm73& transfer) {
+            transfer.cb_stock->setKeyValue(warehouse("Склад заготовок"));
+            transfer.Edit1->clear();
+            gestures::type(transfer.Edit1, typed);
+            messages.expect("Количество для перемещения должно быть больше 0!", ui::mrOk,
+                            "Ошибка");
+            transfer.Button1->click();
+            transfer.Button2->click();
+        });
+        EXPECT_FALSE(Form73->openForStockRow(row, TForm73::FromFinishedGoods))
+            << typed.toStdString();
+        EXPECT_TRUE(messages.allAnswered()) << typed.toStdString();
+    }
+    EXPECT_EQ(stockAndLog(), before);
 }
 
 // A date box and the column that keeps it. Request, purchase and receipt headers are opened
