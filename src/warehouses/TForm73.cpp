@@ -121,7 +121,7 @@ void TForm73::Button1Click()
         return;
     // Moving nothing is no transfer: say so rather than close as if something moved.
     if (Edit1->value() <= 0) {
-        ui::showError(QStringLiteral("Количество для перемещения должно быть больше 0!"));
+        ui::showError(QStringLiteral("Количество должно быть больше нуля!"));
         return;
     }
     if (cb_stock->KeyValue() < 0) {

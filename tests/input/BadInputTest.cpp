@@ -22,6 +22,7 @@
 #include "TForm66.h"
 #include "TForm68.h"
 #include "TForm7.h"
+#include "TForm71.h"
 #include "TForm73.h"
 #include "TForm8.h"
 #include "TForm9.h"
@@ -32,6 +33,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <Shipments.h>
 #include <TDataModule6.h>
 #include <functional>
 #include <ui/LookupBox.h>
@@ -464,7 +466,7 @@ TEST_F(BadInputTest, TransferOfNothingIsRefusedAndNothingMoves)
             transfer.cb_stock->setKeyValue(warehouse("Склад заготовок"));
             transfer.Edit1->clear();
             gestures::type(transfer.Edit1, typed);
-            messages.expect("Количество для перемещения должно быть больше 0!", ui::mrOk,
+            messages.expect("Количество должно быть больше нуля!", ui::mrOk,
                             "Ошибка");
             transfer.Button1->click();
             transfer.Button2->click();
@@ -474,6 +476,38 @@ TEST_F(BadInputTest, TransferOfNothingIsRefusedAndNothingMoves)
         EXPECT_TRUE(messages.allAnswered()) << typed.toStdString();
     }
     EXPECT_EQ(stockAndLog(), before);
+}
+
+// The quantity of a shipment line is asked in a window of its own, which writes nothing: the
+// caller adds the line with what it returns.
+TEST_F(BadInputTest, ShipmentQuantityIsAboveNothingAndWithinWhatIsDone)
+{
+    struct Case {
+        QString typed;
+        QString message;  // "": accepted
+        double returned;
+    };
+    for (const Case& c : {Case{"", QString::fromUtf8(shipments::kEmptyQuantity), 0},
+                          Case{"абв", QString::fromUtf8(shipments::kEmptyQuantity), 0},
+                          Case{"0", "Количество должно быть больше нуля!", 0},
+                          Case{"1,2,3", "В поле «Количество» должно быть число, а не «1,2,3».", 0},
+                          Case{"1e400", QString::fromUtf8(shipments::kAboveDone), 0},
+                          Case{"-5", "", 5}}) {
+        modals.expect<TForm71>("Form71", [&](TForm71& w) {
+            w.Edit1->clear();
+            gestures::type(w.Edit1, c.typed);
+            if (!c.message.isEmpty())
+                messages.expect(c.message, ui::mrOk, "Ошибка");
+            w.Button1->click();
+            if (w.isVisible())
+                w.Button2->click();
+        });
+        std::optional<EnteredQuantity> entered = Form71->askQuantity(10);
+        EXPECT_TRUE(messages.allAnswered()) << c.typed.toStdString();
+        EXPECT_EQ(entered.has_value(), c.message.isEmpty()) << c.typed.toStdString();
+        if (entered)
+            EXPECT_EQ(entered->value, c.returned);
+    }
 }
 
 // A date box and the column that keeps it. Request, purchase and receipt headers are opened
