@@ -147,7 +147,7 @@ void TForm7::Button1Click()
         ui::showError(QStringLiteral("Выберите тип ТМЦ и единицу измерения!"));
         return;
     }
-    if (!ui::checkNumbers({Edit2, Edit3, Edit4, Edit6, Edit5}))
+    if (!ui::checkNumbersFit({Edit2, Edit3, Edit4, Edit6, Edit5}))
         return;
     qint64 kind = combo_nomenclature->KeyValue();
     QString id_nom = kind < 0 ? QStringLiteral("0") : QString::number(kind);

@@ -125,7 +125,7 @@ void TForm10::Button1Click()
         ui::showError(QStringLiteral("Все поля должны быть заполнены!"));
         return;
     }
-    if (!ui::checkNumbers({Edit1, Edit3}))
+    if (!ui::checkNumbersFit({Edit1, Edit3}))
         return;
     QString type = QString::number(operation_type_id_);
     QString state = QString::number(cb_operation_state->KeyValue());

@@ -136,7 +136,7 @@ void TForm44::Button1Click()
         ui::showError(QStringLiteral("Все поля должны быть заполнены!"));
         return;
     }
-    if (!ui::checkNumbers({Edit3, Edit1}))
+    if (!ui::checkNumbersFit({Edit3, Edit1}))
         return;
     QString colour = QStringLiteral("0");
     if (painted_ != 0) {
@@ -147,8 +147,11 @@ void TForm44::Button1Click()
         colour = QString::number(LCB_ral->KeyValue());
     }
     double price = Edit1->value();
-    if (price <= 0)
+    if (price <= 0) {
+        // Left without a word, a user would take the line for written.
+        ui::showError(QStringLiteral("Цена не может быть 0!"));
         return;
+    }
     bool costKnown = cost_price->Active() && !cost_price->IsEmpty()
         && !cost_price->FieldByName("cost_price").isNull();
     if (costKnown && price < cost_price->FieldByName("cost_price").asFloat()

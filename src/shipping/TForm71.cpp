@@ -48,6 +48,11 @@ void TForm71::Button1Click()
     }
     if (!ui::checkNumbers({Edit1}))
         return;
+    // Shipping nothing is no line: say so rather than close as if one were added.
+    if (Edit1->value() <= 0) {
+        ui::showError(QStringLiteral("Количество должно быть больше нуля!"));
+        return;
+    }
     if (Edit1->value() > available_) {
         ui::showError(QString::fromUtf8(shipments::kAboveDone));
         return;

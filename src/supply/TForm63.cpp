@@ -106,9 +106,11 @@ void TForm63::Button1Click()
         ui::showError(QString::fromUtf8(purchases::kItemTwice));
         return;
     }
-    // A line without a price cannot be released: the window waits for one.
-    if (Edit1->value() <= 0)
+    // A line without a price cannot be released: the window waits for one, and says so.
+    if (Edit1->value() <= 0) {
+        ui::showError(QString::fromUtf8(purchases::kZeroPrice));
         return;
+    }
     try {
         purchases::addLine(*DataModule6->ADO_DB, request_id_, item_id_,
                            DataModule6->SqlNumber(Edit3->text().trimmed()),

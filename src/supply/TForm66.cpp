@@ -64,6 +64,11 @@ void TForm66::Button1Click()
     }
     if (!purchases::checkAmounts({Edit1}))
         return;
+    // A typed 0 is the empty price by another name: the line could not be released.
+    if (Tag == Price && Edit1->value() == 0) {
+        ui::showError(QStringLiteral("Цена не может быть 0"));
+        return;
+    }
     QString value = DataModule6->SqlNumber(Edit1->text().trimmed());
     try {
         if (Tag == Quantity)

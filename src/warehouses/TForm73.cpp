@@ -119,6 +119,11 @@ void TForm73::Button1Click()
 {
     if (!ui::checkNumbers({Edit1}))
         return;
+    // Moving nothing is no transfer: say so rather than close as if something moved.
+    if (Edit1->value() <= 0) {
+        ui::showError(QStringLiteral("Количество должно быть больше нуля!"));
+        return;
+    }
     if (cb_stock->KeyValue() < 0) {
         ui::showError(QString::fromUtf8(transfers::kNoWarehouse));
         return;

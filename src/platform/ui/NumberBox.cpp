@@ -3,6 +3,7 @@
 #include "MessageBox.h"
 
 #include <QRegularExpressionValidator>
+#include <cmath>
 #include <db/SqlText.h>
 
 namespace ui {
@@ -41,17 +42,40 @@ double NumberBox::value() const
     return number;
 }
 
+namespace {
+
+QString nameOf(const NumberBox* box)
+{
+    QString name = box->accessibleName();
+    name.remove(QRegularExpression(QStringLiteral("[:\\s]+$")));
+    return name.isEmpty() ? box->objectName() : name;
+}
+
+} // namespace
+
 bool checkNumbers(std::initializer_list<const NumberBox*> boxes)
 {
     for (const NumberBox* box : boxes) {
         if (box->holdsNumber())
             continue;
-        QString name = box->accessibleName();
-        name.remove(QRegularExpression(QStringLiteral("[:\\s]+$")));
-        if (name.isEmpty())
-            name = box->objectName();
+        QString name = nameOf(box);
         showError(QStringLiteral("В поле «%1» должно быть число, а не «%2».")
                       .arg(name, box->text().trimmed()));
+        return false;
+    }
+    return true;
+}
+
+bool checkNumbersFit(std::initializer_list<const NumberBox*> boxes)
+{
+    if (!checkNumbers(boxes))
+        return false;
+    for (const NumberBox* box : boxes) {
+        double largest = box->kind() == NumberBox::Whole ? kLargestWhole : kLargestDecimal;
+        if (std::abs(box->value()) <= largest)
+            continue;
+        showError(QStringLiteral("Число в поле «%1» слишком велико: «%2».")
+                      .arg(nameOf(box), box->text().trimmed()));
         return false;
     }
     return true;

@@ -31,4 +31,12 @@ private:
 // its label and returns false. True when every box holds a number.
 bool checkNumbers(std::initializer_list<const NumberBox*> boxes);
 
+// The most a box's column holds: prices and masses are numeric(15,4), whole numbers integer.
+inline constexpr double kLargestDecimal = 99999999999.9999;
+inline constexpr double kLargestWhole = 2147483647;
+
+// checkNumbers, and then refuses the first number its column could not hold, so the server
+// never answers with an overflow; true when every box fits.
+bool checkNumbersFit(std::initializer_list<const NumberBox*> boxes);
+
 } // namespace ui
