@@ -7,11 +7,12 @@ SUPERUSER_PASSWORD=mubfelx
 
 DEB_PACKAGES="cmake ninja-build g++ qt6-base-dev unixodbc unixodbc-dev odbc-postgresql \
 postgresql-15 postgresql-client-15 libpq-dev libgtest-dev libgmock-dev libbenchmark-dev \
-fonts-dejavu-core ccache lld"
+fonts-dejavu-core ccache lld dpkg-dev file desktop-file-utils"
 
+# ensure_packages [PACKAGE...]: the list above and the ones named.
 ensure_packages() {
     local missing=()
-    for p in $DEB_PACKAGES; do
+    for p in $DEB_PACKAGES "$@"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
