@@ -12,6 +12,8 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 install(TARGETS kirno-erp RUNTIME DESTINATION bin)
+# Debian's hardening: symbols bound at start, the relocation table read-only after it.
+target_link_options(kirno-erp PRIVATE -Wl,-z,relro,-z,now)
 install(FILES ${KIRNO_PACKAGING_DIR}/kirno-erp.desktop DESTINATION share/applications)
 install(FILES ${KIRNO_PACKAGING_DIR}/kirno-erp.svg DESTINATION share/icons/hicolor/scalable/apps)
 install(FILES ${KIRNO_PACKAGING_DIR}/copyright DESTINATION share/doc/kirno-erp)

@@ -25,6 +25,9 @@ ensure_packages() {
 
 build_project() {
     local dir=${1:-$PROJECT_DIR/build}
+    # The build stamp is the compile time; the compiler would take a fixed
+    # SOURCE_DATE_EPOCH instead, and the guard could not tell builds apart.
+    unset SOURCE_DATE_EPOCH
     cmake -S "$PROJECT_DIR" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
     cmake --build "$dir"
 }
