@@ -7,11 +7,12 @@ SUPERUSER_PASSWORD=mubfelx
 
 DEB_PACKAGES="cmake ninja-build g++ qt6-base-dev unixodbc unixodbc-dev odbc-postgresql \
 postgresql-15 postgresql-client-15 libpq-dev libgtest-dev libgmock-dev libbenchmark-dev \
-fonts-dejavu-core ccache lld"
+fonts-dejavu-core ccache lld dpkg-dev file desktop-file-utils"
 
+# ensure_packages [PACKAGE...]: the list above and the ones named.
 ensure_packages() {
     local missing=()
-    for p in $DEB_PACKAGES; do
+    for p in $DEB_PACKAGES "$@"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
@@ -24,6 +25,9 @@ ensure_packages() {
 
 build_project() {
     local dir=${1:-$PROJECT_DIR/build}
+    # The build stamp is the compile time; the compiler would take a fixed
+    # SOURCE_DATE_EPOCH instead, and the guard could not tell builds apart.
+    unset SOURCE_DATE_EPOCH
     cmake -S "$PROJECT_DIR" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
     cmake --build "$dir"
 }

@@ -1,18 +1,22 @@
 #include "Program.h"
 
+#include "ConnectionChoice.h"
 #include "StyleFile.h"
 #include "Windows.h"
 
 #include <QApplication>
 #include <QThread>
 #include <QWidget>
+#include <db/Error.h>
 #include <ui/Handlers.h>
+#include <ui/MessageBox.h>
 
 namespace app {
 
 namespace {
 bool ended = false;
 int endCode = 0;
+QStringList parameters;
 } // namespace
 
 void endProgram(int exitCode)
@@ -27,6 +31,16 @@ void endProgram(int exitCode)
     // quit() outside a running loop would make every later modal loop return at once.
     if (QThread::currentThread()->loopLevel() > 0)
         QCoreApplication::exit(endCode);
+}
+
+void setCommandLine(const QStringList& values)
+{
+    parameters = values;
+}
+
+const QStringList& commandLine()
+{
+    return parameters;
 }
 
 bool programEnded()
@@ -53,6 +67,14 @@ int runProgram()
     try {
         applySavedStyle();
         createApplicationWindows();
+    } catch (const db::Error& e) {
+        // A first start on a workstation where nobody has registered the data source.
+        if (e.sqlState() == QLatin1String("IM002") && parameters.isEmpty())
+            ui::showError(missingDataSourceMessage(e.message()));
+        else
+            ui::showException(e);
+        destroyApplicationWindows();
+        return 1;
     } catch (const std::exception& e) {
         ui::showException(e);
         destroyApplicationWindows();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 // The program's run and its end.
 namespace app {
 
@@ -15,6 +17,12 @@ int runProgram();
 void endProgram(int exitCode = 0);
 bool programEnded();
 int programExitCode();
+// The client's own parameters, without the program's name: main sets them, a test leaves
+// them empty (a test program's arguments are not the client's). The start-up connection and
+// the sign-in read them.
+void setCommandLine(const QStringList& parameters);
+const QStringList& commandLine();
+
 // A fresh application starts un-ended (createApplicationWindows calls this).
 void resetProgramEnd();
 

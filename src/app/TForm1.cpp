@@ -1,6 +1,8 @@
 #include "TForm1.h"
 
 #include "BuildStamp.h"
+#include "ConnectionChoice.h"
+#include "Program.h"
 #include "TForm23.h"
 #include "TForm3.h"
 #include "TForm4.h"
@@ -189,9 +191,12 @@ QAction* TForm1::item(QMenu* menu, const char* name, const QString& caption)
 
 void TForm1::FormCreate()
 {
-    // 1. The data module; its connection opens with the stored string.
+    // 1. The data module; its connection opens as the superuser, on the server and database
+    // of the command line when it names them, otherwise on the data source.
     if (!DataModule6)
-        DataModule6 = new TDataModule6;
+        DataModule6 = new TDataModule6(app::chooseConnection(app::commandLine())
+                                           .connectionString(QStringLiteral("sys"),
+                                                             TForm23::superuserPassword()));
     // Runs from here on, also while the sign-in window is up; not before, since a tick needs
     // the data module.
     Timer1->start();

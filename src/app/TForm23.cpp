@@ -1,6 +1,7 @@
 #include "TForm23.h"
 
 #include "BuildStamp.h"
+#include "ConnectionChoice.h"
 #include "Program.h"
 #include "StyleFile.h"
 #include "TForm1.h"
@@ -9,7 +10,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QLabel>
@@ -26,9 +26,10 @@
 #include <ui/MessageBox.h>
 #include <ui/Styles.h>
 
-namespace {
+using app::ConnectionChoice;
+using app::chooseConnection;
 
-const QString kDefaultDataSource = QStringLiteral("kirno_erp_dev");
+namespace {
 
 bool isClerk(const QString& login)
 {
@@ -81,7 +82,7 @@ TForm23::TForm23(QWidget* parent) : ui::Form(QStringLiteral("Form23"), parent)
 
     setDefaultButton(Button1);
     setCancelButton(Button2);
-    commandLine = QCoreApplication::arguments().mid(1);
+    commandLine = app::commandLine();
     FormCreate();
 }
 
@@ -147,49 +148,16 @@ void TForm23::Button1Click()
         user->IsEmpty() ? 0 : user->FieldByName(QStringLiteral("id_person")).asInt();
 
     // 5. The connection mode from the command line.
-    QString server, database, dataSource;
-    if (commandLine.size() >= 2) {
-        server = parameter(1);
-        database = parameter(2);
-    } else if (commandLine.size() == 1) {
-        dataSource = parameter(1);
-    } else {
-        dataSource = kDefaultDataSource;
-    }
-    bool serverMode = !server.isEmpty() && !database.isEmpty();
+    ConnectionChoice choice = chooseConnection(commandLine);
     // 6-8. Reconnect as the user.
-    Form1->showConnection(
-        serverMode ? QStringLiteral("KIRNO.ERP (сервер: %1, БД: %2)").arg(server, database)
-                   : QStringLiteral("KIRNO.ERP (Data Source: %1)").arg(dataSource));
+    Form1->showConnection(choice.menuCaption());
     try {
         DataModule6->ADO_DB->Close();
-        if (serverMode) {
-            DataModule6->ADO_DB->setConnectionString(
-                QStringLiteral("DRIVER={PostgreSQL UNICODE};DATABASE=") + database
-                + QStringLiteral(";SERVER=") + server + QStringLiteral(";PORT=5432;UID=")
-                + Form45->user_login + QStringLiteral(";PWD=") + Form45->user_password
-                + QStringLiteral(";SSLmode=allow;")
-                + QStringLiteral("ReadOnly=0;Protocol=7.4;FakeOidIndex=0;ShowOidColumn=0;"
-                                 "RowVersioning=0;ShowSystemTables=0;Fetch=100;UnknownSizes=0;"
-                                 "MaxVarcharSize=255;MaxLongVarcharSize=8190;")
-                + QStringLiteral("Debug=0;CommLog=0;UseDeclareFetch=0;TextAsLongVarchar=1;"
-                                 "UnknownsAsLongVarchar=0;BoolsAsChar=1;Parse=0;"
-                                 "ExtraSysTablePrefixes=;LFConversion=1;UpdatableCursors=1;")
-                + QStringLiteral("TrueIsMinus1=0;BI=0;ByteaAsLongVarBinary=1;"
-                                 "UseServerSidePrepare=1;LowerCaseIdentifier=0;D6=-101;"
-                                 "OptionalErrors=0;XaOpt=1"));
-        } else {
-            DataModule6->ADO_DB->setConnectionString(
-                QStringLiteral("Provider=MSDASQL.1;Password=") + Form45->user_password
-                + QStringLiteral(";Persist Security Info=True;User ID=") + Form45->user_login
-                + QStringLiteral(";Data Source=") + dataSource);
-        }
+        DataModule6->ADO_DB->setConnectionString(
+            choice.connectionString(Form45->user_login, Form45->user_password));
         DataModule6->ADO_DB->Open();
     } catch (const std::exception&) {
-        ui::showError(serverMode ? QStringLiteral("Подключение к БД отсутсвует (сервер: ") + server
-                                       + QStringLiteral(", БД: ") + database + QStringLiteral(")")
-                                 : QStringLiteral("Подключение к БД отсутсвует (Data Source: ")
-                                       + dataSource + QStringLiteral(")"));
+        ui::showError(choice.failureMessage());
         app::endProgram();
         return;
     }

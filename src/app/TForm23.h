@@ -30,7 +30,7 @@ public:
     QPushButton* Button2;
     QTimer* Timer1;
 
-    // Command-line parameters 1, 2, ...: read from the program's arguments at creation;
+    // Command-line parameters 1, 2, ...: the program's (app::commandLine) at creation;
     // tests set them.
     QStringList commandLine;
 

@@ -149,12 +149,12 @@ QString TDataModule6::defaultConnectionString()
                           "User ID=sys;Data Source=kirno_erp_dev");
 }
 
-TDataModule6::TDataModule6(QObject* parent) : QObject(parent)
+TDataModule6::TDataModule6(const QString& connectionString, QObject* parent) : QObject(parent)
 {
     setObjectName(QStringLiteral("DataModule6"));
     ADO_DB = new db::Connection(this);
     ADO_DB->setObjectName(QStringLiteral("ADO_DB"));
-    ADO_DB->setConnectionString(defaultConnectionString());
+    ADO_DB->setConnectionString(connectionString);
 
     workers = query("workers", QString::fromUtf8(k_workers));
     Control = query("Control", {});

@@ -15,8 +15,9 @@ public:
     // The program starts connected to the default data source as the superuser.
     static QString defaultConnectionString();
 
-    // Opens the stored connection at once; throws db::Error when it cannot.
-    explicit TDataModule6(QObject* parent = nullptr);
+    // Opens the connection at once; throws db::Error when it cannot.
+    explicit TDataModule6(const QString& connectionString = defaultConnectionString(),
+                          QObject* parent = nullptr);
 
     db::Connection* ADO_DB;
     db::Query* workers;
