@@ -7,7 +7,7 @@ SUPERUSER_PASSWORD=mubfelx
 
 DEB_PACKAGES="cmake ninja-build g++ qt6-base-dev unixodbc unixodbc-dev odbc-postgresql \
 postgresql-15 postgresql-client-15 libpq-dev libgtest-dev libgmock-dev libbenchmark-dev \
-fonts-dejavu-core ccache lld"
+fonts-dejavu-core ccache lld pkgconf unzip poppler-utils qt6-charts-dev libxlsxwriter-dev"
 
 ensure_packages() {
     local missing=()
