@@ -71,7 +71,7 @@ TTimesheetReport::TTimesheetReport(QWidget* parent) : ui::Form(QStringLiteral("T
     DBGrid1->setQuery(tabel);
     DBGrid1->addColumn(QStringLiteral("fio"), QStringLiteral("Фамилия И.О."), 170);
     for (int d = 1; d <= 31; ++d)
-        DBGrid1->addColumn(day(d), QString::number(d), 34);
+        DBGrid1->addColumn(day(d), QString::number(d), 37);
     DBGrid1->addColumn(QStringLiteral("total"), QStringLiteral("Итого"), 56);
     // The totals row stands apart from the workers.
     DBGrid1->setRowColor([](const ui::RowView& row) {
@@ -87,7 +87,7 @@ TTimesheetReport::TTimesheetReport(QWidget* parent) : ui::Form(QStringLiteral("T
                   ui::label(this, "Label3", QStringLiteral("Смена:"), cb_shift), cb_shift,
                   ui::Item::stretch()}),
          DBGrid1, ui::row({lb_total, ui::Item::stretch(), Button2, Button3, Button4})}));
-    resize(1400, 520);
+    resize(1470, 520);
 
     auto changed = [this] {
         if (!choosing_)

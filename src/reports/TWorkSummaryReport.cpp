@@ -193,7 +193,15 @@ void TWorkSummaryReport::drawCharts()
     QStringList names;
     QList<qreal> pay;
     for (int r = 0; r < by_worker->RecordCount(); ++r) {
-        names << DBGrid1->cellText(r, QStringLiteral("fio"));
+        // The surname alone, a bar being too narrow for the full name; a category axis
+        // drops a repeated label, so namesakes keep theirs whole, numbered if need be.
+        const QString fio = DBGrid1->cellText(r, QStringLiteral("fio"));
+        QString label = fio.section(QLatin1Char(' '), 0, 0);
+        if (label.isEmpty() || names.contains(label))
+            label = fio;
+        if (names.contains(label))
+            label += QStringLiteral(" (%1)").arg(r + 1);
+        names << label;
         pay << by_worker->rows().column(by_worker->fieldIndex(QStringLiteral("summa")))
                        .number(by_worker->rowAt(r));
     }

@@ -15,6 +15,7 @@
 #include <QSpinBox>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QtCharts/QBarCategoryAxis>
 #include <QtCharts/QBarSeries>
 #include <QtCharts/QBarSet>
 #include <QtCharts/QChart>
@@ -72,6 +73,8 @@ protected:
                                  .arg(brigade)),
                   1);
         record(andreev, bracket, bracketCut, "5", 5, 0, 2, "2026-04-01", 1);
+        product = bracket;
+        productCut = bracketCut;
     }
 
     long long item(const char* marka)
@@ -159,6 +162,7 @@ protected:
     }
 
     long long andreev = 0, borisov = 0, vasiliev = 0;
+    long long product = 0, productCut = 0;
 };
 
 TEST_F(ReportsTest, TimesheetOfAMonthByShiftWithDayTotals)
@@ -241,6 +245,9 @@ TEST_F(ReportsTest, SummaryByWorkerAndByProductWithPayAsTheRecordsSumIt)
         EXPECT_EQ(columnTexts(p, "summa"), QStringList({"90", "30", "33,34"}));
 
         EXPECT_EQ(bars(f.chart_workers, "К оплате"), QList<qreal>({95, 33.34, 25}));
+        auto* names = static_cast<QBarCategoryAxis*>(
+                f.chart_workers->chart()->axes(Qt::Horizontal).first());
+        EXPECT_EQ(names->categories(), QStringList({"Андреев", "Борисов", "Васильев"}));
         EXPECT_EQ(bars(f.chart_products, "Резка"), QList<qreal>({19, 14}));
         EXPECT_EQ(bars(f.chart_products, "Гибка"), QList<qreal>({4, 0}));
     });
@@ -254,6 +261,20 @@ TEST_F(ReportsTest, SummaryByWorkerAndByProductWithPayAsTheRecordsSumIt)
         EXPECT_EQ(f.DBGrid1->visibleRowCount(), 0);
         EXPECT_EQ(f.lb_total->text(),
                   QStringLiteral("Итого: штук 0, брак 0, часов 0, к оплате 0,00 р."));
+    });
+}
+
+TEST_F(ReportsTest, NamesakesKeepABarEach)
+{
+    const long long namesake = number("insert into cmn_contractor.person(s_caption) values "
+                                      "('Андреев П.П.') returning id");
+    record(andreev, product, productCut, "5", 2, 0, 1, "2026-06-01", 1);
+    record(namesake, product, productCut, "5", 3, 0, 1, "2026-06-01", 1);
+    summary(QDate(2026, 6, 1), QDate(2026, 6, 30), [&](TWorkSummaryReport& f) {
+        auto* names = static_cast<QBarCategoryAxis*>(
+                f.chart_workers->chart()->axes(Qt::Horizontal).first());
+        EXPECT_EQ(names->categories(), QStringList({"Андреев", "Андреев П.П."}));
+        EXPECT_EQ(bars(f.chart_workers, "К оплате"), QList<qreal>({10, 15}));
     });
 }
 
