@@ -131,7 +131,31 @@ void TTimesheetReport::ShowTimesheet()
     tabel->Open();
     titleDays(QDate(year, month, 1));
     const int workers = std::max(0, tabel->RecordCount() - 1);
-    lb_total->setText(QStringLiteral("Рабочих: %1").arg(workers));
+    QString text = QStringLiteral("Рабочих: %1").arg(workers);
+    // The journal keeps the timesheet; a month whose cells were changed behind its back
+    // says so rather than passing for the work done.
+    db::Query journal(DataModule6->ADO_DB);
+    journal.setSQL(QStringLiteral(
+            "select coalesce(sum(s.\"time\"), 0) as hours from accounts_dep.smena s"
+            " where s.data >= make_date(:year, :month, 1)"
+            " and s.data < make_date(:year, :month, 1) + interval '1 month'"
+            " and (:shift = 0 or s.smena = :shift)"));
+    journal.setParam(QStringLiteral("month"), month);
+    journal.setParam(QStringLiteral("year"), year);
+    journal.setParam(QStringLiteral("shift"), cb_shift->currentData().toInt());
+    journal.Open();
+    const qint64 recorded = journal.FieldByName(QStringLiteral("hours")).asInteger();
+    qint64 inTimesheet = 0;
+    if (tabel->RecordCount() > 0) {
+        tabel->Last();
+        inTimesheet = tabel->FieldByName(QStringLiteral("total")).asInteger();
+        tabel->First();
+    }
+    if (recorded != inTimesheet)
+        text += QStringLiteral(". Внимание: в табеле %1 ч, в журнале работ %2 ч.")
+                        .arg(inTimesheet)
+                        .arg(recorded);
+    lb_total->setText(text);
 }
 
 // Days the month does not have are hidden; days off say so in their title.

@@ -222,6 +222,16 @@ TEST_F(ReportsTest, TimesheetAgreesWithTheRecordsAndMarksDaysOff)
         EXPECT_EQ(columnTexts(*f.DBGrid1, "fio"), QStringList({"Андреев А.А.", "Итого"}));
         EXPECT_EQ(columnTexts(*f.DBGrid1, "d1"), QStringList({"2", "2"}));
     });
+    // A cell changed behind the journal's back is not passed off as the work done.
+    exec(QStringLiteral("update accounts_dep.h_tabel set d2 = 10 where w_id = %1 and smena = 1 "
+                        "and month = 3").arg(borisov));
+    timesheet(3, 2026, 1, [&](TTimesheetReport& f) {
+        EXPECT_EQ(f.lb_total->text(),
+                  QStringLiteral("Рабочих: 3. Внимание: в табеле 30 ч, в журнале работ 28 ч."));
+    });
+    timesheet(3, 2026, 2, [&](TTimesheetReport& f) {
+        EXPECT_EQ(f.lb_total->text(), QStringLiteral("Рабочих: 1"));
+    });
 }
 
 TEST_F(ReportsTest, SummaryByWorkerAndByProductWithPayAsTheRecordsSumIt)
