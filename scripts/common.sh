@@ -7,7 +7,8 @@ SUPERUSER_PASSWORD=mubfelx
 
 DEB_PACKAGES="cmake ninja-build g++ qt6-base-dev unixodbc unixodbc-dev odbc-postgresql \
 postgresql-15 postgresql-client-15 libpq-dev libgtest-dev libgmock-dev libbenchmark-dev \
-fonts-dejavu-core ccache lld dpkg-dev file desktop-file-utils"
+fonts-dejavu-core ccache lld dpkg-dev file desktop-file-utils pkgconf unzip poppler-utils \
+qt6-charts-dev libxlsxwriter-dev"
 
 # ensure_packages [PACKAGE...]: the list above and the ones named.
 ensure_packages() {

@@ -24,6 +24,8 @@
 #include "TForm60.h"
 #include "TForm67.h"
 #include "TForm74.h"
+#include "TTimesheetReport.h"
+#include "TWorkSummaryReport.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -121,10 +123,8 @@ TForm1::TForm1(QWidget* parent) : ui::Form(QStringLiteral("Form1"), parent)
     N17 = item(marketing, "N17", QStringLiteral("Заявки в производство"));
     N32 = item(marketing, "N32", QStringLiteral("Заявки на отгрузку"));
     N11 = item(marketing, "N11", QStringLiteral("Табель по времени"));
-    N11->setVisible(false);
     QMenu* reports = submenu("N7", QStringLiteral("Отчеты"), N7);
     N10 = item(reports, "N10", QStringLiteral("Сводные отчеты"));
-    N7->setVisible(false);
     QMenu* database = submenu("N12", QStringLiteral("База"), N12);
     N28 = item(database, "N28", QStringLiteral("Очистить базу"));
     N5 = item(database, "N5", QStringLiteral("Выход"));
@@ -170,6 +170,8 @@ TForm1::TForm1(QWidget* parent) : ui::Form(QStringLiteral("Form1"), parent)
     ui::on(N27, &QAction::triggered, this, &TForm1::N18Click);
     ui::on(N17, &QAction::triggered, this, &TForm1::N17Click);
     ui::on(N32, &QAction::triggered, this, &TForm1::N32Click);
+    ui::on(N11, &QAction::triggered, this, &TForm1::N11Click);
+    ui::on(N10, &QAction::triggered, this, &TForm1::N10Click);
     ui::on(N28, &QAction::triggered, this, &TForm1::N28Click);
 }
 
@@ -349,6 +351,18 @@ void TForm1::N17Click()
 void TForm1::N32Click()
 {
     Form67->browse();
+}
+
+// Табель по времени
+void TForm1::N11Click()
+{
+    TimesheetReport->browse();
+}
+
+// Сводные отчеты
+void TForm1::N10Click()
+{
+    WorkSummaryReport->browse();
 }
 
 // Очистить базу: all working data goes, the catalogues stay. One transaction, so a failure

@@ -55,8 +55,8 @@ public:
     QAction* N16;  // Маркетинг
     QAction* N17;  //   Заявки в производство
     QAction* N32;  //   Заявки на отгрузку
-    QAction* N11;  //   Табель по времени (hidden)
-    QAction* N7;   // Отчеты (hidden)
+    QAction* N11;  //   Табель по времени
+    QAction* N7;   // Отчеты
     QAction* N10;  //   Сводные отчеты
     QAction* N12;  // База
     QAction* N28;  //   Очистить базу
@@ -90,6 +90,8 @@ public:
     void N18Click();
     void N17Click();
     void N32Click();
+    void N11Click();
+    void N10Click();
     void N28Click();
 
 private:

@@ -63,6 +63,8 @@
 #include "TForm72.h"
 #include "TForm73.h"
 #include "TForm74.h"
+#include "TTimesheetReport.h"
+#include "TWorkSummaryReport.h"
 
 namespace {
 template <typename T>
@@ -135,6 +137,8 @@ void createApplicationWindows()
     Form72 = new TForm72;
     Form73 = new TForm73;
     Form74 = new TForm74;
+    TimesheetReport = new TTimesheetReport;
+    WorkSummaryReport = new TWorkSummaryReport;
 
     // The item list lives below the processes it opens from its "ТП" button.
     Form3->showItemProcesses = [](qint64 itemId, const QString& marka) {
@@ -152,6 +156,8 @@ void createApplicationWindows()
 
 void destroyApplicationWindows()
 {
+    destroy(WorkSummaryReport);
+    destroy(TimesheetReport);
     destroy(Form74);
     destroy(Form73);
     destroy(Form72);

@@ -50,7 +50,7 @@ TEST_F(MainMenuTest, MenuItemsInTheirOrder)
 {
     EXPECT_EQ(entries(Form1->MainMenu1->actions()),
               QStringList({"Справочники", "Снабжение", "Склады", "Производство", "Маркетинг",
-                           "Отчеты (hidden)", "База"}));
+                           "Отчеты", "База"}));
     auto items = [](QAction* submenu) { return entries(submenu->menu()->actions()); };
     EXPECT_EQ(items(Form1->N2),
               QStringList({"Подразделения", "Персонал", "Должности", "Роли", "Контрагенты", "-",
@@ -61,7 +61,7 @@ TEST_F(MainMenuTest, MenuItemsInTheirOrder)
               QStringList({"Склад сырья и заготовок", "Склад ГП и заготовок", "Движение"}));
     EXPECT_EQ(items(Form1->N18), QStringList({"Номенклатура", "Заявки", "Табель"}));
     EXPECT_EQ(items(Form1->N16), QStringList({"Заявки в производство", "Заявки на отгрузку",
-                                              "Табель по времени (hidden)"}));
+                                              "Табель по времени"}));
     EXPECT_EQ(items(Form1->N7), QStringList({"Сводные отчеты"}));
     EXPECT_EQ(items(Form1->N12), QStringList({"Очистить базу", "Выход"}));
     EXPECT_EQ(Form1->N27->objectName(), QStringLiteral("N27"));

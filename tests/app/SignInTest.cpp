@@ -41,6 +41,9 @@ TEST_F(SignInTest, ServiceCodeSignsInAsTheSuperuserWhateverTheLogin)
         EXPECT_EQ(f.Caption(), QStringLiteral("KIRNO.ERP (Data Source: kirno_erp_dev)"));
         EXPECT_EQ(currentUser(), QStringLiteral("sys"));
         EXPECT_TRUE(f.N2->isEnabled());
+        // The reports go with the catalogues.
+        EXPECT_TRUE(f.N11->isEnabled());
+        EXPECT_TRUE(f.N7->isEnabled());
     });
     EXPECT_TRUE(menuShown);
     EXPECT_EQ(Form45->user_login, QStringLiteral("sys"));
@@ -141,6 +144,8 @@ TEST_F(SignInTest, ClerkHasNoCataloguesAndNoJournalEditing)
 {
     signIn(QStringLiteral("zulmira"), QStringLiteral("zulmira1"), [&](TForm1& f) {
         EXPECT_FALSE(f.N2->isEnabled());
+        EXPECT_FALSE(f.N11->isEnabled());
+        EXPECT_FALSE(f.N7->isEnabled());
         for (QAction* a : {f.N29, f.N30, f.N31, f.N13, f.N15, f.N14, f.N33, f.N18, f.N25,
                            f.N26, f.N27, f.N16, f.N17, f.N32, f.N12, f.N28, f.N5})
             EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
@@ -184,13 +189,11 @@ TEST_F(SignInTest, SysHasTheWholeMenu)
 {
     signIn(QStringLiteral("sys"), QStringLiteral("mubfelx"), [&](TForm1& f) {
         for (QAction* a : f.findChildren<QAction*>()) {
-            // hidden items count as disabled in Qt, whatever the sign-in set
-            if (a->objectName().startsWith('N') && a->isVisible()) {
+            if (a->objectName().startsWith('N')) {
+                EXPECT_TRUE(a->isVisible()) << a->objectName().toStdString();
                 EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
             }
         }
-        EXPECT_FALSE(f.N11->isVisible());
-        EXPECT_FALSE(f.N7->isVisible());
     });
     EXPECT_TRUE(Form45->Button1->isEnabled());
     EXPECT_TRUE(Form45->Button3->isEnabled());

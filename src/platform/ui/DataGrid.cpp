@@ -1,12 +1,16 @@
 #include "DataGrid.h"
 
 #include "Handlers.h"
+#include "Spreadsheet.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QStyledItemDelegate>
 #include <db/Query.h>
 
@@ -55,6 +59,15 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent), model_(new QueryModel(
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setSectionsClickable(true);
+
+    spreadsheetAction_ = new QAction(QStringLiteral("Сохранить в Excel"), this);
+    spreadsheetAction_->setObjectName(QStringLiteral("spreadsheetAction"));
+    spreadsheetAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    // A window with two grids saves the one the user is in.
+    spreadsheetAction_->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(spreadsheetAction_);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    on(spreadsheetAction_, &QAction::triggered, this, &DataGrid::saveAsSpreadsheet);
 
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
         if (section < columns_.size())
@@ -158,6 +171,15 @@ void DataGrid::setColumnVisible(const QString& field, bool visible)
     setColumnHidden(index, !visible);
 }
 
+void DataGrid::setColumnTitle(const QString& field, const QString& title)
+{
+    int index = columnOf(field);
+    if (index < 0)
+        return;
+    columns_[index].title = title;
+    model_->setColumnTitle(index, title);
+}
+
 void DataGrid::setRowColor(std::function<QColor(const RowView&)> color)
 {
     model_->setRowColor(std::move(color));
@@ -207,6 +229,22 @@ QStringList DataGrid::columnTitles() const
         if (c.visible)
             titles << c.title;
     return titles;
+}
+
+void DataGrid::saveAsSpreadsheet()
+{
+    // The window's caption names the file, without what a file name cannot hold.
+    QString name = window()->windowTitle();
+    name.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|()]")), QString());
+    name = name.simplified();
+    if (name.isEmpty())
+        name = QStringLiteral("Список");
+    QString path = askSpreadsheetPath(this, QDir::home().filePath(name + QStringLiteral(".xlsx")));
+    if (path.isEmpty())
+        return;
+    if (!path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
+        path += QStringLiteral(".xlsx");
+    saveSpreadsheet(*this, path);
 }
 
 int DataGrid::columnOf(const QString& field) const

@@ -5,6 +5,8 @@
 #include <QTableView>
 #include <initializer_list>
 
+class QAction;
+
 namespace db {
 class Query;
 }
@@ -29,6 +31,8 @@ public:
     };
     void addColumns(std::initializer_list<TextColumn> columns);
     void setColumnVisible(const QString& field, bool visible);
+    // A title that follows the data shown (a report's days of the month).
+    void setColumnTitle(const QString& field, const QString& title);
     void setRowColor(std::function<QColor(const RowView&)> color);
     // The font colour of a whole row; invalid keeps the grid's own.
     void setRowFontColor(std::function<QColor(const RowView&)> color);
@@ -39,6 +43,11 @@ public:
     int visibleRowCount() const;
     QString cellText(int row, const QString& field) const;
     QStringList columnTitles() const;
+    const QVector<GridColumn>& columns() const { return columns_; }
+    // "Сохранить в Excel" of the grid's context menu, Ctrl+E: the grid as shown, to a file
+    // the user chooses.
+    QAction* spreadsheetAction() const { return spreadsheetAction_; }
+    void saveAsSpreadsheet();
     // Where a button column draws its button in a cell: only a click there presses it.
     QRect cellButtonRect(const QModelIndex& index) const;
 
@@ -63,6 +72,7 @@ private:
     QVector<GridColumn> columns_;
     bool syncing_ = false;
     QPoint releasedAt_;
+    QAction* spreadsheetAction_;
 };
 
 } // namespace ui

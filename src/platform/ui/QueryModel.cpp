@@ -71,6 +71,12 @@ void QueryModel::setColumns(const QVector<GridColumn>& columns)
     reset();
 }
 
+void QueryModel::setColumnTitle(int column, const QString& title)
+{
+    columns_[column].title = title;
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
 void QueryModel::reset()
 {
     beginResetModel();

@@ -49,6 +49,7 @@ public:
     db::Query* query() const { return query_; }
     void setColumns(const QVector<GridColumn>& columns);
     const QVector<GridColumn>& columns() const { return columns_; }
+    void setColumnTitle(int column, const QString& title);
     void setRowColor(std::function<QColor(const RowView&)> color) { rowColor_ = std::move(color); }
     void setRowFontColor(std::function<QColor(const RowView&)> color)
     {

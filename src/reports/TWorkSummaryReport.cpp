@@ -1,0 +1,252 @@
+#include "TWorkSummaryReport.h"
+
+#include <QDateEdit>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtCharts/QBarCategoryAxis>
+#include <QtCharts/QBarSeries>
+#include <QtCharts/QBarSet>
+#include <QtCharts/QChart>
+#include <QtCharts/QChartView>
+#include <QtCharts/QValueAxis>
+#include <TDataModule6.h>
+#include <db/Query.h>
+#include <map>
+#include <ui/DataGrid.h>
+#include <ui/Handlers.h>
+#include <ui/Layout.h>
+#include <ui/MessageBox.h>
+
+const char* const kPeriodReversed = "Конец периода раньше его начала: укажите даты по порядку.";
+
+namespace {
+
+// A record's pay exactly as the journal shows it, so that the sums agree with it.
+const char* const kPay =
+        "round((s.kol_vo::numeric - s.brak::numeric) * s.cena::numeric, 2)";
+
+QChartView* chartView(QWidget* parent, const char* name)
+{
+    auto* view = new QChartView(new QChart, parent);
+    view->setObjectName(QLatin1String(name));
+    view->setRenderHint(QPainter::Antialiasing);
+    view->chart()->legend()->setAlignment(Qt::AlignBottom);
+    view->setMinimumWidth(380);
+    return view;
+}
+
+// Bars of one value a category, one set a series name; the chart is drawn anew.
+void drawBars(QChartView* view, const QString& title, const QStringList& categories,
+              const std::map<QString, QList<qreal>>& sets)
+{
+    QChart* chart = view->chart();
+    chart->removeAllSeries();
+    for (QAbstractAxis* axis : chart->axes()) {
+        chart->removeAxis(axis);
+        delete axis;
+    }
+    chart->setTitle(title);
+    auto* series = new QBarSeries;
+    qreal top = 0;
+    for (const auto& [name, values] : sets) {
+        auto* set = new QBarSet(name);
+        set->append(values);
+        for (qreal v : values)
+            top = std::max(top, v);
+        series->append(set);
+    }
+    chart->addSeries(series);
+    auto* x = new QBarCategoryAxis;
+    x->append(categories);
+    chart->addAxis(x, Qt::AlignBottom);
+    series->attachAxis(x);
+    auto* y = new QValueAxis;
+    y->setRange(0, top > 0 ? top * 1.1 : 1);
+    y->setLabelFormat(QStringLiteral("%.0f"));
+    chart->addAxis(y, Qt::AlignLeft);
+    series->attachAxis(y);
+    chart->legend()->setVisible(sets.size() > 1);
+}
+
+} // namespace
+
+TWorkSummaryReport::TWorkSummaryReport(QWidget* parent)
+    : ui::Form(QStringLiteral("WorkSummaryReport"), parent)
+{
+    setCaption(QStringLiteral("Сводные отчеты"));
+    const QString period = QStringLiteral(" where s.data between :d_from and :d_to ");
+    by_worker = new db::Query(DataModule6->ADO_DB, this);
+    by_worker->setObjectName(QStringLiteral("by_worker"));
+    by_worker->setSQL(QStringLiteral(
+                          "select s.w_id, p.s_caption as fio, sum(s.kol_vo) as kol_vo, "
+                          "sum(s.brak) as brak, sum(s.\"time\") as hours, sum(%1) as summa "
+                          "from accounts_dep.smena s join cmn_contractor.person p on p.id = s.w_id"
+                          "%2group by s.w_id, p.s_caption order by p.s_caption, s.w_id")
+                          .arg(QLatin1String(kPay), period));
+    by_product = new db::Query(DataModule6->ADO_DB, this);
+    by_product->setObjectName(QStringLiteral("by_product"));
+    // Operations of a product in the order of its process.
+    by_product->setSQL(QStringLiteral(
+                           "select s.i_id, ii.marka, coalesce(ot.s_caption, '') as vid_oper, "
+                           "sum(s.kol_vo) as kol_vo, sum(s.brak) as brak, sum(%1) as summa "
+                           "from accounts_dep.smena s join cmn_inventory_items.inventory_items ii "
+                           "on ii.id = s.i_id left join mnf_operation.operation o on o.id = s.o_id "
+                           "left join mnf_operation.operation_type ot on ot.id = o.id_type"
+                           "%2group by s.i_id, ii.marka, ot.s_caption "
+                           "order by ii.marka, s.i_id, min(o.orderby), ot.s_caption")
+                           .arg(QLatin1String(kPay), period));
+
+    d_from = ui::make<QDateEdit>(this, "d_from");
+    d_to = ui::make<QDateEdit>(this, "d_to");
+    for (QDateEdit* d : {d_from, d_to}) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    }
+    Button1 = ui::make<QPushButton>(this, "Button1", QStringLiteral("Сформировать"));
+    PageControl1 = ui::make<QTabWidget>(this, "PageControl1");
+    DBGrid1 = ui::make<ui::DataGrid>(this, "DBGrid1");
+    DBGrid1->setQuery(by_worker);
+    DBGrid1->addColumns({{"fio", "Фамилия И.О.", 170},
+                         {"kol_vo", "Кол-во", 70},
+                         {"brak", "Брак", 60},
+                         {"hours", "Часы", 60},
+                         {"summa", "Итого (р.)", 90}});
+    DBGrid2 = ui::make<ui::DataGrid>(this, "DBGrid2");
+    DBGrid2->setQuery(by_product);
+    DBGrid2->addColumns({{"marka", "Марка изделия", 170},
+                         {"vid_oper", "Операция", 120},
+                         {"kol_vo", "Кол-во", 70},
+                         {"brak", "Брак", 60},
+                         {"summa", "Итого (р.)", 90}});
+    chart_workers = chartView(this, "chart_workers");
+    chart_products = chartView(this, "chart_products");
+    auto* workers = new QWidget(PageControl1);
+    workers->setLayout(ui::row({DBGrid1, chart_workers}));
+    PageControl1->addTab(workers, QStringLiteral("По рабочим"));
+    auto* products = new QWidget(PageControl1);
+    products->setLayout(ui::row({DBGrid2, chart_products}));
+    PageControl1->addTab(products, QStringLiteral("По изделиям"));
+    lb_total = ui::make<QLabel>(this, "lb_total");
+    Button2 = ui::make<QPushButton>(this, "Button2", QStringLiteral("Печать"));
+    Button3 = ui::make<QPushButton>(this, "Button3", QStringLiteral("В PDF"));
+    Button4 = ui::make<QPushButton>(this, "Button4", QStringLiteral("Выход"));
+    setLayout(ui::column({ui::row({ui::label(this, "Label1", QStringLiteral("С:"), d_from), d_from,
+                                   ui::label(this, "Label2", QStringLiteral("по:"), d_to), d_to,
+                                   Button1, ui::Item::stretch()}),
+                          PageControl1,
+                          ui::row({lb_total, ui::Item::stretch(), Button2, Button3, Button4})}));
+    resize(1000, 560);
+
+    ui::on(Button1, &QPushButton::clicked, this, &TWorkSummaryReport::Button1Click);
+    ui::on(Button2, &QPushButton::clicked, this, &TWorkSummaryReport::Button2Click);
+    ui::on(Button3, &QPushButton::clicked, this, &TWorkSummaryReport::Button3Click);
+    ui::on(Button4, &QPushButton::clicked, this, &TWorkSummaryReport::Close);
+    setCancelButton(Button4);
+}
+
+void TWorkSummaryReport::browse()
+{
+    const QDate today = QDate::currentDate();
+    d_from->setDate(QDate(today.year(), today.month(), 1));
+    d_to->setDate(today);
+    Button1Click();
+    ShowModal();
+    by_worker->Close();
+    by_product->Close();
+}
+
+void TWorkSummaryReport::Button1Click()
+{
+    if (d_to->date() < d_from->date()) {
+        ui::showError(QString::fromUtf8(kPeriodReversed));
+        return;
+    }
+    for (db::Query* q : {by_worker, by_product}) {
+        q->Close();
+        q->setParam(QStringLiteral("d_from"), d_from->date());
+        q->setParam(QStringLiteral("d_to"), d_to->date());
+        q->Open();
+    }
+    formedFrom_ = d_from->date();
+    formedTo_ = d_to->date();
+    double pieces = 0, defects = 0, hours = 0, pay = 0;
+    for (by_worker->First(); !by_worker->Eof(); by_worker->Next()) {
+        pieces += by_worker->FieldByName(QStringLiteral("kol_vo")).asFloat();
+        defects += by_worker->FieldByName(QStringLiteral("brak")).asFloat();
+        hours += by_worker->FieldByName(QStringLiteral("hours")).asFloat();
+        pay += by_worker->FieldByName(QStringLiteral("summa")).asFloat();
+    }
+    by_worker->First();
+    const QLocale russian(QLocale::Russian);
+    lb_total->setText(QStringLiteral("Итого: штук %1, брак %2, часов %3, к оплате %4 р.")
+                          .arg(russian.toString(pieces, 'f', QLocale::FloatingPointShortest),
+                               russian.toString(defects, 'f', QLocale::FloatingPointShortest),
+                               russian.toString(hours, 'f', QLocale::FloatingPointShortest),
+                               russian.toString(pay, 'f', 2)));
+    drawCharts();
+}
+
+void TWorkSummaryReport::drawCharts()
+{
+    QStringList names;
+    QList<qreal> pay;
+    for (int r = 0; r < by_worker->RecordCount(); ++r) {
+        // The surname alone, a bar being too narrow for the full name; a category axis
+        // drops a repeated label, so namesakes keep theirs whole, numbered if need be.
+        const QString fio = DBGrid1->cellText(r, QStringLiteral("fio"));
+        QString label = fio.section(QLatin1Char(' '), 0, 0);
+        if (label.isEmpty() || names.contains(label))
+            label = fio;
+        if (names.contains(label))
+            label += QStringLiteral(" (%1)").arg(r + 1);
+        names << label;
+        pay << by_worker->rows().column(by_worker->fieldIndex(QStringLiteral("summa")))
+                       .number(by_worker->rowAt(r));
+    }
+    drawBars(chart_workers, QStringLiteral("К оплате по рабочим, р."), names,
+             {{QStringLiteral("К оплате"), pay}});
+
+    // Pieces of each operation by product: a bar set an operation.
+    QStringList products;
+    std::map<QString, std::map<QString, qreal>> byOperation;
+    const int marka = by_product->fieldIndex(QStringLiteral("marka"));
+    const int operation = by_product->fieldIndex(QStringLiteral("vid_oper"));
+    const int pieces = by_product->fieldIndex(QStringLiteral("kol_vo"));
+    for (int r = 0; r < by_product->RecordCount(); ++r) {
+        const uint32_t row = by_product->rowAt(r);
+        const QString product = by_product->rows().column(marka).display(row);
+        if (!products.contains(product))
+            products << product;
+        byOperation[by_product->rows().column(operation).display(row)][product] +=
+                by_product->rows().column(pieces).number(row);
+    }
+    std::map<QString, QList<qreal>> sets;
+    for (const auto& [name, values] : byOperation)
+        for (const QString& product : products)
+            sets[name] << (values.count(product) ? values.at(product) : 0);
+    drawBars(chart_products, QStringLiteral("Штук по изделиям и операциям"), products, sets);
+}
+
+ui::PrintedReport TWorkSummaryReport::printed() const
+{
+    ui::PrintedReport report;
+    report.title = QStringLiteral("Сводный отчет за %1 – %2")
+                           .arg(formedFrom_.toString(QStringLiteral("dd.MM.yyyy")),
+                                formedTo_.toString(QStringLiteral("dd.MM.yyyy")));
+    report.notes << lb_total->text();
+    report.tables << QStringLiteral("<h4>По рабочим</h4>") + ui::gridTable(*DBGrid1)
+                  << QStringLiteral("<h4>По изделиям</h4>") + ui::gridTable(*DBGrid2);
+    return report;
+}
+
+void TWorkSummaryReport::Button2Click()
+{
+    ui::printReport(this, printed());
+}
+
+void TWorkSummaryReport::Button3Click()
+{
+    ui::saveReportAsPdf(this, printed());
+}
