@@ -218,8 +218,9 @@ SELECT l.id, pr.proc, o.id, l.cnt, 0, o.orderby
 
 -- Done lines: 7 records for each operation. In production: the first operation done, the
 -- second partly (0..6 records), the third not started. Record j of a line falls on the j-th
--- working day after its request (the last generated day at most); workers take the lines
--- in turn and rotate over the four shifts week by week.
+-- working day after its request; lines too young for that have their records squeezed into
+-- the working days they had. Workers take the lines in turn and rotate over the four shifts
+-- week by week.
 CREATE TEMP TABLE rec ON COMMIT DROP AS
 SELECT l.id AS line_id, l.id_app_doc, l.id_ii, l.id_gds, o.id AS o_id, o.price AS cena, l.q,
        w.day, w.idx AS day_idx, wk.id AS w_id,
@@ -229,7 +230,9 @@ SELECT l.id AS line_id, l.id_app_doc, l.id_ii, l.id_gds, o.id AS o_id, o.price A
   JOIN op o ON o.product_n = l.product_n
  CROSS JOIN generate_series(0, 6) r
  CROSS JOIN LATERAL (SELECT (o.orderby - 1) * 7 + r AS j) jj
-  JOIN wd w ON w.idx = least(l.doc_idx + 1 + jj.j, (SELECT idx FROM lastwd))
+  JOIN wd w ON w.idx = least(l.doc_idx + 1 + jj.j * least(21, greatest(0, (SELECT idx FROM lastwd)
+                                                                       - l.doc_idx - 1)) / 21,
+                            (SELECT idx FROM lastwd))
   JOIN worker wk ON wk.n = (l.li * 3 + jj.j) % (SELECT n_workers FROM p)
  WHERE l.state >= 3
     OR (l.state = 2 AND (o.orderby = 1 OR (o.orderby = 2 AND r < l.li % 7)));
