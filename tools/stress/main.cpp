@@ -3,6 +3,7 @@
 // the invariants. Prints one "NAME VALUE" a line; findings and first errors go to stderr.
 //
 //   kirno-stress [--workers N] [--seconds S] [--kill-every MS] [--requests N] [--deliveries N]
+//   kirno-stress --check-only      (only the invariants of the plant as it is, nothing added)
 //
 // The database comes from PGHOST, PGPORT, PGUSER, PGPASSWORD (a superuser: it kills sessions)
 // and PGDATABASE; it must hold the demo plant. Workers sign in with the plant's own logins.
@@ -31,6 +32,7 @@ struct Options {
     int killEveryMs = 0;
     int requests = 400;
     int deliveries = 40;
+    bool checkOnly = false;
 };
 
 struct Figures {
@@ -153,6 +155,10 @@ long long report(db::Connection& connection, const std::vector<Check>& checks)
 
 bool parse(int argc, char** argv, Options& options)
 {
+    if (argc == 2 && !std::strcmp(argv[1], "--check-only")) {
+        options.checkOnly = true;
+        return true;
+    }
     for (int i = 1; i + 1 < argc; i += 2) {
         const int value = std::atoi(argv[i + 1]);
         if (!std::strcmp(argv[i], "--workers"))
@@ -170,6 +176,18 @@ bool parse(int argc, char** argv, Options& options)
     }
     return argc % 2 == 1 && options.workers > 0 && options.seconds > 0
         && options.killEveryMs >= 0;
+}
+
+int checkOnly()
+{
+    db::Connection admin;
+    admin.setConnectionString(superuserConnectionString());
+    admin.Open();
+    const long long violations = report(admin, invariantChecks());
+    const long long halfWritten = report(admin, halfWrittenChecks());
+    std::printf("invariant_violations %lld\n", violations);
+    std::printf("half_written %lld\n", halfWritten);
+    return violations + halfWritten == 0 ? 0 : 1;
 }
 
 int run(const Options& options)
@@ -224,12 +242,12 @@ int main(int argc, char** argv)
     Options options;
     if (!parse(argc, argv, options)) {
         std::fprintf(stderr, "usage: %s [--workers N] [--seconds S] [--kill-every MS] "
-                             "[--requests N] [--deliveries N]\n",
+                             "[--requests N] [--deliveries N] | --check-only\n",
                      argv[0]);
         return 2;
     }
     try {
-        return run(options);
+        return options.checkOnly ? checkOnly() : run(options);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kirno-stress: %s\n", e.what());
         return 1;
