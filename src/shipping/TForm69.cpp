@@ -1,5 +1,6 @@
 #include "TForm69.h"
 
+#include "PrintedRequest.h"
 #include "Shipments.h"
 #include "TForm70.h"
 
@@ -91,6 +92,8 @@ TForm69::TForm69(QWidget* parent) : ui::Form(QStringLiteral("Form69"), parent)
     Button1 = ui::make<QPushButton>(this, "Button1", QStringLiteral("Добавить"));
     Button3 = ui::make<QPushButton>(this, "Button3", QStringLiteral("Удалить"));
     Button4 = ui::make<QPushButton>(this, "Button4", QStringLiteral("Выход"));
+    Button6 = ui::make<QPushButton>(this, "Button6", QStringLiteral("Печать"));
+    Button7 = ui::make<QPushButton>(this, "Button7", QStringLiteral("В PDF"));
 
     auto label = [this](const char* name, const char* text, QWidget* buddy) {
         return ui::label(GroupBox1, name, QString::fromUtf8(text), buddy);
@@ -108,13 +111,16 @@ TForm69::TForm69(QWidget* parent) : ui::Form(QStringLiteral("Form69"), parent)
     header->setColumnStretch(1, 1);
     GroupBox1->setLayout(header);
     setLayout(ui::column({GroupBox1, DBGridEh1,
-                          ui::row({Button1, Button3, ui::Item::stretch(), Button4})}));
+                          ui::row({Button1, Button3, ui::Item::stretch(), Button6, Button7,
+                                   Button4})}));
     resize(1000, 480);
 
     ui::on(Button1, &QPushButton::clicked, this, &TForm69::Button1Click);
     ui::on(Button3, &QPushButton::clicked, this, &TForm69::Button3Click);
     ui::on(Button4, &QPushButton::clicked, this, &TForm69::Button4Click);
     ui::on(Button5, &QPushButton::clicked, this, &TForm69::Button5Click);
+    ui::on(Button6, &QPushButton::clicked, this, &TForm69::Button6Click);
+    ui::on(Button7, &QPushButton::clicked, this, &TForm69::Button7Click);
     ui::on(DBGridEh1, &ui::DataGrid::rowDoubleClicked, this, &TForm69::DBGridEh1DblClick);
     ui::on(DBGridEh1, &ui::DataGrid::checkBoxClicked, this, &TForm69::toggleConfirmed);
 
@@ -213,4 +219,14 @@ void TForm69::toggleConfirmed()
         return;
     const qint64 line = currentLine();
     thenRefresh(app_spec, [line] { shipments::toggleConfirmed(*DataModule6->ADO_DB, line); });
+}
+
+void TForm69::Button6Click()
+{
+    ui::printReport(this, printed::shipmentRequest(*DataModule6->ADO_DB, request_.id));
+}
+
+void TForm69::Button7Click()
+{
+    ui::saveReportAsPdf(this, printed::shipmentRequest(*DataModule6->ADO_DB, request_.id));
 }

@@ -46,6 +46,8 @@ public:
     QPushButton* Button1;
     QPushButton* Button3;
     QPushButton* Button4;
+    QPushButton* Button6;
+    QPushButton* Button7;
 
     db::Query* app_spec;
 
@@ -53,6 +55,9 @@ public:
     void Button3Click();
     void Button4Click();
     void Button5Click();
+    // "Печать" and "В PDF": the request as it stands in the database.
+    void Button6Click();
+    void Button7Click();
     void DBGridEh1DblClick();
     void FormActivate() override;
 

@@ -1,5 +1,6 @@
 #include "TForm38.h"
 
+#include "PrintedOrders.h"
 #include "TForm40.h"
 
 #include <QGridLayout>
@@ -56,6 +57,8 @@ TForm38::TForm38(QWidget* parent) : ui::Form(QStringLiteral("Form38"), parent)
     Button1 = ui::make<QPushButton>(this, "Button1", QStringLiteral("Добавить"));
     Button3 = ui::make<QPushButton>(this, "Button3", QStringLiteral("Удалить"));
     Button6 = ui::make<QPushButton>(this, "Button6", QStringLiteral("Заявка"));
+    Button7 = ui::make<QPushButton>(this, "Button7", QStringLiteral("Печать"));
+    Button8 = ui::make<QPushButton>(this, "Button8", QStringLiteral("В PDF"));
     Button4 = ui::make<QPushButton>(this, "Button4", QStringLiteral("Выход"));
 
     auto label = [this](const char* name, const char* text, QWidget* buddy) {
@@ -75,12 +78,15 @@ TForm38::TForm38(QWidget* parent) : ui::Form(QStringLiteral("Form38"), parent)
     header->setColumnStretch(3, 1);
     GroupBox1->setLayout(header);
     setLayout(ui::column({GroupBox1, DBGridEh1,
-                          ui::row({Button1, Button3, Button6, ui::Item::stretch(), Button4})}));
+                          ui::row({Button1, Button3, Button6, ui::Item::stretch(), Button7, Button8,
+                                   Button4})}));
     resize(820, 480);
 
     ui::on(Button1, &QPushButton::clicked, this, &TForm38::Button1Click);
     ui::on(Button3, &QPushButton::clicked, this, &TForm38::Button3Click);
     ui::on(Button6, &QPushButton::clicked, this, &TForm38::Button6Click);
+    ui::on(Button7, &QPushButton::clicked, this, &TForm38::Button7Click);
+    ui::on(Button8, &QPushButton::clicked, this, &TForm38::Button8Click);
     ui::on(Button4, &QPushButton::clicked, this, &TForm38::Close);
     ui::on(DBGridEh1, &ui::DataGrid::rowDoubleClicked, this, &TForm38::DBGridEh1DblClick);
     setDefaultButton(Button1);
@@ -152,4 +158,14 @@ void TForm38::DBGridEh1DblClick()
             DataModule6->stock->Refresh();
     });
     receipts::acceptLine(*DataModule6->ADO_DB, spec_in->FieldByName("id").asInteger());
+}
+
+void TForm38::Button7Click()
+{
+    ui::printReport(this, printed::receiptOrder(*DataModule6->ADO_DB, order_id_));
+}
+
+void TForm38::Button8Click()
+{
+    ui::saveReportAsPdf(this, printed::receiptOrder(*DataModule6->ADO_DB, order_id_));
 }

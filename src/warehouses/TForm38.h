@@ -42,6 +42,8 @@ public:
     QPushButton* Button1;
     QPushButton* Button3;
     QPushButton* Button6;
+    QPushButton* Button7;
+    QPushButton* Button8;
     QPushButton* Button4;
 
     db::Query* spec_in;
@@ -49,6 +51,9 @@ public:
     void Button1Click();
     void Button3Click();
     void Button6Click();
+    // "Печать" and "В PDF": the order as it stands in the database.
+    void Button7Click();
+    void Button8Click();
     void DBGridEh1DblClick();
 
 private:

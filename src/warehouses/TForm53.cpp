@@ -1,6 +1,7 @@
 #include "TForm53.h"
 
 #include "FinishedGoods.h"
+#include "PrintedOrders.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -62,6 +63,8 @@ TForm53::TForm53(QWidget* parent) : ui::Form(QStringLiteral("Form53"), parent)
     Button2 = ui::make<QPushButton>(this, "Button2", QStringLiteral("Принять все"));
     Button3 = ui::make<QPushButton>(this, "Button3", QStringLiteral("Сохранить"));
     Button4 = ui::make<QPushButton>(this, "Button4", QStringLiteral("Отмена"));
+    Button5 = ui::make<QPushButton>(this, "Button5", QStringLiteral("Печать"));
+    Button6 = ui::make<QPushButton>(this, "Button6", QStringLiteral("В PDF"));
 
     auto label = [this](const char* name, const char* text, QWidget* buddy) {
         return ui::label(GroupBox1, name, QString::fromUtf8(text), buddy);
@@ -76,7 +79,8 @@ TForm53::TForm53(QWidget* parent) : ui::Form(QStringLiteral("Form53"), parent)
     header->setColumnStretch(1, 1);
     GroupBox1->setLayout(header);
     setLayout(ui::column({GroupBox1, DBGridEh1, DBGridEh2,
-                          ui::row({Button1, Button2, Button3, ui::Item::stretch(), Button4})}));
+                          ui::row({Button1, Button2, Button3, ui::Item::stretch(), Button5,
+                                   Button6, Button4})}));
     resize(760, 480);
 
     ui::on(Button1, &QPushButton::clicked, this, &TForm53::Button1Click);
@@ -84,6 +88,8 @@ TForm53::TForm53(QWidget* parent) : ui::Form(QStringLiteral("Form53"), parent)
     ui::on(Button2, &QPushButton::clicked, this, &TForm53::Button2Click);
     ui::on(Button3, &QPushButton::clicked, this, &TForm53::Button3Click);
     ui::on(Button4, &QPushButton::clicked, this, &TForm53::Close);
+    ui::on(Button5, &QPushButton::clicked, this, &TForm53::Button5Click);
+    ui::on(Button6, &QPushButton::clicked, this, &TForm53::Button6Click);
     setCancelButton(Button4);
 }
 
@@ -108,6 +114,9 @@ void TForm53::FormActivate()
     for (QWidget* w : {static_cast<QWidget*>(DBGridEh1), static_cast<QWidget*>(Button1),
                        static_cast<QWidget*>(Button2), static_cast<QWidget*>(Button3)})
         w->setVisible(!received);
+    // Nothing is on paper until the order has received its lines.
+    Button5->setVisible(received);
+    Button6->setVisible(received);
     if (!received && !app_spec_in->Active())
         app_spec_in->Open();
 }
@@ -178,4 +187,14 @@ void TForm53::Button3Click()
         }
     }
     Close();
+}
+
+void TForm53::Button5Click()
+{
+    ui::printReport(this, printed::finishedReceipt(*DataModule6->ADO_DB, order_id_));
+}
+
+void TForm53::Button6Click()
+{
+    ui::saveReportAsPdf(this, printed::finishedReceipt(*DataModule6->ADO_DB, order_id_));
 }

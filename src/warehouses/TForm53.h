@@ -43,6 +43,8 @@ public:
     QPushButton* Button2;
     QPushButton* Button3;
     QPushButton* Button4;
+    QPushButton* Button5;
+    QPushButton* Button6;
 
     // The finished request lines not received yet, and the order's received lines.
     db::Query* app_spec_in;
@@ -51,6 +53,9 @@ public:
     void Button1Click();
     void Button2Click();
     void Button3Click();
+    // "Печать" and "В PDF": a received order as it stands in the database.
+    void Button5Click();
+    void Button6Click();
     void FormActivate() override;
     void FormClose() override;
 

@@ -2,6 +2,8 @@
 
 #include "DataGrid.h"
 
+#include <db/Query.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -9,6 +11,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTextDocument>
 #include <stdexcept>
 
@@ -74,6 +77,29 @@ QString gridTable(const DataGrid& grid)
                                          .toHtmlEscaped());
         html += QStringLiteral("</tr>");
     }
+    return html + QStringLiteral("</table>");
+}
+
+QString queryTable(db::Query& query, std::initializer_list<PrintedColumn> columns)
+{
+    DataGrid grid;
+    grid.setQuery(&query);
+    // The query outlives the grid: it must not keep asking for the grid's fields.
+    auto release = qScopeGuard([&grid] { grid.setQuery(nullptr); });
+    for (const PrintedColumn& c : columns)
+        grid.addColumn(QString::fromUtf8(c.field), QString::fromUtf8(c.title));
+    query.Open();
+    return gridTable(grid);
+}
+
+QString signatureLines(const QStringList& roles)
+{
+    QString html = QStringLiteral("<p></p><table width=\"100%\" cellpadding=\"6\">");
+    for (const QString& role : roles)
+        html += QStringLiteral("<tr><td width=\"18%\" nowrap>%1</td><td width=\"36%\">"
+                               "______________________</td><td>(______________________)</td>"
+                               "</tr>")
+                        .arg(role.toHtmlEscaped());
     return html + QStringLiteral("</table>");
 }
 

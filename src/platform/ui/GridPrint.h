@@ -4,8 +4,12 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <initializer_list>
 
 class QWidget;
+namespace db {
+class Query;
+}
 
 namespace ui {
 
@@ -14,6 +18,17 @@ class DataGrid;
 // A grid as shown, as an HTML table for a printed page: its visible columns in their order,
 // numbers to the right, the rows as filtered and sorted.
 QString gridTable(const DataGrid& grid);
+
+// The rows of a query under the given columns, as gridTable sets out a grid: a document's
+// lines on paper without the screen's working columns. Opens the query.
+struct PrintedColumn {
+    const char* field;
+    const char* title;
+};
+QString queryTable(db::Query& query, std::initializer_list<PrintedColumn> columns);
+
+// The foot of a document: a line to sign and a name to write out, one for each role.
+QString signatureLines(const QStringList& roles);
 
 // A printed document: a title, lines under it, then the tables, on A4.
 struct PrintedReport {
