@@ -60,6 +60,8 @@ TForm45::TForm45(QWidget* parent) : ui::Form(QStringLiteral("Form45"), parent)
         {"id_doc", "№ ЗВП", 60},
     });
     DBGrid2->setColumnVisible(QStringLiteral("prize"), false);
+    for (const char* field : {"s_caption_color", "ok", "vvod"})
+        DBGrid2->setColumnAlignment(QString::fromLatin1(field), Qt::AlignCenter);
     Button1 = ui::make<QPushButton>(this, "Button1", QStringLiteral("Добавить"));
     Button3 = ui::make<QPushButton>(this, "Button3", QStringLiteral("Удалить"));
     Button7 = ui::make<QPushButton>(this, "Button7", QStringLiteral("Заявки"));

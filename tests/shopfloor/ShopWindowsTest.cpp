@@ -106,6 +106,20 @@ TEST_F(ShopWindowsTest, TheJournalShowsTheRecordsOfItsDayAndShift)
         EXPECT_EQ(columnTexts(*f.DBGrid2, "fio"), QStringList({"Иванов И.И.", "Петров П.П."}));
         EXPECT_EQ(columnTexts(*f.DBGrid2, "summa"), QStringList({"15", "10"}));
         EXPECT_EQ(columnTexts(*f.DBGrid2, "s_caption_color"), QStringList({"RAL 9005", "RAL 9005"}));
+        // Colour, mark and entry date centred; numbers right, text left.
+        auto alignment = [&](const char* field) {
+            const auto& columns = f.DBGrid2->columns();
+            int column = 0;
+            while (column < columns.size() && columns[column].field != QLatin1String(field))
+                ++column;
+            return Qt::Alignment(
+                       f.DBGrid2->model()->index(0, column).data(Qt::TextAlignmentRole).toInt())
+                & Qt::AlignHorizontal_Mask;
+        };
+        for (const char* field : {"s_caption_color", "ok", "vvod"})
+            EXPECT_EQ(alignment(field), Qt::AlignHCenter) << field;
+        EXPECT_EQ(alignment("kol_vo"), Qt::AlignRight);
+        EXPECT_EQ(alignment("fio"), Qt::AlignLeft);
         EXPECT_FALSE(f.CBox1->isChecked());
         f.RadioButton2->click();
         EXPECT_EQ(Form45->shift_no, 2);

@@ -171,6 +171,16 @@ void DataGrid::setColumnVisible(const QString& field, bool visible)
     setColumnHidden(index, !visible);
 }
 
+void DataGrid::setColumnAlignment(const QString& field, Qt::Alignment alignment)
+{
+    int index = columnOf(field);
+    if (index < 0)
+        return;
+    columns_[index].alignment = alignment;
+    model_->setColumns(columns_);
+    applyColumns();
+}
+
 void DataGrid::setColumnTitle(const QString& field, const QString& title)
 {
     int index = columnOf(field);

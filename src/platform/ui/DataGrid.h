@@ -31,6 +31,8 @@ public:
     };
     void addColumns(std::initializer_list<TextColumn> columns);
     void setColumnVisible(const QString& field, bool visible);
+    // Centred or otherwise placed cells; by default numbers go right and text left.
+    void setColumnAlignment(const QString& field, Qt::Alignment alignment);
     // A title that follows the data shown (a report's days of the month).
     void setColumnTitle(const QString& field, const QString& title);
     void setRowColor(std::function<QColor(const RowView&)> color);
