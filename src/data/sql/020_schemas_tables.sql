@@ -452,10 +452,16 @@ CREATE INDEX ON cmn_inventory_items.inventory_items (id_type);
 CREATE INDEX ON cmn_inventory_items.inventory_items (id_nom);
 CREATE INDEX ON cmn_inventory_items.inventory_items (id_msm);
 CREATE INDEX ON cmn_inventory_items.inventory_items (marka);
+-- Every document list shows its items by name: with the name in the index, an order of
+-- hundreds of lines finds them there instead of reading the whole catalogue.
+CREATE INDEX inventory_items_id_marka_idx ON cmn_inventory_items.inventory_items (id) INCLUDE (marka);
 CREATE INDEX ON mnf_operation.operation (id_proc_tech, orderby);
 CREATE INDEX ON mnf_operation.operation (id_type);
 CREATE INDEX ON mnf_operation.operation (id_inventory_items);
 CREATE INDEX ON mnf_operation.operation (id_state);
+-- A process copy names its operation by a numeric id (t_id): looking it up compares
+-- id::numeric, which the primary key cannot serve.
+CREATE INDEX operation_id_numeric_idx ON mnf_operation.operation ((id::numeric));
 CREATE INDEX ON mnf_proc_tech.proc_tech (id_inventory_items);
 CREATE INDEX ON mnf_proc_tech.proc_tech (id_gds);
 CREATE INDEX ON mnf_proc_tech.tp_operation (app_spec_id, orderby);
@@ -471,6 +477,12 @@ CREATE INDEX ON mnf_app.app_spec (id_ral);
 CREATE INDEX ON mnf_app.app_spec (id_gds);
 CREATE INDEX ON mnf_app.app_spec (state);
 CREATE INDEX ON mnf_app.app_spec (id_stock_in);
+-- Work records and receipt lines name their request line by a numeric id (t_id), so the
+-- day's journal and a receipt order join the lines on id::numeric, which the primary key
+-- cannot serve; the included columns are all those lists read of a line, so a day or an
+-- order of hundreds of rows is read from the index alone.
+CREATE INDEX app_spec_id_numeric_idx ON mnf_app.app_spec ((id::numeric))
+    INCLUDE (id, id_ii, id_ral, id_app_doc);
 CREATE INDEX ON accounts_dep.smena (data, smena);
 CREATE INDEX ON accounts_dep.smena (w_id, data);
 CREATE INDEX ON accounts_dep.smena (i_id);

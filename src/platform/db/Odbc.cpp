@@ -2,8 +2,27 @@
 
 #include "Connection.h"
 #include "Error.h"
+#include "StatementObserver.h"
 
 #include <QStringList>
+#include <utility>
+
+namespace db {
+
+namespace {
+StatementObserver& observer()
+{
+    static StatementObserver current;
+    return current;
+}
+} // namespace
+
+StatementObserver setStatementObserver(StatementObserver replacement)
+{
+    return std::exchange(observer(), std::move(replacement));
+}
+
+} // namespace db
 
 namespace db::odbc {
 
@@ -85,6 +104,8 @@ void Statement::check(SQLRETURN rc, const char* what) const
 void Statement::execDirect(const QString& sql)
 {
     QString text = sql;
+    if (observer())
+        observer()(text);
     SQLRETURN rc = SQLExecDirectW(handle_, const_cast<SQLWCHAR*>(wide(text)), SQL_NTS);
     check(rc, "SQLExecDirect");
 }
