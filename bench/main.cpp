@@ -1,8 +1,9 @@
 // Opens 200,000 rows through db::Query, raw libpq and raw ODBC block fetch, then filters and
 // sorts them on the client. Prints ratios, one "NAME VALUE" a line; absolute times go to
-// stderr.
+// stderr. With --windows, times the lists of the program's windows instead (WindowsBench.h).
 #include "Baselines.h"
 #include "BenchDatabase.h"
+#include "WindowsBench.h"
 
 #include <chrono>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <exception>
 #include <functional>
 #include <limits>
+#include <string_view>
 
 namespace {
 
@@ -138,9 +140,11 @@ int run()
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
     try {
+        if (argc > 1 && std::string_view(argv[1]) == "--windows")
+            return runWindowsBench(BenchDatabase::fromEnvironment());
         return run();
     } catch (const db::Error& e) {
         std::fprintf(stderr, "kirno-bench: %s (SQLSTATE %s)\n", e.what(),
