@@ -36,9 +36,13 @@ Cursor::Cursor(Connection& connection, const QString& select) : connection_(conn
 {
     static int counter = 0;
     name_ = QStringLiteral("kirno_list_%1").arg(++counter);
+    // Planned as the whole query would be: a plan chosen for its first rows can take many
+    // times as long for all of them, and a list reads all of them soon after.
     odbc::Statement statement(connection_, odbc::Statement::ForCursor);
-    statement.execDirect(QStringLiteral("DECLARE %1 NO SCROLL CURSOR FOR %2")
+    statement.execDirect(QStringLiteral("SET LOCAL cursor_tuple_fraction = 1; "
+                                        "DECLARE %1 NO SCROLL CURSOR FOR %2")
                              .arg(name_, withoutTrailingSemicolons(select)));
+    statement.skipRemainingResults();
 }
 
 bool Cursor::read(RowSet& rows, uint32_t count)
