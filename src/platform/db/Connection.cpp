@@ -4,10 +4,10 @@
 #include "Odbc.h"
 
 #include <QMap>
-#include <utility>
 #include <exception>
 #include <optional>
 #include <type_traits>
+#include <utility>
 #include <sqlext.h>
 
 namespace db {
