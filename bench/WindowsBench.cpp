@@ -37,13 +37,61 @@ std::map<QString, QVariant> plantValues(db::Connection& connection)
     return values;
 }
 
-double milliseconds(db::Query& query)
+struct OpenTimes {
+    double firstScreen = 0;  // Open returned: the grid has its first screen
+    double whole = 0;        // every row read
+};
+
+double since(std::chrono::steady_clock::time_point start)
 {
-    query.Close();
-    auto start = std::chrono::steady_clock::now();
-    query.Open();
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
         .count();
+}
+
+OpenTimes openTimes(db::Query& query)
+{
+    query.Close();
+    OpenTimes times;
+    auto start = std::chrono::steady_clock::now();
+    query.Open();
+    times.firstScreen = since(start);
+    query.RecordCount();
+    times.whole = since(start);
+    return times;
+}
+
+// What the values of the loaded rows take at their plainest: 4 or 8 bytes an integer as
+// stored, 8 a number or moment, 4 a date, 1 a boolean, the UTF-8 bytes of a text.
+double rawBytesPerRow(const db::RowSet& rows)
+{
+    double total = 0;
+    for (int c = 0; c < rows.columnCount(); ++c) {
+        const db::Column& column = rows.column(c);
+        switch (column.type()) {
+        case db::FieldType::Integer: {
+            bool wide = false;
+            for (uint32_t r = 0; r < rows.rowCount() && !wide; ++r)
+                wide = column.integer(r) != qint64(int32_t(column.integer(r)));
+            total += (wide ? 8.0 : 4.0) * rows.rowCount();
+            break;
+        }
+        case db::FieldType::Number:
+        case db::FieldType::DateTime:
+            total += 8.0 * rows.rowCount();
+            break;
+        case db::FieldType::Date:
+            total += 4.0 * rows.rowCount();
+            break;
+        case db::FieldType::Boolean:
+            total += 1.0 * rows.rowCount();
+            break;
+        case db::FieldType::Text:
+            for (uint32_t r = 0; r < rows.rowCount(); ++r)
+                total += column.text(r).toUtf8().size();
+            break;
+        }
+    }
+    return rows.rowCount() ? total / rows.rowCount() : 0;
 }
 
 } // namespace
@@ -84,6 +132,13 @@ int runWindowsBench(const BenchDatabase& target)
               [](const auto& a, const auto& b) { return a.first < b.first; });
 
     int failures = 0;
+    // A list that fits its first screen shows all at once: the first-screen figure is of
+    // lists long enough to be worth showing in parts.
+    constexpr int kLongList = 2000;
+    double worstFirstScreen = 0;
+    QString worstFirstScreenList, largestList;
+    int largestRows = -1;
+    double largestBytes = 0, largestRawBytes = 0;
     for (const auto& [listName, query] : lists) {
         bool known = true;
         for (const QString& parameter : db::Parameters::namesIn(query->sqlText())) {
@@ -99,17 +154,37 @@ int runWindowsBench(const BenchDatabase& target)
         if (!known || query->sqlText().trimmed().isEmpty())
             continue;
         try {
-            double fastest = std::numeric_limits<double>::max();
-            for (int i = 0; i < kTries; ++i)
-                fastest = std::min(fastest, milliseconds(*query));
-            std::printf("open_ms_%s %.1f\n", qPrintable(listName), fastest);
-            std::fprintf(stderr, "# %s: %d rows\n", qPrintable(listName), query->RecordCount());
+            OpenTimes best{std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
+            for (int i = 0; i < kTries; ++i) {
+                OpenTimes times = openTimes(*query);
+                best.firstScreen = std::min(best.firstScreen, times.firstScreen);
+                best.whole = std::min(best.whole, times.whole);
+            }
+            int rows = query->RecordCount();
+            std::printf("open_ms_%s %.1f\n", qPrintable(listName), best.whole);
+            std::printf("first_screen_ms_%s %.1f\n", qPrintable(listName), best.firstScreen);
+            std::fprintf(stderr, "# %s: %d rows\n", qPrintable(listName), rows);
             std::fflush(stdout);
+            if (rows > kLongList && best.firstScreen / best.whole > worstFirstScreen) {
+                worstFirstScreen = best.firstScreen / best.whole;
+                worstFirstScreenList = listName;
+            }
+            if (rows > largestRows) {
+                largestRows = rows;
+                largestList = listName;
+                largestBytes = double(query->rows().memoryBytes()) / std::max(rows, 1);
+                largestRawBytes = rawBytesPerRow(query->rows());
+            }
         } catch (const std::exception& e) {
             std::fprintf(stderr, "# %s: %s\n", qPrintable(listName), e.what());
             ++failures;
         }
     }
+    std::printf("worst_first_screen_vs_open %.4f\n", worstFirstScreen);
+    std::printf("bytes_per_row %.1f\n", largestBytes);
+    std::printf("raw_bytes_per_row %.1f\n", largestRawBytes);
+    std::fprintf(stderr, "# worst first screen: %s; largest list: %s, %d rows\n",
+                 qPrintable(worstFirstScreenList), qPrintable(largestList), largestRows);
     destroyApplicationWindows();
     return failures == 0 ? 0 : 1;
 }

@@ -175,7 +175,8 @@ TEST_F(SpreadsheetTest, ALongExportShowsItsProgressAndCanBeCancelled)
                   "date '2024-01-01' + (n % 365) as d, null::timestamp as moment "
                   "from generate_series(1, 100000) n");
     query->Open();
-    ASSERT_EQ(grid->visibleRowCount(), 100000);
+    // Saved whole while the grid still shows only its first screen.
+    ASSERT_TRUE(query->readingRows());
 
     // Cancelled at the first look at the progress: no file, not a part of one.
     const QString cancelled = dir.filePath("отменено.xlsx");

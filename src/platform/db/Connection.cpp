@@ -7,6 +7,7 @@
 #include <exception>
 #include <optional>
 #include <type_traits>
+#include <utility>
 #include <sqlext.h>
 
 namespace db {
@@ -122,6 +123,8 @@ void Connection::Close()
 // Frees the statements first: nothing may keep a handle of a session that is gone.
 void Connection::releaseHandle()
 {
+    for (RowStream* stream : std::exchange(streams_, {}))
+        stream->abandon();
     for (odbc::Statement* statement : statements_)
         statement->release();
     statements_.clear();
@@ -186,8 +189,36 @@ void Connection::reopen()
     lost_ = false;
 }
 
+void Connection::streamStarted(RowStream* stream)
+{
+    SQLHDBC dbc = handle();
+    if (streams_.empty())
+        odbc::check(SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT,
+                                      reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0),
+                    SQL_HANDLE_DBC, dbc, "SQLSetConnectAttr");
+    streams_.push_back(stream);
+}
+
+void Connection::streamEnded(RowStream* stream)
+{
+    if (std::erase(streams_, stream) == 0 || !streams_.empty() || !Connected())
+        return;
+    // The transaction only read: a failed commit loses nothing, and a session that ended
+    // is found out by the next statement.
+    SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_COMMIT);
+    SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON),
+                      0);
+}
+
+void Connection::finishStreams()
+{
+    while (!streams_.empty())
+        streams_.front()->readRest();
+}
+
 void Connection::beginTransaction()
 {
+    finishStreams();
     SQLHDBC dbc = handle();
     if (transactionDepth_++ > 0)
         return;

@@ -12,6 +12,15 @@ namespace odbc {
 class Statement;
 }
 
+// A list still reading its rows through a cursor of the connection's read transaction.
+class RowStream {
+public:
+    virtual void readRest() = 0;  // reads all that is left and ends the stream
+    virtual void abandon() = 0;   // the session is gone: no statement may be run
+protected:
+    ~RowStream() = default;
+};
+
 // The one database connection of the program. Takes the program's connection strings as
 // they are built: the "Provider=MSDASQL.1;...;Data Source=..." form becomes an ODBC
 // data-source string, a string starting with "DRIVER=" goes to the driver as it is.
@@ -43,6 +52,14 @@ public:
 
     bool inTransaction() const { return transactionDepth_ > 0; }
 
+    // Lists read in slices keep one read-only transaction open while any of them reads;
+    // inside an action's transaction a list reads whole.
+    bool canStream() const { return Connected() && transactionDepth_ == 0; }
+    void streamStarted(RowStream* stream);
+    void streamEnded(RowStream* stream);
+    // Any other statement first lets the lists read all (see odbc::Statement).
+    void finishStreams();
+
     static QString toOdbcString(const QString& connectionString);
     // A value for an ODBC connection string, in braces where it holds separators.
     static QString odbcValue(const QString& value);
@@ -73,6 +90,7 @@ private:
     bool lost_ = false;               // the session ended and is not replaced yet
     bool lostInTransaction_ = false;  // the open scope's session ended
     std::vector<odbc::Statement*> statements_;  // alive on dbc_
+    std::vector<RowStream*> streams_;
 };
 
 // Commits at the end of its scope, rolls back when an exception leaves the scope.

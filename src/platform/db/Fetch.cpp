@@ -1,5 +1,6 @@
 #include "Fetch.h"
 
+#include "Error.h"
 #include "Odbc.h"
 
 #include <algorithm>
@@ -128,12 +129,24 @@ void reserveText(RowSet& rows, SQLULEN expectedRows, SQLULEN firstBlockRows)
 
 RowSet fetchAll(const odbc::Statement& stmt)
 {
+    RowSet rows;
+    fetchInto(stmt, rows);
+    for (int c = 0; c < rows.columnCount(); ++c)
+        rows.column(c).finish();
+    return rows;
+}
+
+uint32_t fetchInto(const odbc::Statement& stmt, RowSet& rows)
+{
     SQLHSTMT handle = stmt.handle();
     SQLSMALLINT columnCount = 0;
     stmt.check(SQLNumResultCols(handle, &columnCount), "SQLNumResultCols");
-    RowSet rows;
     if (columnCount <= 0)
-        return rows;
+        return 0;
+    // Later slices of one cursor come with the columns the first one made.
+    const bool appending = rows.columnCount() > 0;
+    if (appending && rows.columnCount() != columnCount)
+        throw Error(QStringLiteral("Число столбцов результата изменилось"));
 
     std::vector<Description> descriptions;
     size_t rowBytes = 0;
@@ -150,11 +163,13 @@ RowSet fetchAll(const odbc::Statement& stmt)
     std::vector<Binding> bindings(descriptions.size());
     for (size_t c = 0; c < descriptions.size(); ++c) {
         const Description& d = descriptions[c];
-        Column column(d.name, d.type, d.size);
-        column.setWideInteger(d.wide);
-        if (expectedRows > 0)
-            column.reserve(size_t(expectedRows));
-        rows.addColumn(std::move(column));
+        if (!appending) {
+            Column column(d.name, d.type, d.size);
+            column.setWideInteger(d.wide);
+            if (expectedRows > 0)
+                column.reserve(size_t(expectedRows));
+            rows.addColumn(std::move(column));
+        }
         Binding& b = bindings[c];
         b.cType = d.cType;
         b.elementBytes = d.elementBytes;
@@ -239,16 +254,14 @@ RowSet fetchAll(const odbc::Statement& stmt)
                 }
             }
         }
-        if (total == 0 && expectedRows > SQLLEN(fetched))
+        if (!appending && total == 0 && expectedRows > SQLLEN(fetched))
             reserveText(rows, SQLULEN(expectedRows), fetched);
         total += uint32_t(fetched);
     }
     SQLFreeStmt(handle, SQL_UNBIND);
     SQLSetStmtAttr(handle, SQL_ATTR_ROWS_FETCHED_PTR, nullptr, 0);
-    for (int c = 0; c < rows.columnCount(); ++c)
-        rows.column(c).finish();
-    rows.setRowCount(total);
-    return rows;
+    rows.setRowCount(rows.rowCount() + total);
+    return total;
 }
 
 } // namespace db

@@ -71,8 +71,10 @@ void check(SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE handle, const char* w
         throw error(rc, handleType, handle, what);
 }
 
-Statement::Statement(Connection& connection) : connection_(connection)
+Statement::Statement(Connection& connection, Use use) : connection_(connection)
 {
+    if (use == Alone)
+        connection_.finishStreams();
     SQLHDBC dbc = connection.handle();
     SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_STMT, dbc, &handle_);
     if (!succeeded(rc))

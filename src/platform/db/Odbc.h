@@ -24,9 +24,13 @@ const SQLWCHAR* wide(const QString& text);
 // An owned statement handle; its failures doom the connection's open transaction, and a
 // failure because the session ended makes the connection start a new one. The connection
 // frees the handle itself when it lets go of its own, so none outlives the session.
+//
+// Any statement but a list's cursor waits until the lists still reading have read all, so
+// that it never runs inside their read transaction.
 class Statement {
 public:
-    explicit Statement(Connection& connection);
+    enum Use { Alone, ForCursor };
+    explicit Statement(Connection& connection, Use use = Alone);
     ~Statement();
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;

@@ -1,13 +1,16 @@
 #include "Query.h"
 
 #include "Connection.h"
+#include "Cursor.h"
 #include "Error.h"
 #include "Expression.h"
 #include "Fetch.h"
 #include "Odbc.h"
 #include "SqlText.h"
 
+#include <chrono>
 #include <numeric>
+#include <optional>
 #include <sqlext.h>
 
 namespace db {
@@ -44,13 +47,27 @@ QString Field::literal() const
     return db::literal(value());
 }
 
-Query::Query(Connection* connection, QObject* parent) : QObject(parent), connection_(connection)
+Query::Query(Connection* connection, QObject* parent)
+    : QObject(parent), connection_(connection), sliceTimer_(new QTimer(this))
 {
     if (connection_)
         connect(connection_, &Connection::closing, this, &Query::Close);
+    sliceTimer_->setSingleShot(true);
+    sliceTimer_->setInterval(0);
+    connect(sliceTimer_, &QTimer::timeout, this, &Query::readSliceFromEventLoop);
 }
 
-Query::~Query() = default;
+Query::~Query()
+{
+    // The connection abandons the cursor itself when it goes first.
+    if (cursor_) {
+        try {
+            endCursor();
+        } catch (...) {
+            // nothing to tell anyone at this point
+        }
+    }
+}
 
 void Query::setSQL(const QString& text)
 {
@@ -62,6 +79,12 @@ void Query::Open()
     if (active_)
         return;
     QString text = params_.bind(sqlText());
+    // A client sort needs every row before the first one can be shown.
+    if (readInSlices_ && sort_.trimmed().isEmpty() && connection_->canStream()
+        && Cursor::canRead(text)) {
+        openCursor(text);
+        return;
+    }
     odbc::Statement stmt(*connection_);
     stmt.execDirect(text);
     SQLSMALLINT columns = 0;
@@ -76,13 +99,42 @@ void Query::Open()
     }
     rows_ = fetchAll(stmt);
     stmt.skipRemainingResults();
+    showOpened();
+}
+
+void Query::openCursor(const QString& text)
+{
+    rows_ = RowSet();
+    connection_->streamStarted(this);
     try {
-        checkRequiredFields();
+        cursor_ = std::make_unique<Cursor>(*connection_, text);
     } catch (...) {
+        connection_->streamEnded(this);
+        cursorLost_ = false;
+        throw;
+    }
+    try {
+        if (!cursor_->read(rows_, kFirstScreenRows))
+            endCursor();
+    } catch (...) {
+        dropCursor();
         rows_ = RowSet();
         throw;
     }
-    active_ = true;
+    showOpened();
+    if (cursor_)
+        sliceTimer_->start();
+}
+
+void Query::showOpened()
+{
+    try {
+        checkRequiredFields();
+    } catch (...) {
+        dropCursor();
+        rows_ = RowSet();
+        throw;
+    }
     position_ = -1;
     try {
         rebuildView();
@@ -97,11 +149,141 @@ void Query::Open()
             rebuildView();
         }
     }
+    // A filtered first screen may show nothing while later rows would: read on until
+    // there is a row to stand on, before anyone sees the query open.
+    try {
+        while (shownRows() == 0 && cursor_)
+            readSlice(sliceRows_);
+    } catch (...) {
+        rows_ = RowSet();
+        throw;
+    }
+    active_ = true;
     // Grids take the new rows before anyone hears of the current one.
-    position_ = RecordCount() > 0 ? 0 : -1;
+    position_ = shownRows() > 0 ? 0 : -1;
     eof_ = bof_ = position_ < 0;
     emit opened();
     emit currentChanged(RecNo());
+}
+
+// Reads one slice and shows its rows; a failure closes the query.
+void Query::readSlice(uint32_t count)
+{
+    if (cursorLost_) {
+        Close();
+        throw Error(QStringLiteral("Соединение с базой данных потеряно"), QStringLiteral("08003"),
+                    true);
+    }
+    uint32_t firstNew = rows_.rowCount();
+    try {
+        if (!cursor_->read(rows_, count))
+            endCursor();
+    } catch (...) {
+        dropCursor();
+        Close();
+        throw;
+    }
+    expose(firstNew);
+}
+
+// Reads until visibleRows rows are shown (all of them when negative).
+void Query::readUntil(int visibleRows) const
+{
+    auto* self = const_cast<Query*>(this);
+    while (cursor_ && (visibleRows < 0 || shownRows() < visibleRows))
+        self->readSlice(std::max<uint32_t>(sliceRows_, 20000));
+}
+
+void Query::readSliceFromEventLoop()
+{
+    if (!cursor_)
+        return;
+    // Slices sized to take about a frame, so that typing and scrolling go on meanwhile.
+    constexpr double kSliceMs = 15;
+    auto start = std::chrono::steady_clock::now();
+    try {
+        readSlice(sliceRows_);
+    } catch (const std::exception& e) {
+        auto* error = dynamic_cast<const Error*>(&e);
+        emit readFailed(error ? error->message() : QString::fromLocal8Bit(e.what()));
+        return;
+    }
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count();
+    sliceRows_ = uint32_t(std::clamp(sliceRows_ * kSliceMs / std::max(ms, 0.1), 500.0, 50000.0));
+    if (cursor_)
+        sliceTimer_->start();
+}
+
+void Query::readRest()
+{
+    readAll();
+}
+
+void Query::abandon()
+{
+    // Called by the connection as it lets go of the session: no statement may run now; the
+    // next slice reports it.
+    cursorLost_ = true;
+}
+
+// A cursor the connection abandoned has already left its list of streams.
+void Query::endCursor()
+{
+    std::unique_ptr<Cursor> cursor = std::move(cursor_);
+    sliceTimer_->stop();
+    if (!cursor || cursorLost_)
+        return;
+    try {
+        cursor->close();
+    } catch (...) {
+        connection_->streamEnded(this);
+        throw;
+    }
+    connection_->streamEnded(this);
+    for (int c = 0; c < rows_.columnCount(); ++c)
+        rows_.column(c).finish();
+}
+
+// Ends the cursor on a failure path, where the first error is the one worth reporting.
+void Query::dropCursor()
+{
+    try {
+        endCursor();
+    } catch (...) {
+        // the session is likely gone; the connection has ended the stream with it
+    }
+    cursorLost_ = false;
+}
+
+// Shows the rows stored from firstNew on, through the filter when there is one.
+void Query::expose(uint32_t firstNew)
+{
+    uint32_t stored = rows_.rowCount();
+    if (stored == firstNew)
+        return;
+    int before = shownRows();
+    std::vector<uint32_t> added;
+    if (!viewAll_) {
+        // Rows come in their order; a sort that wants them is rebuilt once all are in.
+        std::optional<RowFilter> filter;
+        if (filtered_ && !filter_.trimmed().isEmpty())
+            filter.emplace(filter_, rows_);
+        for (uint32_t row = firstNew; row < stored; ++row)
+            if (!filter || filter->matches(row))
+                added.push_back(row);
+        if (added.empty())
+            return;
+    }
+    int after = viewAll_ ? int(stored) : before + int(added.size());
+    if (active_)
+        emit rowsAboutToBeAppended(before, after - 1);
+    if (viewAll_)
+        exposed_ = stored;
+    else
+        view_.insert(view_.end(), added.begin(), added.end());
+    if (active_)
+        emit rowsAppended();
 }
 
 void Query::Refresh()
@@ -139,12 +321,15 @@ void Query::ExecSQL()
 
 void Query::Close()
 {
+    if (cursor_)
+        dropCursor();
     if (!active_)
         return;
     active_ = false;
     rows_ = RowSet();
     view_.clear();
     viewAll_ = true;
+    exposed_ = 0;
     position_ = -1;
     eof_ = bof_ = true;
     emit closed();
@@ -154,7 +339,26 @@ int Query::RecordCount() const
 {
     if (!active_)
         return 0;
-    return viewAll_ ? int(rows_.rowCount()) : int(view_.size());
+    readAll();
+    return shownRows();
+}
+
+bool Query::IsEmpty() const
+{
+    if (!active_)
+        return true;
+    readUntil(1);
+    return shownRows() == 0;
+}
+
+int Query::loadedCount() const
+{
+    return active_ ? shownRows() : 0;
+}
+
+int Query::shownRows() const
+{
+    return viewAll_ ? int(exposed_) : int(view_.size());
 }
 
 uint32_t Query::rowAt(int position) const
@@ -164,7 +368,7 @@ uint32_t Query::rowAt(int position) const
 
 bool Query::onRow() const
 {
-    return active_ && position_ >= 0 && position_ < RecordCount();
+    return active_ && position_ >= 0 && position_ < shownRows();
 }
 
 int Query::RecNo() const
@@ -172,9 +376,10 @@ int Query::RecNo() const
     return onRow() ? position_ + 1 : 0;
 }
 
+// Moves within the rows read so far.
 void Query::moveTo(int position)
 {
-    int count = RecordCount();
+    int count = loadedCount();
     if (count == 0) {
         position_ = -1;
         eof_ = bof_ = true;
@@ -187,24 +392,29 @@ void Query::moveTo(int position)
 
 void Query::setRecNo(int recNo)
 {
-    if (RecordCount() == 0)
+    readUntil(recNo);
+    if (loadedCount() == 0)
         return;
     moveTo(recNo - 1);
 }
 
 void Query::First()
 {
+    readUntil(1);
     moveTo(0);
 }
 
 void Query::Last()
 {
-    moveTo(RecordCount() - 1);
+    readAll();
+    moveTo(loadedCount() - 1);
 }
 
 void Query::Next()
 {
-    if (RecordCount() == 0 || position_ >= RecordCount() - 1) {
+    if (active_ && position_ >= loadedCount() - 1)
+        readUntil(position_ + 2);
+    if (loadedCount() == 0 || position_ >= loadedCount() - 1) {
         eof_ = true;
         return;
     }
@@ -213,7 +423,7 @@ void Query::Next()
 
 void Query::Prior()
 {
-    if (RecordCount() == 0 || position_ <= 0) {
+    if (loadedCount() == 0 || position_ <= 0) {
         bof_ = true;
         return;
     }
@@ -241,7 +451,13 @@ bool Query::Locate(const QString& field, const QVariant& value)
     double wantedNumber = value.toDouble();
     if (value.metaType().id() == QMetaType::QString)
         parseNumber(wanted, &wantedNumber);
-    for (int position = 0; position < RecordCount(); ++position) {
+    // Rows not read yet are read only when the ones read hold no match.
+    for (int position = 0;; ++position) {
+        if (position >= loadedCount()) {
+            readUntil(position + 1);
+            if (position >= loadedCount())
+                break;
+        }
         uint32_t row = rowAt(position);
         bool equal = false;
         switch (column.type()) {
@@ -314,6 +530,9 @@ void Query::changeView(const std::function<void()>& change)
     bool had = onRow();
     uint32_t current = had ? rowAt(position_) : 0;
     try {
+        // Sorting needs every row; a filter alone goes on over the rows still to come.
+        if (!sort_.trimmed().isEmpty())
+            readAll();
         rebuildView();
     } catch (...) {
         filter_ = oldFilter;
@@ -321,14 +540,16 @@ void Query::changeView(const std::function<void()>& change)
         filtered_ = oldFiltered;
         throw;
     }
+    emit rowsReordered();
+    // A filter that hides every row read so far reads on until there is a row to stand on.
+    readUntil(1);
     int position = 0;
     if (had)
-        for (int p = 0; p < RecordCount(); ++p)
+        for (int p = 0; p < loadedCount(); ++p)
             if (rowAt(p) == current) {
                 position = p;
                 break;
             }
-    emit rowsReordered();
     moveTo(position);
 }
 
@@ -340,6 +561,7 @@ void Query::rebuildView()
         view_.clear();
         view_.shrink_to_fit();
         viewAll_ = true;
+        exposed_ = rows_.rowCount();
         return;
     }
     std::vector<uint32_t> view;

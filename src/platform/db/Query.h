@@ -1,17 +1,19 @@
 #pragma once
 
+#include "Connection.h"
 #include "Parameters.h"
 #include "RowSet.h"
 
 #include <QObject>
 #include <QStringList>
+#include <QTimer>
 #include <functional>
 #include <memory>
 #include <vector>
 
 namespace db {
 
-class Connection;
+class Cursor;
 class Query;
 
 // A field of the query's current row.
@@ -38,10 +40,15 @@ private:
     int column_;
 };
 
-// SQL text with named parameters; on Open all rows are read into memory. The client-side
-// filter and sort work over an index of the loaded rows. RecNo counts from 1 over the
-// visible rows, 0 when there are none.
-class Query : public QObject {
+// SQL text with named parameters; its rows are read into memory. The client-side filter and
+// sort work over an index of the loaded rows. RecNo counts from 1 over the visible rows, 0
+// when there are none.
+//
+// A query that reads in slices (the lists of grids) reads its first screen on Open and the
+// rest from the event loop; whatever needs rows not read yet (RecordCount, Last, Locate past
+// them, a sort, moving past the last row read) reads them first, so that to its users it
+// behaves as if it had read all on Open.
+class Query : public QObject, private RowStream {
     Q_OBJECT
 public:
     explicit Query(Connection* connection, QObject* parent = nullptr);
@@ -65,7 +72,7 @@ public:
     void ExecSQL();
 
     int RecordCount() const;
-    bool IsEmpty() const { return RecordCount() == 0; }
+    bool IsEmpty() const;
     int RecNo() const;
     void setRecNo(int recNo);
     void First();
@@ -93,8 +100,14 @@ public:
     // rather than a silently blank column. An empty list drops the user's claim.
     void requireFields(const QObject* user, const QStringList& fields);
 
-    // Access by visible position (0-based), for grids.
+    // Reading in slices: the first screen on Open, the rest from the event loop.
+    void setReadInSlices(bool on) { readInSlices_ = on; }
+    bool readingRows() const { return cursor_ != nullptr; }
+    static constexpr uint32_t kFirstScreenRows = 200;
+
+    // Access by visible position (0-based), for grids: the rows read so far.
     const RowSet& rows() const { return rows_; }
+    int loadedCount() const;
     uint32_t rowAt(int position) const;
     int currentPosition() const { return position_; }
 
@@ -103,9 +116,26 @@ signals:
     void closed();
     void rowsReordered();         // filter or sort changed the visible rows
     void currentChanged(int recNo);
+    // More rows were read; visible positions first..last are new.
+    void rowsAboutToBeAppended(int first, int last);
+    void rowsAppended();
+    // Reading the rest from the event loop failed; the query is closed.
+    void readFailed(const QString& message);
 
 private:
     friend class Field;
+    void openCursor(const QString& text);
+    void readSlice(uint32_t count);
+    void readUntil(int visibleRows) const;
+    void readAll() const { readUntil(-1); }
+    void readSliceFromEventLoop();
+    void showOpened();
+    void endCursor();
+    void dropCursor();
+    void expose(uint32_t firstNewRow);
+    int shownRows() const;
+    void readRest() override;
+    void abandon() override;
     void rebuildView();
     void changeView(const std::function<void()>& change);
     void moveTo(int position);
@@ -121,6 +151,12 @@ private:
     bool bof_ = true;
     std::vector<uint32_t> view_;  // empty means all rows in fetched order
     bool viewAll_ = true;
+    uint32_t exposed_ = 0;        // rows shown while the view is all rows
+    bool readInSlices_ = false;
+    std::unique_ptr<Cursor> cursor_;
+    bool cursorLost_ = false;     // the session ended before all rows were read
+    uint32_t sliceRows_ = 2000;
+    QTimer* sliceTimer_ = nullptr;
     int position_ = -1;
     QString filter_;
     bool filtered_ = false;

@@ -1,6 +1,7 @@
 #include "DataGrid.h"
 
 #include "Handlers.h"
+#include "MessageBox.h"
 #include "Spreadsheet.h"
 
 #include <QAction>
@@ -99,8 +100,14 @@ void DataGrid::setQuery(db::Query* query)
         old->requireFields(this, {});
     }
     model_->setQuery(query);
-    if (query)
+    if (query) {
+        // A list shows its first screen at once and takes the rest as it comes.
+        query->setReadInSlices(true);
         connect(query, &db::Query::currentChanged, this, &DataGrid::syncFromQuery);
+        connect(query, &db::Query::readFailed, this, [](const QString& message) {
+            showError(message);
+        });
+    }
     claimFields();
 }
 

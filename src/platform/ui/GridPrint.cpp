@@ -68,6 +68,8 @@ QString gridTable(const DataGrid& grid)
     for (const Out& o : shown)
         html += QStringLiteral("<th>%1</th>").arg(grid.columns()[o.column].title.toHtmlEscaped());
     html += QStringLiteral("</tr></thead>");
+    if (grid.query())
+        grid.query()->RecordCount();  // paper shows every row, also those still to come
     for (int r = 0; r < grid.visibleRowCount(); ++r) {
         html += QStringLiteral("<tr>");
         for (const Out& o : shown)

@@ -57,6 +57,12 @@ void QueryModel::setQuery(db::Query* query)
         connections_ << connect(query_, &db::Query::opened, this, &QueryModel::reset)
                      << connect(query_, &db::Query::closed, this, &QueryModel::reset)
                      << connect(query_, &db::Query::rowsReordered, this, &QueryModel::reset)
+                     << connect(query_, &db::Query::rowsAboutToBeAppended, this,
+                                [this](int first, int last) {
+                                    beginInsertRows({}, first, last);
+                                })
+                     << connect(query_, &db::Query::rowsAppended, this,
+                                &QueryModel::endInsertRows)
                      << connect(query_, &QObject::destroyed, this, [this] {
                             query_ = nullptr;
                             reset();
@@ -88,7 +94,8 @@ void QueryModel::reset()
 
 int QueryModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() || !query_ ? 0 : query_->RecordCount();
+    // The rows read so far: a list still reading grows as its rows come.
+    return parent.isValid() || !query_ ? 0 : query_->loadedCount();
 }
 
 int QueryModel::columnCount(const QModelIndex& parent) const
@@ -98,7 +105,7 @@ int QueryModel::columnCount(const QModelIndex& parent) const
 
 QVariant QueryModel::data(const QModelIndex& index, int role) const
 {
-    if (!query_ || !index.isValid() || index.row() >= query_->RecordCount())
+    if (!query_ || !index.isValid() || index.row() >= query_->loadedCount())
         return {};
     const GridColumn& gc = columns_[index.column()];
     int field = fieldIndexes_.value(index.column(), -1);

@@ -1,0 +1,61 @@
+#include "Cursor.h"
+
+#include "Fetch.h"
+#include "Odbc.h"
+
+#include <QRegularExpression>
+
+namespace db {
+
+namespace {
+
+QString withoutTrailingSemicolons(QString text)
+{
+    text = text.trimmed();
+    while (text.endsWith(';'))
+        text = text.chopped(1).trimmed();
+    return text;
+}
+
+} // namespace
+
+bool Cursor::canRead(const QString& sql)
+{
+    static const QRegularExpression start(QStringLiteral("^\\(*\\s*(select|with)\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    // A statement that locks or writes rows must not wait in a read transaction.
+    static const QRegularExpression writes(
+        QStringLiteral("\\bfor\\s+(update|share|no\\s+key|key)\\b|\\binto\\b"
+                       "|\\b(insert|update|delete)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString text = withoutTrailingSemicolons(sql);
+    return start.match(text).hasMatch() && !text.contains(';') && !writes.match(text).hasMatch();
+}
+
+Cursor::Cursor(Connection& connection, const QString& select) : connection_(connection)
+{
+    static int counter = 0;
+    name_ = QStringLiteral("kirno_list_%1").arg(++counter);
+    // Planned as the whole query would be: a plan chosen for its first rows can take many
+    // times as long for all of them, and a list reads all of them soon after.
+    odbc::Statement statement(connection_, odbc::Statement::ForCursor);
+    statement.execDirect(QStringLiteral("SET LOCAL cursor_tuple_fraction = 1; "
+                                        "DECLARE %1 NO SCROLL CURSOR FOR %2")
+                             .arg(name_, withoutTrailingSemicolons(select)));
+    statement.skipRemainingResults();
+}
+
+bool Cursor::read(RowSet& rows, uint32_t count)
+{
+    odbc::Statement statement(connection_, odbc::Statement::ForCursor);
+    statement.execDirect(QStringLiteral("FETCH FORWARD %1 FROM %2").arg(count).arg(name_));
+    return fetchInto(statement, rows) == count;
+}
+
+void Cursor::close()
+{
+    odbc::Statement statement(connection_, odbc::Statement::ForCursor);
+    statement.execDirect(QStringLiteral("CLOSE %1").arg(name_));
+}
+
+} // namespace db
