@@ -446,6 +446,12 @@ CREATE INDEX ON cmn_contractor.person (id_department);
 CREATE INDEX ON cmn_contractor.person (id_role);
 CREATE INDEX ON cmn_contractor.person (s_caption);
 CREATE INDEX ON cmn_contractor.jur_person (s_caption);
+-- Documents name their person and counterparty by a numeric id (t_id) and join on
+-- id::numeric. With these the planner knows each id is one row: a list of documents is
+-- read in its order with each name looked up once, where it would otherwise hash and
+-- sort every document of the years.
+CREATE INDEX person_id_numeric_idx ON cmn_contractor.person ((id::numeric));
+CREATE INDEX jur_person_id_numeric_idx ON cmn_contractor.jur_person ((id::numeric));
 CREATE INDEX ON adm_user.users (id_person);
 CREATE INDEX ON cmn_inventory_items.nomenclature (id_department);
 CREATE INDEX ON cmn_inventory_items.inventory_items (id_type);
