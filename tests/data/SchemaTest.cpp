@@ -380,6 +380,14 @@ TEST_F(SchemaTest, RequestLineViewComputesNeedsAndFreeStock)
     EXPECT_EQ(number("SELECT id_type_gds " + painted), 0);
     // A line without a colour needs no paint.
     EXPECT_EQ(number("SELECT (ral_need = 0)::int FROM mnf_app.v_app_spec55 WHERE cnt = 4"), 1);
+    // The view of a few lines sums the stock per line, the whole list's per item: the same
+    // rows either way.
+    EXPECT_EQ(number("SELECT (stk_gds = 37 AND stk_ral = 0)::int FROM mnf_app.v_app_spec"
+                     " WHERE cnt = 10"), 1);
+    EXPECT_EQ(number("SELECT count(*) FROM (SELECT * FROM mnf_app.v_app_spec EXCEPT ALL"
+                     " SELECT * FROM mnf_app.v_app_spec55) d"), 0);
+    EXPECT_EQ(number("SELECT count(*) FROM (SELECT * FROM mnf_app.v_app_spec55 EXCEPT ALL"
+                     " SELECT * FROM mnf_app.v_app_spec) d"), 0);
 
     // The current-production window's grouping over v_app_spec.
     EXPECT_EQ(number("select count(*) from (select sum(sum_all )as sum_all, state,"

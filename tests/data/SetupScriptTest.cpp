@@ -80,6 +80,8 @@ TEST_F(SetupScriptTest, LoadsOnFreshDatabasesAndASecondRunChangesNothing)
     ASSERT_EQ(testdb::runCreateDatabase(first, false, &output), 0) << output.toStdString();
     // A login connecting later reads dd.mm.yyyy day first.
     EXPECT_EQ(scalarIn(first, "SELECT to_char('03.02.2024'::date, 'YYYY-MM-DD')"), "2024-02-03");
+    // Its lists are not compiled by the server's JIT, which cost them more than it saved.
+    EXPECT_EQ(scalarIn(first, "SELECT current_setting('jit')"), "off");
 
     // The logins exist by now; the scripts must still load onto another new database.
     const QString second = newName();

@@ -446,6 +446,12 @@ CREATE INDEX ON cmn_contractor.person (id_department);
 CREATE INDEX ON cmn_contractor.person (id_role);
 CREATE INDEX ON cmn_contractor.person (s_caption);
 CREATE INDEX ON cmn_contractor.jur_person (s_caption);
+-- Documents name their person and counterparty by a numeric id (t_id) and join on
+-- id::numeric. With these the planner knows each id is one row: a list of documents is
+-- read in its order with each name looked up once, where it would otherwise hash and
+-- sort every document of the years.
+CREATE INDEX person_id_numeric_idx ON cmn_contractor.person ((id::numeric));
+CREATE INDEX jur_person_id_numeric_idx ON cmn_contractor.jur_person ((id::numeric));
 CREATE INDEX ON adm_user.users (id_person);
 CREATE INDEX ON cmn_inventory_items.nomenclature (id_department);
 CREATE INDEX ON cmn_inventory_items.inventory_items (id_type);
@@ -477,6 +483,16 @@ CREATE INDEX ON mnf_app.app_spec (id_ral);
 CREATE INDEX ON mnf_app.app_spec (id_gds);
 CREATE INDEX ON mnf_app.app_spec (state);
 CREATE INDEX ON mnf_app.app_spec (id_stock_in);
+-- The lists of lines still to approve and of finished lines still to take into the
+-- warehouse stay a few hundred rows while the lines of past years pile up: indexes of
+-- just those rows keep them as quick in the fifth year as in the first.
+CREATE INDEX app_spec_unaccepted_idx ON mnf_app.app_spec (id_gds) WHERE NOT accept;
+CREATE INDEX app_spec_awaiting_stock_idx ON mnf_app.app_spec (state) WHERE accept_stock <> 2;
+-- Nearly every line ends taken into stock, so state and accept_stock counted apart
+-- guess the lines awaiting the warehouse several times too many, and the plan then
+-- reads the whole item catalogue; counted together the guess is right.
+CREATE STATISTICS mnf_app.app_spec_state_accept_stock (mcv) ON state, accept_stock
+    FROM mnf_app.app_spec;
 -- Work records and receipt lines name their request line by a numeric id (t_id), so the
 -- day's journal and a receipt order join the lines on id::numeric, which the primary key
 -- cannot serve; the included columns are all those lists read of a line, so a day or an
@@ -490,6 +506,8 @@ CREATE INDEX ON accounts_dep.smena (o_id);
 CREATE INDEX ON accounts_dep.smena (id_doc);
 CREATE INDEX ON accounts_dep.smena (id_doc_item);
 CREATE INDEX ON accounts_dep.h_tabel (w_id, smena, year, month);
+-- The timesheet reads one month of every worker.
+CREATE INDEX h_tabel_month_idx ON accounts_dep.h_tabel (year, month, smena);
 -- One timesheet row per worker, shift and month, whichever workstation writes it first.
 ALTER TABLE accounts_dep.h_tabel ADD CONSTRAINT h_tabel_cell_key UNIQUE (w_id, smena, month, year);
 CREATE INDEX ON accounts_dep.person_temp (id_smena);
@@ -501,6 +519,9 @@ CREATE INDEX ON stk_stocks.stock (id_app_spec);
 CREATE INDEX ON stk_stocks.stock_in (id_jur_pers);
 CREATE INDEX ON stk_stocks.stock_in (id_department);
 CREATE INDEX ON stk_stocks.spec_in (id_stock_in);
+-- The receipt orders count each order's lines not yet accepted: only those are indexed,
+-- so the count does not read the accepted lines of every order.
+CREATE INDEX spec_in_unaccepted_idx ON stk_stocks.spec_in (id_stock_in) WHERE NOT accept;
 CREATE INDEX ON stk_stocks.spec_in (id_gds);
 CREATE INDEX ON stk_stocks.spec_in (id_app_spec);
 CREATE INDEX ON stk_stocks.spec_in (id_purchase_spec);
@@ -518,8 +539,12 @@ CREATE INDEX ON stk_stocks.stk_move (d_date);
 CREATE INDEX ON stk_purchase.purchase_doc (id_app_doc);
 CREATE INDEX ON stk_purchase.purchase_doc (id_jur_person);
 CREATE INDEX ON stk_purchase.purchase_doc (id_person);
-CREATE INDEX ON stk_purchase.purchase_spec (id_purchase_doc);
+-- Each purchase request's total is summed from its lines in the index alone.
+CREATE INDEX purchase_spec_doc_total_idx ON stk_purchase.purchase_spec (id_purchase_doc)
+    INCLUDE (gds_price, cnt);
 CREATE INDEX ON stk_purchase.purchase_spec (id_gds);
+-- The lines being bought are a handful among every line ever received.
+CREATE INDEX purchase_spec_open_idx ON stk_purchase.purchase_spec (state) WHERE state <> 2;
 
 -- A request line has at most one blanks request and one purchase request, also when two
 -- workstations ask for it at the same moment.

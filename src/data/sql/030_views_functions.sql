@@ -10,7 +10,9 @@ SELECT d.id, d.s_caption
 -- Request lines with their item, unit, colour, needs and free stock; one row per
 -- line. Needs are for the whole ordered quantity, as they are reserved and issued.
 -- Free stock is count - reserve summed over every warehouse row of the item,
--- 0 when there is none, so the client's comparisons never meet NULL.
+-- 0 when there is none, so the client's comparisons never meet NULL. It is summed
+-- per line through the stock index: a few lines then cost the same however large
+-- the warehouses grow.
 CREATE VIEW mnf_app.v_app_spec AS
 SELECT as1.id,
        as1.id_app_doc,
@@ -36,13 +38,15 @@ SELECT as1.id,
        ii.massa::t_money                         AS massa_1gds,
        (ii.massa * as1.cnt)::t_money             AS gds_need,
        (ii.massa * as1.cnt)::t_money             AS massa_gds,
-       coalesce(sg.free, 0)::t_money             AS stk_gds,
+       coalesce((SELECT sum(s.count - s.reserve) FROM stk_stocks.stock s
+                  WHERE s.id_ii = gds.id_gds), 0)::t_money AS stk_gds,
        as1.id_ral,
        r.marka                                   AS ral_s_caption,
        ii.ral_cons,
        -- a line without a colour needs no paint, whatever the item's consumption
        (CASE WHEN as1.id_ral <> 0 THEN ii.ral_cons * as1.cnt ELSE 0 END)::t_money AS ral_need,
-       coalesce(sr.free, 0)::t_money             AS stk_ral,
+       coalesce((SELECT sum(s.count - s.reserve) FROM stk_stocks.stock s
+                  WHERE s.id_ii = as1.id_ral), 0)::t_money AS stk_ral,
        CASE WHEN ad.id_app_doc = 0 THEN NULL ELSE ad.id_app_doc END AS ad_id_app_doc,
        ad.id_app_spec,
        ad.d_date,
@@ -64,15 +68,25 @@ SELECT as1.id,
                           ORDER BY pt.id LIMIT 1),
                         0)::t_id AS id_gds) gds
   LEFT JOIN cmn_inventory_items.inventory_items g ON g.id = gds.id_gds
-  LEFT JOIN cmn_inventory_items.inventory_items r ON r.id = as1.id_ral
-  LEFT JOIN (SELECT s.id_ii, sum(s.count - s.reserve) AS free
-               FROM stk_stocks.stock s GROUP BY s.id_ii) sg ON sg.id_ii = gds.id_gds
-  LEFT JOIN (SELECT s.id_ii, sum(s.count - s.reserve) AS free
-               FROM stk_stocks.stock s GROUP BY s.id_ii) sr ON sr.id_ii = as1.id_ral;
+  LEFT JOIN cmn_inventory_items.inventory_items r ON r.id = as1.id_ral;
 
--- The requests-in-production window reads the same columns.
+-- The requests-in-production window reads the same columns for every line there is:
+-- the warehouses are summed once per item and joined, cheaper than once per line.
 CREATE VIEW mnf_app.v_app_spec55 AS
-SELECT * FROM mnf_app.v_app_spec;
+SELECT v.id, v.id_app_doc, v.id_ii, v.cnt, v.sum_all, v.done, v.cnt_done, v.shipped,
+       v.state, v.accept, v.accept_stock, v.price, v.cost_price, v.gds_price, v.job_price,
+       v.master_id, v.ii_s_caption, v.msm_s_caption, v.id_gds, v.id_type_gds,
+       v.gds_s_caption, v.massa_1gds, v.gds_need, v.massa_gds,
+       coalesce(sg.free, 0)::t_money AS stk_gds,
+       v.id_ral, v.ral_s_caption, v.ral_cons, v.ral_need,
+       coalesce(sr.free, 0)::t_money AS stk_ral,
+       v.ad_id_app_doc, v.id_app_spec, v.d_date, v.d_mnf, v.d_out, v.id_person,
+       v.id_jur_person, v.yesno, v.yesno_stk
+  FROM mnf_app.v_app_spec v
+  LEFT JOIN (SELECT s.id_ii, sum(s.count - s.reserve) AS free
+               FROM stk_stocks.stock s GROUP BY s.id_ii) sg ON sg.id_ii = v.id_gds
+  LEFT JOIN (SELECT s.id_ii, sum(s.count - s.reserve) AS free
+               FROM stk_stocks.stock s GROUP BY s.id_ii) sr ON sr.id_ii = v.id_ral;
 
 -- Empties every table of one schema in a single statement, so references between
 -- the schema's own tables do not get in the way. Runs with the caller's rights:
