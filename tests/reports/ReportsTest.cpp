@@ -344,11 +344,13 @@ QStringList texts(const db::Query& query, const QString& field)
 TEST_F(ReportsTest, ALongPeriodSummedMonthByMonthEqualsOneStatementOverIt)
 {
     // January's clip is a third record of 16.67 for Борисов (50.01, not round(3 × 16.6665));
-    // Васильев's 0.1 and 0.2 pieces of January and February are 0.3, not 0.30000000000000004;
+    // Васильев's 0.1 and 0.2 clips trimmed in January and February are 0.3, not
+    // 0.30000000000000004;
     // December's brigade is divided, each member 5 h and 30.00; two records lie outside 2026.
     record(borisov, clip, clipCut, "3.3333", 7, 2, 8, "2026-01-12", 1);
-    record(vasiliev, product, productCut, "5", 0.1, 0, 1, "2026-01-13", 1);
-    record(vasiliev, product, productCut, "5", 0.2, 0, 1, "2026-02-10", 1);
+    const long long clipTrim = operation(clip, operationType("Зачистка"), 2, "5");
+    record(vasiliev, clip, clipTrim, "5", 0.1, 0, 1, "2026-01-13", 1);
+    record(vasiliev, clip, clipTrim, "5", 0.2, 0, 1, "2026-02-10", 1);
     const long long brigade = record(borisov, product, productBend, "7.5", 9, 1, 5, "2026-12-01", 2);
     exec(QStringLiteral("insert into accounts_dep.person_temp(id_smena, id_person) values (%1, %2)")
                  .arg(brigade)
@@ -403,14 +405,16 @@ TEST_F(ReportsTest, ALongPeriodSummedMonthByMonthEqualsOneStatementOverIt)
         EXPECT_EQ(columnTexts(w, "summa"), QStringList({"120", "80,01", "56,5"}));
         EXPECT_EQ(f.lb_total->text(),
                   QStringLiteral("Итого: штук 58,3, брак 8, часов 57, к оплате 256,51 р."));
-        EXPECT_EQ(columnTexts(p, "marka"), QStringList({"Кронштейн", "Кронштейн", "Скоба"}));
-        EXPECT_EQ(columnTexts(p, "vid_oper"), QStringList({"Резка", "Гибка", "Резка"}));
-        EXPECT_EQ(columnTexts(p, "kol_vo"), QStringList({"24,3", "13", "21"}));
-        EXPECT_EQ(columnTexts(p, "brak"), QStringList({"1", "1", "6"}));
-        EXPECT_EQ(columnTexts(p, "summa"), QStringList({"116,5", "90", "50,01"}));
+        EXPECT_EQ(columnTexts(p, "marka"),
+                  QStringList({"Кронштейн", "Кронштейн", "Скоба", "Скоба"}));
+        EXPECT_EQ(columnTexts(p, "vid_oper"), QStringList({"Резка", "Гибка", "Резка", "Зачистка"}));
+        EXPECT_EQ(columnTexts(p, "kol_vo"), QStringList({"24", "13", "21", "0,3"}));
+        EXPECT_EQ(columnTexts(p, "brak"), QStringList({"1", "1", "6", "0"}));
+        EXPECT_EQ(columnTexts(p, "summa"), QStringList({"115", "90", "50,01", "1,5"}));
         EXPECT_EQ(bars(f.chart_workers, "К оплате"), QList<qreal>({120, 80.01, 56.5}));
-        EXPECT_EQ(bars(f.chart_products, "Резка"), QList<qreal>({24.3, 21}));
+        EXPECT_EQ(bars(f.chart_products, "Резка"), QList<qreal>({24, 21}));
         EXPECT_EQ(bars(f.chart_products, "Гибка"), QList<qreal>({13, 0}));
+        EXPECT_EQ(bars(f.chart_products, "Зачистка"), QList<qreal>({0, 0.3}));
     });
 }
 
