@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QSet>
 #include <QTabWidget>
 #include <QtCharts/QBarCategoryAxis>
 #include <QtCharts/QBarSeries>
@@ -269,7 +270,9 @@ void TWorkSummaryReport::drawCharts()
              {{QStringLiteral("К оплате"), pay}});
 
     // Pieces of each operation by product: a bar set an operation.
+    // A year has thousands of products: a set, not a search of the list for each row.
     QStringList products;
+    QSet<QString> seen;
     std::map<QString, std::map<QString, qreal>> byOperation;
     const int marka = by_product->fieldIndex(QStringLiteral("marka"));
     const int operation = by_product->fieldIndex(QStringLiteral("vid_oper"));
@@ -277,8 +280,10 @@ void TWorkSummaryReport::drawCharts()
     for (int r = 0; r < by_product->RecordCount(); ++r) {
         const uint32_t row = by_product->rowAt(r);
         const QString product = by_product->rows().column(marka).display(row);
-        if (!products.contains(product))
+        if (!seen.contains(product)) {
+            seen.insert(product);
             products << product;
+        }
         byOperation[by_product->rows().column(operation).display(row)][product] +=
                 by_product->rows().column(pieces).number(row);
     }
