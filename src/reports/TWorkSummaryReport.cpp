@@ -1,9 +1,14 @@
 #include "TWorkSummaryReport.h"
 
+#include "MonthSlices.h"
+
+#include <QApplication>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLocale>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QSet>
 #include <QTabWidget>
 #include <QtCharts/QBarCategoryAxis>
 #include <QtCharts/QBarSeries>
@@ -79,24 +84,26 @@ TWorkSummaryReport::TWorkSummaryReport(QWidget* parent)
     const QString period = QStringLiteral(" where s.data between :d_from and :d_to ");
     by_worker = new db::Query(DataModule6->ADO_DB, this);
     by_worker->setObjectName(QStringLiteral("by_worker"));
-    by_worker->setSQL(QStringLiteral(
-                          "select s.w_id, p.s_caption as fio, sum(s.kol_vo) as kol_vo, "
-                          "sum(s.brak) as brak, sum(s.\"time\") as hours, sum(%1) as summa "
-                          "from accounts_dep.smena s join cmn_contractor.person p on p.id = s.w_id"
-                          "%2group by s.w_id, p.s_caption order by p.s_caption, s.w_id")
-                          .arg(QLatin1String(kPay), period));
+    workerSql_ = QStringLiteral(
+            "select s.w_id, p.s_caption as fio, sum(s.kol_vo) as kol_vo, "
+            "sum(s.brak) as brak, sum(s.\"time\") as hours, sum(%1) as summa "
+            "from accounts_dep.smena s join cmn_contractor.person p on p.id = s.w_id"
+            "%2group by s.w_id, p.s_caption order by p.s_caption, s.w_id")
+            .arg(QLatin1String(kPay), period);
     by_product = new db::Query(DataModule6->ADO_DB, this);
     by_product->setObjectName(QStringLiteral("by_product"));
-    // Operations of a product in the order of its process.
-    by_product->setSQL(QStringLiteral(
-                           "select s.i_id, ii.marka, coalesce(ot.s_caption, '') as vid_oper, "
-                           "sum(s.kol_vo) as kol_vo, sum(s.brak) as brak, sum(%1) as summa "
-                           "from accounts_dep.smena s join cmn_inventory_items.inventory_items ii "
-                           "on ii.id = s.i_id left join mnf_operation.operation o on o.id = s.o_id "
-                           "left join mnf_operation.operation_type ot on ot.id = o.id_type"
-                           "%2group by s.i_id, ii.marka, ot.s_caption "
-                           "order by ii.marka, s.i_id, min(o.orderby), ot.s_caption")
-                           .arg(QLatin1String(kPay), period));
+    // Operations of a product in the order of its process; the order and the bare caption
+    // are columns too, so that months summed apart sort as the whole period does.
+    productSql_ = QStringLiteral(
+            "select s.i_id, ii.marka, coalesce(ot.s_caption, '') as vid_oper, "
+            "ot.s_caption as oper, min(o.orderby) as orderby, "
+            "sum(s.kol_vo) as kol_vo, sum(s.brak) as brak, sum(%1) as summa "
+            "from accounts_dep.smena s join cmn_inventory_items.inventory_items ii "
+            "on ii.id = s.i_id left join mnf_operation.operation o on o.id = s.o_id "
+            "left join mnf_operation.operation_type ot on ot.id = o.id_type"
+            "%2group by s.i_id, ii.marka, ot.s_caption "
+            "order by ii.marka, s.i_id, min(o.orderby), ot.s_caption")
+            .arg(QLatin1String(kPay), period);
 
     d_from = ui::make<QDateEdit>(this, "d_from");
     d_to = ui::make<QDateEdit>(this, "d_to");
@@ -159,33 +166,87 @@ void TWorkSummaryReport::browse()
 
 void TWorkSummaryReport::Button1Click()
 {
-    if (d_to->date() < d_from->date()) {
+    const QDate from = d_from->date();
+    const QDate to = d_to->date();
+    if (to < from) {
         ui::showError(QString::fromUtf8(kPeriodReversed));
         return;
     }
-    for (db::Query* q : {by_worker, by_product}) {
-        q->Close();
-        q->setParam(QStringLiteral("d_from"), d_from->date());
-        q->setParam(QStringLiteral("d_to"), d_to->date());
-        q->Open();
+    if (!worthSlicing(from, to)) {
+        formWhole(by_worker, workerSql_, {from, to});
+        formWhole(by_product, productSql_, {from, to});
+    } else if (!formByMonths(from, to)) {
+        return;
     }
-    formedFrom_ = d_from->date();
-    formedTo_ = d_to->date();
-    double pieces = 0, defects = 0, hours = 0, pay = 0;
+    formedFrom_ = from;
+    formedTo_ = to;
+    showTotals();
+    drawCharts();
+}
+
+void TWorkSummaryReport::formWhole(db::Query* query, const QString& sql, const Slice& period)
+{
+    query->Close();
+    query->setSQL(sql);
+    query->setParam(QStringLiteral("d_from"), period.from);
+    query->setParam(QStringLiteral("d_to"), period.to);
+    query->Open();
+}
+
+bool TWorkSummaryReport::formByMonths(const QDate& from, const QDate& to)
+{
+    const std::vector<Slice> months = monthSlices(from, to);
+    QProgressDialog progress(QStringLiteral("Сводный отчет по месяцам…"), QStringLiteral("Отмена"),
+                             0, int(months.size()), this);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    // Pieces and hours add up, and so does pay, being rounded a record: the months' sums are
+    // the period's.
+    SlicedSums workers({QStringLiteral("kol_vo"), QStringLiteral("brak"), QStringLiteral("hours"),
+                        QStringLiteral("summa")});
+    SlicedSums products({QStringLiteral("kol_vo"), QStringLiteral("brak"), QStringLiteral("summa")},
+                        {QStringLiteral("orderby")});
+    db::Query slice(DataModule6->ADO_DB);
+    for (size_t done = 0; done < months.size(); ++done) {
+        progress.setValue(int(done));
+        QApplication::processEvents();
+        // Stopped: the report last formed stays as it was.
+        if (progress.wasCanceled())
+            return false;
+        formWhole(&slice, workerSql_, months[done]);
+        workers.add(slice);
+        formWhole(&slice, productSql_, months[done]);
+        products.add(slice);
+    }
+    progress.setValue(int(months.size()));
+    showRows(by_worker, workers.sql(QStringLiteral("fio, w_id")));
+    showRows(by_product, products.sql(QStringLiteral("marka, i_id, orderby, oper")));
+    return true;
+}
+
+void TWorkSummaryReport::showRows(db::Query* query, const QString& sql)
+{
+    query->Close();
+    query->setSQL(sql);
+    query->Open();
+}
+
+void TWorkSummaryReport::showTotals()
+{
+    ExactSum pieces, defects, hours, pay;
     for (by_worker->First(); !by_worker->Eof(); by_worker->Next()) {
-        pieces += by_worker->FieldByName(QStringLiteral("kol_vo")).asFloat();
-        defects += by_worker->FieldByName(QStringLiteral("brak")).asFloat();
-        hours += by_worker->FieldByName(QStringLiteral("hours")).asFloat();
-        pay += by_worker->FieldByName(QStringLiteral("summa")).asFloat();
+        pieces.add(by_worker->FieldByName(QStringLiteral("kol_vo")).asFloat());
+        defects.add(by_worker->FieldByName(QStringLiteral("brak")).asFloat());
+        hours.add(by_worker->FieldByName(QStringLiteral("hours")).asFloat());
+        pay.add(by_worker->FieldByName(QStringLiteral("summa")).asFloat());
     }
     by_worker->First();
     const QLocale russian(QLocale::Russian);
     lb_total->setText(QStringLiteral("Итого: штук %1, брак %2, часов %3, к оплате %4 р.")
-                          .arg(russian.toString(pieces, 'f', QLocale::FloatingPointShortest),
-                               russian.toString(defects, 'f', QLocale::FloatingPointShortest),
-                               russian.toString(hours, 'f', QLocale::FloatingPointShortest),
-                               russian.toString(pay, 'f', 2)));
-    drawCharts();
+                          .arg(russian.toString(pieces.value(), 'f', QLocale::FloatingPointShortest),
+                               russian.toString(defects.value(), 'f', QLocale::FloatingPointShortest),
+                               russian.toString(hours.value(), 'f', QLocale::FloatingPointShortest),
+                               russian.toString(pay.value(), 'f', 2)));
 }
 
 void TWorkSummaryReport::drawCharts()
@@ -209,7 +270,9 @@ void TWorkSummaryReport::drawCharts()
              {{QStringLiteral("К оплате"), pay}});
 
     // Pieces of each operation by product: a bar set an operation.
+    // A year has thousands of products: a set, not a search of the list for each row.
     QStringList products;
+    QSet<QString> seen;
     std::map<QString, std::map<QString, qreal>> byOperation;
     const int marka = by_product->fieldIndex(QStringLiteral("marka"));
     const int operation = by_product->fieldIndex(QStringLiteral("vid_oper"));
@@ -217,8 +280,10 @@ void TWorkSummaryReport::drawCharts()
     for (int r = 0; r < by_product->RecordCount(); ++r) {
         const uint32_t row = by_product->rowAt(r);
         const QString product = by_product->rows().column(marka).display(row);
-        if (!products.contains(product))
+        if (!seen.contains(product)) {
+            seen.insert(product);
             products << product;
+        }
         byOperation[by_product->rows().column(operation).display(row)][product] +=
                 by_product->rows().column(pieces).number(row);
     }

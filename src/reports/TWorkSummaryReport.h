@@ -9,6 +9,7 @@ class QDateEdit;
 class QLabel;
 class QPushButton;
 class QTabWidget;
+struct Slice;
 namespace db {
 class Query;
 }
@@ -52,8 +53,15 @@ public:
     void Button3Click();
 
 private:
+    void formWhole(db::Query* query, const QString& sql, const Slice& period);
+    // False when the user stopped it; the lists are then as they were.
+    bool formByMonths(const QDate& from, const QDate& to);
+    void showRows(db::Query* query, const QString& sql);
+    void showTotals();
     ui::PrintedReport printed() const;
     void drawCharts();
+    QString workerSql_;
+    QString productSql_;
     QDate formedFrom_;
     QDate formedTo_;
 };

@@ -7,20 +7,24 @@
 #include "TTimesheetReport.h"
 #include "TWorkSummaryReport.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtCharts/QBarCategoryAxis>
 #include <QtCharts/QBarSeries>
 #include <QtCharts/QBarSet>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
 #include <db/Query.h>
+#include <db/StatementObserver.h>
 #include <ui/DataGrid.h>
 #include <ui/GridPrint.h>
 #include <ui/MessageBox.h>
@@ -75,6 +79,9 @@ protected:
         record(andreev, bracket, bracketCut, "5", 5, 0, 2, "2026-04-01", 1);
         product = bracket;
         productCut = bracketCut;
+        productBend = bracketBend;
+        this->clip = clip;
+        this->clipCut = clipCut;
     }
 
     long long item(const char* marka)
@@ -101,7 +108,7 @@ protected:
     }
     // A record as the journal writes it, with its worker's timesheet cell kept.
     long long record(long long worker, long long product, long long op, const char* price,
-                     int pieces, int defects, int hours, const char* date, int shift)
+                     double pieces, int defects, int hours, const char* date, int shift)
     {
         const long long id = number(
                 QStringLiteral("insert into accounts_dep.smena(w_id, i_id, o_id, cena, kol_vo, "
@@ -162,7 +169,7 @@ protected:
     }
 
     long long andreev = 0, borisov = 0, vasiliev = 0;
-    long long product = 0, productCut = 0;
+    long long product = 0, productCut = 0, productBend = 0, clip = 0, clipCut = 0;
 };
 
 TEST_F(ReportsTest, TimesheetOfAMonthByShiftWithDayTotals)
@@ -285,6 +292,161 @@ TEST_F(ReportsTest, NamesakesKeepABarEach)
                 f.chart_workers->chart()->axes(Qt::Horizontal).first());
         EXPECT_EQ(names->categories(), QStringList({"Андреев", "Андреев П.П."}));
         EXPECT_EQ(bars(f.chart_workers, "К оплате"), QList<qreal>({10, 15}));
+    });
+}
+
+// What a user sees of a report's progress while it runs, and the statements it reads the
+// journal with; presses "Отмена" once the dialog has shown `cancelAt` months done.
+class ProgressWatch {
+public:
+    explicit ProgressWatch(int cancelAt = -1)
+    {
+        timer.setInterval(0);
+        QObject::connect(&timer, &QTimer::timeout, [this, cancelAt] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* progress = qobject_cast<QProgressDialog*>(w)) {
+                    shown = shown || progress->isVisible();
+                    months = progress->maximum();
+                    if (progress->value() > done)
+                        done = progress->value();
+                    if (cancelAt >= 0 && progress->value() >= cancelAt)
+                        progress->cancel();
+                }
+        });
+        timer.start();
+        previous = db::setStatementObserver([this](const QString& sql) {
+            if (sql.contains(QStringLiteral("accounts_dep.smena")))
+                ++journalReads;
+        });
+    }
+    ~ProgressWatch() { db::setStatementObserver(previous); }
+
+    bool shown = false;
+    int months = 0;
+    int done = 0;
+    int journalReads = 0;
+
+private:
+    QTimer timer;
+    db::StatementObserver previous;
+};
+
+// The texts of a column of a query as a grid shows them.
+QStringList texts(const db::Query& query, const QString& field)
+{
+    QStringList values;
+    const db::Column& column = query.rows().column(query.fieldIndex(field));
+    for (int r = 0; r < query.RecordCount(); ++r)
+        values << column.display(query.rowAt(r));
+    return values;
+}
+
+TEST_F(ReportsTest, ALongPeriodSummedMonthByMonthEqualsOneStatementOverIt)
+{
+    // January's clip is a third record of 16.67 for Борисов (50.01, not round(3 × 16.6665));
+    // Васильев's 0.1 and 0.2 clips trimmed in January and February are 0.3, not
+    // 0.30000000000000004;
+    // December's brigade is divided, each member 5 h and 30.00; two records lie outside 2026.
+    record(borisov, clip, clipCut, "3.3333", 7, 2, 8, "2026-01-12", 1);
+    const long long clipTrim = operation(clip, operationType("Зачистка"), 2, "5");
+    record(vasiliev, clip, clipTrim, "5", 0.1, 0, 1, "2026-01-13", 1);
+    record(vasiliev, clip, clipTrim, "5", 0.2, 0, 1, "2026-02-10", 1);
+    const long long brigade = record(borisov, product, productBend, "7.5", 9, 1, 5, "2026-12-01", 2);
+    exec(QStringLiteral("insert into accounts_dep.person_temp(id_smena, id_person) values (%1, %2)")
+                 .arg(brigade)
+                 .arg(vasiliev));
+    ASSERT_EQ(number(QStringLiteral("select accounts_dep.divide_between_person(%1)").arg(brigade)), 1);
+    record(andreev, product, productCut, "5", 3, 0, 1, "2025-12-31", 1);
+    record(andreev, product, productCut, "5", 3, 0, 1, "2027-01-01", 1);
+
+    summary(QDate(2026, 3, 1), QDate(2026, 3, 31), [&](TWorkSummaryReport& f) {
+        // The statements of a month are those of any period in one piece.
+        const QString byWorker = f.by_worker->sqlText();
+        const QString byProduct = f.by_product->sqlText();
+        const ui::DataGrid& w = *f.DBGrid1;
+        const ui::DataGrid& p = *f.DBGrid2;
+
+        struct Case {
+            QDate from, to;
+            int months;  // 0: one statement, no progress shown
+        };
+        for (const Case& c : {Case{QDate(2026, 3, 15), QDate(2026, 4, 14), 0},
+                              Case{QDate(2026, 3, 1), QDate(2026, 4, 1), 2},
+                              Case{QDate(2026, 2, 10), QDate(2026, 12, 1), 11},
+                              Case{QDate(2025, 5, 1), QDate(2025, 12, 30), 8},
+                              Case{QDate(2026, 1, 1), QDate(2026, 12, 31), 12}}) {
+            SCOPED_TRACE(c.from.toString(Qt::ISODate).toStdString() + " – "
+                         + c.to.toString(Qt::ISODate).toStdString());
+            ProgressWatch watch;
+            f.d_from->setDate(c.from);
+            f.d_to->setDate(c.to);
+            f.Button1->click();
+            EXPECT_EQ(watch.shown, c.months > 0);
+            EXPECT_EQ(watch.months, c.months);
+            EXPECT_EQ(watch.journalReads, 2 * std::max(c.months, 1));
+
+            for (const auto& [grid, sql] : {std::pair{&w, byWorker}, std::pair{&p, byProduct}}) {
+                db::Query whole(&connection());
+                whole.setSQL(sql);
+                whole.setParam("d_from", c.from);
+                whole.setParam("d_to", c.to);
+                whole.Open();
+                for (const QString& field : {"fio", "marka", "vid_oper", "kol_vo", "brak", "hours", "summa"})
+                    if (whole.hasField(field))
+                        EXPECT_EQ(columnTexts(*grid, field), texts(whole, field)) << field.toStdString();
+            }
+        }
+
+        // The last, the year 2026, by hand.
+        EXPECT_EQ(columnTexts(w, "fio"), QStringList({"Андреев А.А.", "Борисов Б.Б.", "Васильев В.В."}));
+        EXPECT_EQ(columnTexts(w, "kol_vo"), QStringList({"23", "26", "9,3"}));
+        EXPECT_EQ(columnTexts(w, "brak"), QStringList({"1", "7", "0"}));
+        EXPECT_EQ(columnTexts(w, "hours"), QStringList({"19", "25", "13"}));
+        EXPECT_EQ(columnTexts(w, "summa"), QStringList({"120", "80,01", "56,5"}));
+        EXPECT_EQ(f.lb_total->text(),
+                  QStringLiteral("Итого: штук 58,3, брак 8, часов 57, к оплате 256,51 р."));
+        EXPECT_EQ(columnTexts(p, "marka"),
+                  QStringList({"Кронштейн", "Кронштейн", "Скоба", "Скоба"}));
+        EXPECT_EQ(columnTexts(p, "vid_oper"), QStringList({"Резка", "Гибка", "Резка", "Зачистка"}));
+        EXPECT_EQ(columnTexts(p, "kol_vo"), QStringList({"24", "13", "21", "0,3"}));
+        EXPECT_EQ(columnTexts(p, "brak"), QStringList({"1", "1", "6", "0"}));
+        EXPECT_EQ(columnTexts(p, "summa"), QStringList({"115", "90", "50,01", "1,5"}));
+        EXPECT_EQ(bars(f.chart_workers, "К оплате"), QList<qreal>({120, 80.01, 56.5}));
+        EXPECT_EQ(bars(f.chart_products, "Резка"), QList<qreal>({24, 21}));
+        EXPECT_EQ(bars(f.chart_products, "Гибка"), QList<qreal>({13, 0}));
+        EXPECT_EQ(bars(f.chart_products, "Зачистка"), QList<qreal>({0, 0.3}));
+    });
+}
+
+TEST_F(ReportsTest, ALongPeriodStoppedLeavesTheReportBefore)
+{
+    summary(QDate(2026, 3, 1), QDate(2026, 3, 31), [&](TWorkSummaryReport& f) {
+        const QStringList pay = columnTexts(*f.DBGrid1, "summa");
+        const QStringList pieces = columnTexts(*f.DBGrid2, "kol_vo");
+        const QString total = f.lb_total->text();
+        const QList<qreal> bars = this->bars(f.chart_workers, "К оплате");
+        ASSERT_EQ(pay, QStringList({"95", "33,34", "25"}));
+
+        f.d_from->setDate(QDate(2026, 1, 1));
+        f.d_to->setDate(QDate(2026, 12, 31));
+        {
+            // Stopped once the first month is read: no further month is, and no box says so.
+            ProgressWatch watch(1);
+            f.Button1->click();
+            EXPECT_EQ(watch.done, 1);
+            EXPECT_EQ(watch.months, 12);
+            EXPECT_EQ(watch.journalReads, 2);
+        }
+        EXPECT_EQ(columnTexts(*f.DBGrid1, "summa"), pay);
+        EXPECT_EQ(columnTexts(*f.DBGrid2, "kol_vo"), pieces);
+        EXPECT_EQ(f.lb_total->text(), total);
+        EXPECT_EQ(this->bars(f.chart_workers, "К оплате"), bars);
+
+        // Asked again, the year is formed to its end.
+        ProgressWatch watch;
+        f.Button1->click();
+        EXPECT_EQ(watch.months, 12);
+        EXPECT_EQ(columnTexts(*f.DBGrid1, "summa"), QStringList({"120", "33,34", "25"}));
     });
 }
 
