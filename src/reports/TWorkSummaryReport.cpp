@@ -212,8 +212,8 @@ bool TWorkSummaryReport::formByMonths(const QDate& from, const QDate& to)
     progress.setMinimumDuration(0);
     db::Connection& connection = *DataModule6->ADO_DB;
     try {
-        // One snapshot for every month and the final read: a record written meanwhile is
-        // counted in both lists or in neither.
+        // One snapshot for every month and the final read: a record written meanwhile is in
+        // neither list, never in one of them only.
         db::Transaction tx(connection);
         db::Command run(&connection);
         run.Execute(QStringLiteral("set transaction isolation level repeatable read"));
