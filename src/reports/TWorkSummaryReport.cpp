@@ -17,6 +17,9 @@
 #include <QtCharts/QChartView>
 #include <QtCharts/QValueAxis>
 #include <TDataModule6.h>
+#include <cmath>
+#include <db/Command.h>
+#include <db/Connection.h>
 #include <db/Query.h>
 #include <map>
 #include <ui/DataGrid.h>
@@ -41,6 +44,13 @@ QChartView* chartView(QWidget* parent, const char* name)
     view->setMinimumWidth(380);
     return view;
 }
+
+// The month parts of a long period, one table a list, of the session.
+const char* const kWorkerMonths = "report_worker_months";
+const char* const kProductMonths = "report_product_months";
+
+// "Отмена" pressed: leaves the run's transaction, which takes its month parts with it.
+struct Stopped {};
 
 // Bars of one value a category, one set a series name; the chart is drawn anew.
 void drawBars(QChartView* view, const QString& title, const QStringList& categories,
@@ -200,27 +210,55 @@ bool TWorkSummaryReport::formByMonths(const QDate& from, const QDate& to)
                              0, int(months.size()), this);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(0);
-    // Pieces and hours add up, and so does pay, being rounded a record: the months' sums are
-    // the period's.
-    SlicedSums workers({QStringLiteral("kol_vo"), QStringLiteral("brak"), QStringLiteral("hours"),
-                        QStringLiteral("summa")});
-    SlicedSums products({QStringLiteral("kol_vo"), QStringLiteral("brak"), QStringLiteral("summa")},
-                        {QStringLiteral("orderby")});
-    db::Query slice(DataModule6->ADO_DB);
-    for (size_t done = 0; done < months.size(); ++done) {
-        progress.setValue(int(done));
-        QApplication::processEvents();
-        // Stopped: the report last formed stays as it was.
-        if (progress.wasCanceled())
-            return false;
-        formWhole(&slice, workerSql_, months[done]);
-        workers.add(slice);
-        formWhole(&slice, productSql_, months[done]);
-        products.add(slice);
+    db::Connection& connection = *DataModule6->ADO_DB;
+    try {
+        // One snapshot for every month and the final read: a record written meanwhile is in
+        // neither list, never in one of them only.
+        db::Transaction tx(connection);
+        db::Command run(&connection);
+        run.Execute(QStringLiteral("set transaction isolation level repeatable read"));
+        // Kept past the commit, so that the grids can read their rows again; a stopped run
+        // rolls back and leaves them as they were.
+        run.Execute(QStringLiteral(
+                "create temporary table if not exists %1 (w_id integer, fio varchar(254), "
+                "kol_vo numeric, brak bigint, hours bigint, summa numeric) "
+                "on commit preserve rows; "
+                "create temporary table if not exists %2 (i_id integer, marka varchar(254), "
+                "vid_oper varchar(254), oper varchar(254), orderby integer, kol_vo numeric, "
+                "brak bigint, summa numeric) on commit preserve rows; "
+                "truncate %1, %2")
+                            .arg(QLatin1String(kWorkerMonths), QLatin1String(kProductMonths)));
+        db::Query month(&connection);
+        for (size_t done = 0; done < months.size(); ++done) {
+            progress.setValue(int(done));
+            QApplication::processEvents();
+            if (progress.wasCanceled())
+                throw Stopped{};
+            for (const auto& [table, sql] : {std::pair{kWorkerMonths, workerSql_},
+                                             std::pair{kProductMonths, productSql_}}) {
+                month.setSQL(QStringLiteral("insert into %1 ").arg(QLatin1String(table)) + sql);
+                month.setParam(QStringLiteral("d_from"), months[done].from);
+                month.setParam(QStringLiteral("d_to"), months[done].to);
+                month.ExecSQL();
+            }
+        }
+        progress.setValue(int(months.size()));
+        // Pieces and hours add up, and so does pay, being rounded a record: the months' sums
+        // are the period's, ordered as the one statement orders them.
+        showRows(by_worker,
+                 QStringLiteral("select w_id, fio, sum(kol_vo) as kol_vo, sum(brak) as brak, "
+                                "sum(hours) as hours, sum(summa) as summa from %1 "
+                                "group by w_id, fio order by fio, w_id")
+                         .arg(QLatin1String(kWorkerMonths)));
+        showRows(by_product,
+                 QStringLiteral("select i_id, marka, vid_oper, oper, min(orderby) as orderby, "
+                                "sum(kol_vo) as kol_vo, sum(brak) as brak, sum(summa) as summa "
+                                "from %1 group by i_id, marka, vid_oper, oper "
+                                "order by marka, i_id, min(orderby), oper")
+                         .arg(QLatin1String(kProductMonths)));
+    } catch (const Stopped&) {
+        return false;
     }
-    progress.setValue(int(months.size()));
-    showRows(by_worker, workers.sql(QStringLiteral("fio, w_id")));
-    showRows(by_product, products.sql(QStringLiteral("marka, i_id, orderby, oper")));
     return true;
 }
 
@@ -233,20 +271,23 @@ void TWorkSummaryReport::showRows(db::Query* query, const QString& sql)
 
 void TWorkSummaryReport::showTotals()
 {
-    ExactSum pieces, defects, hours, pay;
+    double pieces = 0, defects = 0, hours = 0, pay = 0;
     for (by_worker->First(); !by_worker->Eof(); by_worker->Next()) {
-        pieces.add(by_worker->FieldByName(QStringLiteral("kol_vo")).asFloat());
-        defects.add(by_worker->FieldByName(QStringLiteral("brak")).asFloat());
-        hours.add(by_worker->FieldByName(QStringLiteral("hours")).asFloat());
-        pay.add(by_worker->FieldByName(QStringLiteral("summa")).asFloat());
+        pieces += by_worker->FieldByName(QStringLiteral("kol_vo")).asFloat();
+        defects += by_worker->FieldByName(QStringLiteral("brak")).asFloat();
+        hours += by_worker->FieldByName(QStringLiteral("hours")).asFloat();
+        pay += by_worker->FieldByName(QStringLiteral("summa")).asFloat();
     }
     by_worker->First();
+    // Pieces have a few decimals at most: millionths drop the doubles' noise (58.3, not
+    // 58.300000000000004); hours and defects are whole, pay is shown in kopecks.
+    pieces = std::round(pieces * 1e6) / 1e6;
     const QLocale russian(QLocale::Russian);
     lb_total->setText(QStringLiteral("Итого: штук %1, брак %2, часов %3, к оплате %4 р.")
-                          .arg(russian.toString(pieces.value(), 'f', QLocale::FloatingPointShortest),
-                               russian.toString(defects.value(), 'f', QLocale::FloatingPointShortest),
-                               russian.toString(hours.value(), 'f', QLocale::FloatingPointShortest),
-                               russian.toString(pay.value(), 'f', 2)));
+                          .arg(russian.toString(pieces, 'f', QLocale::FloatingPointShortest),
+                               russian.toString(defects, 'f', QLocale::FloatingPointShortest),
+                               russian.toString(hours, 'f', QLocale::FloatingPointShortest),
+                               russian.toString(pay, 'f', 2)));
 }
 
 void TWorkSummaryReport::drawCharts()

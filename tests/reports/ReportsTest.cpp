@@ -1,7 +1,9 @@
 // The timesheet and the summary of shift work over a small journal whose pay and hours are
 // known by hand.
 #include "AppFixture.h"
+#include "Gestures.h"
 #include "SpreadsheetFile.h"
+#include "TestDatabase.h"
 
 #include "TForm1.h"
 #include "TTimesheetReport.h"
@@ -23,6 +25,8 @@
 #include <QtCharts/QBarSet>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
+#include <TDataModule6.h>
+#include <db/Command.h>
 #include <db/Query.h>
 #include <db/StatementObserver.h>
 #include <ui/DataGrid.h>
@@ -429,6 +433,9 @@ TEST_F(ReportsTest, ALongPeriodStoppedLeavesTheReportBefore)
 
         f.d_from->setDate(QDate(2026, 1, 1));
         f.d_to->setDate(QDate(2026, 12, 31));
+        int reopened = 0;
+        for (db::Query* q : {f.by_worker, f.by_product})
+            QObject::connect(q, &db::Query::opened, q, [&] { ++reopened; });
         {
             // Stopped once the first month is read: no further month is, and no box says so.
             ProgressWatch watch(1);
@@ -437,16 +444,82 @@ TEST_F(ReportsTest, ALongPeriodStoppedLeavesTheReportBefore)
             EXPECT_EQ(watch.months, 12);
             EXPECT_EQ(watch.journalReads, 2);
         }
+        EXPECT_EQ(reopened, 0);
+        EXPECT_FALSE(DataModule6->ADO_DB->inTransaction());
         EXPECT_EQ(columnTexts(*f.DBGrid1, "summa"), pay);
         EXPECT_EQ(columnTexts(*f.DBGrid2, "kol_vo"), pieces);
         EXPECT_EQ(f.lb_total->text(), total);
         EXPECT_EQ(this->bars(f.chart_workers, "К оплате"), bars);
 
         // Asked again, the year is formed to its end.
-        ProgressWatch watch;
+        {
+            ProgressWatch watch;
+            f.Button1->click();
+            EXPECT_EQ(watch.months, 12);
+        }
+        const QStringList year = columnTexts(*f.DBGrid1, "summa");
+        const QStringList yearPieces = columnTexts(*f.DBGrid2, "kol_vo");
+        EXPECT_EQ(year, QStringList({"120", "33,34", "25"}));
+
+        // A longer period stopped half-way: the year's rows, read again, are still the year's.
+        f.d_from->setDate(QDate(2025, 1, 1));
+        {
+            ProgressWatch watch(6);
+            f.Button1->click();
+            EXPECT_EQ(watch.done, 6);
+        }
+        f.by_worker->Refresh();
+        f.by_product->Refresh();
+        EXPECT_EQ(columnTexts(*f.DBGrid1, "summa"), year);
+        EXPECT_EQ(columnTexts(*f.DBGrid2, "kol_vo"), yearPieces);
+    });
+}
+
+// The months of a long period and the final read see the journal as it was when the run
+// began: a record written by another workstation meanwhile is in neither list, not in one of
+// them. The master, as a user who sees the report, may keep the month parts.
+TEST_F(ReportsTest, ALongPeriodIsOneMomentOfTheJournal)
+{
+    DataModule6->ADO_DB->Close();
+    DataModule6->ADO_DB->setConnectionString(
+            testdb::connectionString(databaseName())
+                    .replace("UID=" + testdb::user() + ";PWD=" + testdb::password() + ";",
+                             "UID=master;PWD=master1;"));
+    DataModule6->ADO_DB->Open();
+    const std::unique_ptr<db::Connection> other = workstation();
+    summary(QDate(2026, 3, 1), QDate(2026, 3, 31), [&](TWorkSummaryReport& f) {
+        f.d_from->setDate(QDate(2026, 3, 1));
+        f.d_to->setDate(QDate(2026, 12, 31));
+        // Written just as March's products are read, March's workers being read already:
+        // a March record and a December one.
+        bool written = false;
+        const db::StatementObserver previous = db::setStatementObserver(
+                [&](const QString& sql) {
+                    if (written || !sql.startsWith(QStringLiteral("insert into report_product")))
+                        return;
+                    written = true;
+                    for (const char* date : {"2026-03-20", "2026-12-20"})
+                        db::Command(other.get())
+                                .Execute(QStringLiteral(
+                                        "insert into accounts_dep.smena(w_id, i_id, o_id, cena, "
+                                        "kol_vo, data, smena) values (%1, %2, %3, 5, 100, '%4', 1)")
+                                                 .arg(borisov)
+                                                 .arg(product)
+                                                 .arg(productCut)
+                                                 .arg(QLatin1String(date)));
+                });
         f.Button1->click();
-        EXPECT_EQ(watch.months, 12);
-        EXPECT_EQ(columnTexts(*f.DBGrid1, "summa"), QStringList({"120", "33,34", "25"}));
+        db::setStatementObserver(previous);
+        ASSERT_TRUE(written);
+        EXPECT_TRUE(DataModule6->ADO_DB->ConnectionString().contains("UID=master;"));
+        EXPECT_EQ(columnTexts(*f.DBGrid1, "kol_vo"), QStringList({"23", "14", "5"}));
+        EXPECT_EQ(columnTexts(*f.DBGrid2, "kol_vo"), QStringList({"24", "4", "14"}));
+        EXPECT_EQ(gestures::columnSum(*f.DBGrid1, "kol_vo"), gestures::columnSum(*f.DBGrid2, "kol_vo"));
+
+        // Formed again, both have them.
+        f.Button1->click();
+        EXPECT_EQ(columnTexts(*f.DBGrid1, "kol_vo"), QStringList({"23", "214", "5"}));
+        EXPECT_EQ(columnTexts(*f.DBGrid2, "kol_vo"), QStringList({"224", "4", "14"}));
     });
 }
 
