@@ -107,6 +107,40 @@ TEST_F(SlicedReadingTest, AListStillReadingAnswersAsOneReadWhole)
     }
 }
 
+// A list opened with a sort of the client's: the server sorts the first screen, and once all
+// rows are in the order is the one a list read whole shows, equal keys and nulls included.
+TEST_F(SlicedReadingTest, ASortedListShowsTheWholeListsFirstScreenAndEndsInItsOrder)
+{
+    exec("update t set name = case when id % 97 = 0 then null when id % 2 = 0 then "
+         "'Строка ' || (id % 50) else 'строка ' || (id % 50) end");
+    const char* sorts[] = {"name", "name DESC", "qty DESC, name", "qty, id DESC"};
+    for (const char* sort : sorts) {
+        SCOPED_TRACE(sort);
+        auto ids = [](db::Query& q, int count) {
+            QStringList shown;
+            for (int p = 0; p < count; ++p)
+                shown << q.rows().column(q.fieldIndex("id")).display(q.rowAt(p));
+            return shown;
+        };
+        auto whole = list(false);
+        whole->setSort(sort);
+        whole->Open();
+        auto sliced = list(true);
+        sliced->setSort(sort);
+        sliced->Open();
+        ASSERT_TRUE(sliced->readingRows());
+        EXPECT_EQ(ids(*sliced, int(db::Query::kFirstScreenRows)),
+                  ids(*whole, int(db::Query::kFirstScreenRows)));
+        readFromTheEventLoop(*sliced);
+        EXPECT_EQ(ids(*sliced, kRows), ids(*whole, kRows));
+        EXPECT_EQ(sliced->Sort(), sort);
+        // Sorted again by other keys, equal ones still in the list's own order.
+        whole->setSort("qty");
+        sliced->setSort("qty");
+        EXPECT_EQ(ids(*sliced, kRows), ids(*whole, kRows));
+    }
+}
+
 TEST_F(SlicedReadingTest, AFilterSetBeforeOpeningStandsOnTheFirstMatchingRow)
 {
     auto sliced = list(true);

@@ -32,6 +32,14 @@ bool Cursor::canRead(const QString& sql)
     return start.match(text).hasMatch() && !text.contains(';') && !writes.match(text).hasMatch();
 }
 
+RowSet Cursor::columnsOf(Connection& connection, const QString& select)
+{
+    odbc::Statement statement(connection, odbc::Statement::ForCursor);
+    statement.execDirect(QStringLiteral("select * from (%1) kirno_list limit 0")
+                             .arg(withoutTrailingSemicolons(select)));
+    return fetchAll(statement);
+}
+
 Cursor::Cursor(Connection& connection, const QString& select) : connection_(connection)
 {
     static int counter = 0;

@@ -15,6 +15,8 @@ class Cursor {
 public:
     // Whether the text can be read through a cursor: one plain SELECT, no row locks.
     static bool canRead(const QString& sql);
+    // The columns of the SELECT's result, without reading a row.
+    static RowSet columnsOf(Connection& connection, const QString& select);
 
     Cursor(Connection& connection, const QString& select);
     Cursor(const Cursor&) = delete;

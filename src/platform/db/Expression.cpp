@@ -570,6 +570,20 @@ private:
 
 } // namespace
 
+QString RowOrder::serverOrder(const QString& relation) const
+{
+    QStringList terms;
+    for (const Key& key : keys_) {
+        QString column = relation + ".\"" + QString(key.column->name()).replace('"', "\"\"")
+            + '"';
+        if (key.column->type() == FieldType::Text)
+            column = QStringLiteral("lower(%1) COLLATE \"C\"").arg(column);
+        terms << column + (key.descending ? QStringLiteral(" DESC NULLS LAST")
+                                          : QStringLiteral(" ASC NULLS FIRST"));
+    }
+    return terms.join(QStringLiteral(", "));
+}
+
 void RowOrder::sort(std::vector<uint32_t>& rows) const
 {
     std::vector<PreparedKey> keys;

@@ -28,6 +28,10 @@ class RowOrder {
 public:
     RowOrder(const QString& expression, const RowSet& rows);
     void sort(std::vector<uint32_t>& rows) const;
+    // The same order for the server, over the columns of `relation`: text case-folded and
+    // compared by code, nulls first. The server's folding may differ from the client's in
+    // rare letters, so the client sorts again once it has all rows.
+    QString serverOrder(const QString& relation) const;
 
 private:
     struct Key {

@@ -15,6 +15,11 @@
 
 namespace db {
 
+namespace {
+// The column numbering a server-sorted list's rows in the list's own order.
+const char kRowNumber[] = "kirno_row";
+} // namespace
+
 QString Field::name() const
 {
     return query_->rows_.column(column_).name();
@@ -79,11 +84,13 @@ void Query::Open()
     if (active_)
         return;
     QString text = params_.bind(sqlText());
-    // A client sort needs every row before the first one can be shown.
-    if (readInSlices_ && sort_.trimmed().isEmpty() && connection_->canStream()
-        && Cursor::canRead(text)) {
-        openCursor(text);
-        return;
+    if (readInSlices_ && connection_->canStream() && Cursor::canRead(text)) {
+        if (sort_.trimmed().isEmpty()) {
+            openCursor(text);
+            return;
+        }
+        if (openSortedCursor(text))
+            return;
     }
     odbc::Statement stmt(*connection_);
     stmt.execDirect(text);
@@ -124,6 +131,49 @@ void Query::openCursor(const QString& text)
     showOpened();
     if (cursor_)
         sliceTimer_->start();
+}
+
+// A list with a sort of the client's has the server sort its first screen, each row numbered
+// in the list's own order so that equal keys keep it as the client's sort keeps it. What the
+// server cannot sort so (a name twice in the result, say) is read whole.
+bool Query::openSortedCursor(const QString& text)
+{
+    try {
+        QString order = RowOrder(sort_, Cursor::columnsOf(*connection_, text))
+                            .serverOrder(QStringLiteral("kirno_sorted"));
+        rowNumbered_ = true;
+        openCursor(QStringLiteral("select * from (select *, row_number() over () as %1 from "
+                                  "(%2) kirno_list) kirno_sorted order by %3, %1")
+                       .arg(QLatin1String(kRowNumber), text, order));
+        return true;
+    } catch (const Error& e) {
+        rowNumbered_ = false;
+        if (e.connectionLost())
+            throw;
+        return false;
+    }
+}
+
+// Once all rows are in, the client's own sort has the last word.
+void Query::settleOrder()
+{
+    if (viewAll_)
+        return;
+    std::vector<uint32_t> before = view_;
+    bool had = onRow();
+    uint32_t current = had ? rowAt(position_) : 0;
+    rebuildView();
+    if (view_ == before || !active_)
+        return;
+    emit rowsReordered();
+    int position = 0;
+    if (had)
+        for (int p = 0; p < shownRows(); ++p)
+            if (rowAt(p) == current) {
+                position = p;
+                break;
+            }
+    moveTo(position);
 }
 
 void Query::showOpened()
@@ -184,6 +234,8 @@ void Query::readSlice(uint32_t count)
         throw;
     }
     expose(firstNew);
+    if (!cursor_ && rowNumbered_)
+        settleOrder();
 }
 
 // Reads until visibleRows rows are shown (all of them when negative).
@@ -330,6 +382,7 @@ void Query::Close()
     view_.clear();
     viewAll_ = true;
     exposed_ = 0;
+    rowNumbered_ = false;
     position_ = -1;
     eof_ = bof_ = true;
     emit closed();
@@ -575,8 +628,11 @@ void Query::rebuildView()
         view.resize(rows_.rowCount());
         std::iota(view.begin(), view.end(), 0u);
     }
-    if (sorting)
-        RowOrder(sort_, rows_).sort(view);
+    if (sorting) {
+        // Equal keys keep the list's own order, as they do in a list read whole.
+        QString order = rowNumbered_ ? sort_ + ", " + QLatin1String(kRowNumber) : sort_;
+        RowOrder(order, rows_).sort(view);
+    }
     view_ = std::move(view);
     viewAll_ = false;
 }

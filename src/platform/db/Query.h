@@ -125,6 +125,8 @@ signals:
 private:
     friend class Field;
     void openCursor(const QString& text);
+    bool openSortedCursor(const QString& text);
+    void settleOrder();
     void readSlice(uint32_t count);
     void readUntil(int visibleRows) const;
     void readAll() const { readUntil(-1); }
@@ -155,6 +157,7 @@ private:
     bool readInSlices_ = false;
     std::unique_ptr<Cursor> cursor_;
     bool cursorLost_ = false;     // the session ended before all rows were read
+    bool rowNumbered_ = false;    // sorted by the server, rows numbered in the list's order
     uint32_t sliceRows_ = 2000;
     QTimer* sliceTimer_ = nullptr;
     int position_ = -1;
