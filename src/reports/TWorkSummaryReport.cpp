@@ -196,11 +196,9 @@ void TWorkSummaryReport::Button1Click()
 
 void TWorkSummaryReport::formWhole(db::Query* query, const QString& sql, const Slice& period)
 {
-    query->Close();
-    query->setSQL(sql);
     query->setParam(QStringLiteral("d_from"), period.from);
     query->setParam(QStringLiteral("d_to"), period.to);
-    query->Open();
+    showRows(query, sql);
 }
 
 bool TWorkSummaryReport::formByMonths(const QDate& from, const QDate& to)

@@ -9,7 +9,6 @@
 #include "SqlText.h"
 
 #include <chrono>
-#include <numeric>
 #include <optional>
 #include <sqlext.h>
 
@@ -166,14 +165,7 @@ void Query::settleOrder()
     if (view_ == before || !active_)
         return;
     emit rowsReordered();
-    int position = 0;
-    if (had)
-        for (int p = 0; p < shownRows(); ++p)
-            if (rowAt(p) == current) {
-                position = p;
-                break;
-            }
-    moveTo(position);
+    moveTo(had ? positionOf(current) : 0);
 }
 
 void Query::showOpened()
@@ -318,12 +310,7 @@ void Query::expose(uint32_t firstNew)
     std::vector<uint32_t> added;
     if (!viewAll_) {
         // Rows come in their order; a sort that wants them is rebuilt once all are in.
-        std::optional<RowFilter> filter;
-        if (filtered_ && !filter_.trimmed().isEmpty())
-            filter.emplace(filter_, rows_);
-        for (uint32_t row = firstNew; row < stored; ++row)
-            if (!filter || filter->matches(row))
-                added.push_back(row);
+        added = filteredRows(firstNew, stored);
         if (added.empty())
             return;
     }
@@ -596,38 +583,43 @@ void Query::changeView(const std::function<void()>& change)
     emit rowsReordered();
     // A filter that hides every row read so far reads on until there is a row to stand on.
     readUntil(1);
-    int position = 0;
-    if (had)
-        for (int p = 0; p < loadedCount(); ++p)
-            if (rowAt(p) == current) {
-                position = p;
-                break;
-            }
-    moveTo(position);
+    moveTo(had ? positionOf(current) : 0);
+}
+
+// The visible position of a stored row; the first when the view no longer shows it.
+int Query::positionOf(uint32_t row) const
+{
+    for (int p = 0; p < shownRows(); ++p)
+        if (rowAt(p) == row)
+            return p;
+    return 0;
+}
+
+// The stored rows first..end-1 the filter lets through, in their stored order.
+std::vector<uint32_t> Query::filteredRows(uint32_t first, uint32_t end) const
+{
+    std::optional<RowFilter> filter;
+    if (filterOn())
+        filter.emplace(filter_, rows_);
+    std::vector<uint32_t> rows;
+    rows.reserve(filter ? (end - first) / 4 : end - first);
+    for (uint32_t row = first; row < end; ++row)
+        if (!filter || filter->matches(row))
+            rows.push_back(row);
+    return rows;
 }
 
 void Query::rebuildView()
 {
-    bool filtering = filtered_ && !filter_.trimmed().isEmpty();
     bool sorting = !sort_.trimmed().isEmpty();
-    if (!filtering && !sorting) {
+    if (!filterOn() && !sorting) {
         view_.clear();
         view_.shrink_to_fit();
         viewAll_ = true;
         exposed_ = rows_.rowCount();
         return;
     }
-    std::vector<uint32_t> view;
-    if (filtering) {
-        RowFilter filter(filter_, rows_);
-        view.reserve(rows_.rowCount() / 4);
-        for (uint32_t row = 0; row < rows_.rowCount(); ++row)
-            if (filter.matches(row))
-                view.push_back(row);
-    } else {
-        view.resize(rows_.rowCount());
-        std::iota(view.begin(), view.end(), 0u);
-    }
+    std::vector<uint32_t> view = filteredRows(0, rows_.rowCount());
     if (sorting) {
         // Equal keys keep the list's own order, as they do in a list read whole.
         QString order = rowNumbered_ ? sort_ + ", " + QLatin1String(kRowNumber) : sort_;

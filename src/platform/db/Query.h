@@ -136,6 +136,9 @@ private:
     void dropCursor();
     void expose(uint32_t firstNewRow);
     int shownRows() const;
+    bool filterOn() const { return filtered_ && !filter_.trimmed().isEmpty(); }
+    int positionOf(uint32_t row) const;
+    std::vector<uint32_t> filteredRows(uint32_t first, uint32_t end) const;
     void readRest() override;
     void abandon() override;
     void rebuildView();
