@@ -31,6 +31,8 @@ TForm55::TForm55(QWidget* parent) : ui::Form(QStringLiteral("Form55"), parent)
     app_spec = new db::Query(DataModule6->ADO_DB, this);
     app_spec->setObjectName(QStringLiteral("app_spec"));
     app_spec->setSQL(QStringLiteral("select * from mnf_app.v_app_spec55"));
+    // Every request line of the years: each line's names and stock looked up as it comes.
+    app_spec->setPlannedForFirstScreen(true);
     app_spec->setFilter(QStringLiteral("cnt_done>0"));
 
     DBGridEh1 = ui::make<ui::DataGrid>(this, "DBGridEh1");

@@ -36,6 +36,8 @@ TForm70::TForm70(QWidget* parent) : ui::Form(QStringLiteral("Form70"), parent)
         "as1.id_app_doc = ad.id left join cmn_contractor.jur_person jp on jp.id = "
         "ad.id_jur_person where as1.master_id >=0 and (state=3 or state=4) and "
         "as1.shipped<as1.done and as1.accept_stock =2 order by as1.id"));
+    // Each line's names looked up as it comes rather than all lines joined and sorted first.
+    app_spec->setPlannedForFirstScreen(true);
     ii_in_spec = new db::Query(DataModule6->ADO_DB, this);
     ii_in_spec->setObjectName(QStringLiteral("ii_in_spec"));
     ii_in_spec->setSQL(QStringLiteral("select * from stk_stocks.spec_out so where so.id_gds = "

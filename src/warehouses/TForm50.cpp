@@ -20,6 +20,8 @@ TForm50::TForm50(QWidget* parent) : ui::Form(QStringLiteral("Form50"), parent)
         "d_caption from stk_stocks.stock s, cmn_inventory_items.inventory_items ii, "
         "cmn_department.department d where s.id_ii = ii.id and s.id_stock =d.id and "
         "(d.\"type\" =0 or d.\"type\" =1)"));
+    // Each row's item looked up as it comes rather than all stock joined first.
+    stock->setPlannedForFirstScreen(true);
 
     DBGridEh1 = ui::make<ui::DataGrid>(this, "DBGridEh1");
     DBGridEh1->setQuery(stock);

@@ -27,6 +27,8 @@ TForm74::TForm74(QWidget* parent) : ui::Form(QStringLiteral("Form74"), parent)
         "as yesno, sm.*  from stk_stocks.stk_move sm, cmn_inventory_items.inventory_items "
         "ii, cmn_department.department d where sm.id_ii = ii.id and d.id = sm.id_stock "
         "order by d_date, sm.id"));
+    // The log comes in date order from its index, years of it.
+    stock->setPlannedForFirstScreen(true);
     stocks = new db::Query(DataModule6->ADO_DB, this);
     stocks->setObjectName(QStringLiteral("stocks"));
     stocks->setSQL(QStringLiteral("select * from cmn_department.department d where d.type>=0"));

@@ -380,8 +380,7 @@ TEST_F(SchemaTest, RequestLineViewComputesNeedsAndFreeStock)
     EXPECT_EQ(number("SELECT id_type_gds " + painted), 0);
     // A line without a colour needs no paint.
     EXPECT_EQ(number("SELECT (ral_need = 0)::int FROM mnf_app.v_app_spec55 WHERE cnt = 4"), 1);
-    // The view of a few lines sums the stock per line, the whole list's per item: the same
-    // rows either way.
+    // The whole list's view and the view of a few lines: the same rows.
     EXPECT_EQ(number("SELECT (stk_gds = 37 AND stk_ral = 0)::int FROM mnf_app.v_app_spec"
                      " WHERE cnt = 10"), 1);
     EXPECT_EQ(number("SELECT count(*) FROM (SELECT * FROM mnf_app.v_app_spec EXCEPT ALL"

@@ -92,6 +92,41 @@ void pointDataSourceAtScaleDatabase()
     qputenv("ODBCINI", QFile::encodeName(ours.fileName()));
 }
 
+// The program's windows, created as the program creates them, and the queries they run.
+class ApplicationWindows {
+public:
+    ApplicationWindows()
+    {
+        previousModals_ = ui::setModalRunner(&modals_);
+        previousMessages_ = ui::setMessageRunner(&messages_);
+        createApplicationWindows();
+    }
+    ~ApplicationWindows()
+    {
+        destroyApplicationWindows();
+        ui::setModalRunner(previousModals_);
+        ui::setMessageRunner(previousMessages_);
+    }
+
+    static std::vector<std::pair<QString, db::Query*>> queries()
+    {
+        std::vector<std::pair<QString, db::Query*>> queries;
+        for (db::Query* q : DataModule6->findChildren<db::Query*>())
+            queries.emplace_back("DataModule6." + q->objectName(), q);
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* form = qobject_cast<ui::Form*>(widget))
+                for (db::Query* q : form->findChildren<db::Query*>())
+                    queries.emplace_back(form->objectName() + "." + q->objectName(), q);
+        return queries;
+    }
+
+private:
+    ScriptedModals modals_;
+    ScriptedMessages messages_;
+    ui::ModalRunner* previousModals_ = nullptr;
+    ui::MessageRunner* previousMessages_ = nullptr;
+};
+
 class PlansTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -160,22 +195,9 @@ TEST_F(PlansTest, PerDocumentAndPerDayQueriesReadNoLargeTableWhole)
     const std::map<QString, QVariant> values = plantSampleValues(*connection_);
     ASSERT_TRUE(values.at("data").toDate().isValid());
 
-    ScriptedModals modals;
-    ScriptedMessages messages;
-    ui::ModalRunner* previousModals = ui::setModalRunner(&modals);
-    ui::MessageRunner* previousMessages = ui::setMessageRunner(&messages);
-    createApplicationWindows();
-
-    std::vector<std::pair<QString, db::Query*>> queries;
-    for (db::Query* q : DataModule6->findChildren<db::Query*>())
-        queries.emplace_back("DataModule6." + q->objectName(), q);
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* form = qobject_cast<ui::Form*>(widget))
-            for (db::Query* q : form->findChildren<db::Query*>())
-                queries.emplace_back(form->objectName() + "." + q->objectName(), q);
-
+    ApplicationWindows windows;
     int checked = 0;
-    for (const auto& [name, query] : queries) {
+    for (const auto& [name, query] : ApplicationWindows::queries()) {
         QString sql = query->sqlText();
         QStringList names = db::Parameters::namesIn(sql);
         // A list over the whole history, or a report over a period the user chooses, reads
@@ -204,10 +226,39 @@ TEST_F(PlansTest, PerDocumentAndPerDayQueriesReadNoLargeTableWhole)
     }
     std::cout << checked << " queries explained\n";
     EXPECT_GE(checked, 30) << "the windows' queries were not found";
+}
 
-    destroyApplicationWindows();
-    ui::setModalRunner(previousModals);
-    ui::setMessageRunner(previousMessages);
+// A list planned for its first screen gets its first rows for a small part of the work of all
+// of them: no sort or total over the whole history before the first row.
+TEST_F(PlansTest, ListsPlannedForTheirFirstScreenStartAtOnce)
+{
+    db::Command(connection_.get()).Execute(QStringLiteral(R"(
+create function pg_temp.first_rows_share(statement text) returns float8 language plpgsql as $$
+declare plan json;
+begin
+    perform set_config('cursor_tuple_fraction', '0.01', true);
+    execute 'explain (format json) declare kirno_probe no scroll cursor for ' || statement
+        into plan;
+    return (plan->0->'Plan'->>'Startup Cost')::float8 / (plan->0->'Plan'->>'Total Cost')::float8;
+end $$)"));
+    const std::map<QString, QVariant> values = plantSampleValues(*connection_);
+    ApplicationWindows windows;
+    QStringList checked;
+    for (const auto& [name, query] : ApplicationWindows::queries()) {
+        if (!query->plannedForFirstScreen())
+            continue;
+        db::Parameters params;
+        for (const QString& parameter : db::Parameters::namesIn(query->sqlText()))
+            params.setValue(parameter, values.at(parameter));
+        QString sql = params.bind(query->sqlText());
+        double share = scalar("select pg_temp.first_rows_share(" + db::quoted(sql) + ")")
+                           .replace(',', '.')
+                           .toDouble();
+        EXPECT_LT(share, 0.05) << name.toStdString() << "\n" << sql.toStdString();
+        checked << name;
+    }
+    std::cout << checked.join(", ").toStdString() << "\n";
+    EXPECT_GE(checked.size(), 6) << "the lists planned for their first screen were not found";
 }
 
 // The statements an action sends for one line, order or stock row: each action runs on a

@@ -440,6 +440,10 @@ ALTER TABLE mnf_proc_tech.tp_operation ADD FOREIGN KEY (tp_id)
 
 CREATE INDEX ON cmn_department.department (id_parent);
 CREATE INDEX ON cmn_department.department ("type");
+-- Stock rows and the movement log name their warehouse by a numeric id (t_id): with this
+-- the log is read in its date order with each warehouse looked up once, where the few
+-- warehouses were otherwise compared with every entry of the years.
+CREATE INDEX department_id_numeric_idx ON cmn_department.department ((id::numeric));
 CREATE INDEX ON hrms_staffpos.staffpos (id_department);
 CREATE INDEX ON cmn_contractor.person (id_staffpos);
 CREATE INDEX ON cmn_contractor.person (id_department);

@@ -70,23 +70,18 @@ SELECT as1.id,
   LEFT JOIN cmn_inventory_items.inventory_items g ON g.id = gds.id_gds
   LEFT JOIN cmn_inventory_items.inventory_items r ON r.id = as1.id_ral;
 
--- The requests-in-production window reads the same columns for every line there is:
--- the warehouses are summed once per item and joined, cheaper than once per line.
+-- The requests-in-production window reads the same columns for every line there is, its
+-- first lines at once: each line's free stock is looked up through the stock index (summing
+-- every warehouse row first held back the first line until all were summed).
 CREATE VIEW mnf_app.v_app_spec55 AS
 SELECT v.id, v.id_app_doc, v.id_ii, v.cnt, v.sum_all, v.done, v.cnt_done, v.shipped,
        v.state, v.accept, v.accept_stock, v.price, v.cost_price, v.gds_price, v.job_price,
        v.master_id, v.ii_s_caption, v.msm_s_caption, v.id_gds, v.id_type_gds,
-       v.gds_s_caption, v.massa_1gds, v.gds_need, v.massa_gds,
-       coalesce(sg.free, 0)::t_money AS stk_gds,
-       v.id_ral, v.ral_s_caption, v.ral_cons, v.ral_need,
-       coalesce(sr.free, 0)::t_money AS stk_ral,
+       v.gds_s_caption, v.massa_1gds, v.gds_need, v.massa_gds, v.stk_gds,
+       v.id_ral, v.ral_s_caption, v.ral_cons, v.ral_need, v.stk_ral,
        v.ad_id_app_doc, v.id_app_spec, v.d_date, v.d_mnf, v.d_out, v.id_person,
        v.id_jur_person, v.yesno, v.yesno_stk
-  FROM mnf_app.v_app_spec v
-  LEFT JOIN (SELECT s.id_ii, sum(s.count - s.reserve) AS free
-               FROM stk_stocks.stock s GROUP BY s.id_ii) sg ON sg.id_ii = v.id_gds
-  LEFT JOIN (SELECT s.id_ii, sum(s.count - s.reserve) AS free
-               FROM stk_stocks.stock s GROUP BY s.id_ii) sr ON sr.id_ii = v.id_ral;
+  FROM mnf_app.v_app_spec v;
 
 -- Empties every table of one schema in a single statement, so references between
 -- the schema's own tables do not get in the way. Runs with the caller's rights:

@@ -40,28 +40,35 @@ RowSet Cursor::columnsOf(Connection& connection, const QString& select)
     return fetchAll(statement);
 }
 
-Cursor::Cursor(Connection& connection, const QString& select) : connection_(connection)
+Cursor::Cursor(Connection& connection, const QString& select, Plan plan)
+    : connection_(connection)
 {
     static int counter = 0;
     name_ = QStringLiteral("kirno_list_%1").arg(++counter);
-    // Planned as the whole query would be: a plan chosen for its first rows can take many
-    // times as long for all of them, and a list reads all of them soon after.
-    odbc::Statement statement(connection_, odbc::Statement::ForCursor);
-    statement.execDirect(QStringLiteral("SET LOCAL cursor_tuple_fraction = 1; "
-                                        "DECLARE %1 NO SCROLL CURSOR FOR %2")
-                             .arg(name_, withoutTrailingSemicolons(select)));
-    statement.skipRemainingResults();
+    // By default planned as the whole query would be: a plan chosen for its first rows can
+    // take many times as long for all of them, and a list reads all of them soon after.
+    // A first screen is about a hundredth of a long list.
+    QLatin1String fraction(plan == Plan::FirstRows ? "0.01" : "1");
+    declaration_ = QStringLiteral("SET LOCAL cursor_tuple_fraction = %1; "
+                                  "DECLARE %2 NO SCROLL CURSOR FOR %3; ")
+                       .arg(fraction, name_, withoutTrailingSemicolons(select));
 }
 
 bool Cursor::read(RowSet& rows, uint32_t count)
 {
     odbc::Statement statement(connection_, odbc::Statement::ForCursor);
-    statement.execDirect(QStringLiteral("FETCH FORWARD %1 FROM %2").arg(count).arg(name_));
+    // A failed batch leaves no cursor behind: the statement's rollback takes the DECLARE too.
+    statement.execDirect(declaration_
+                         + QStringLiteral("FETCH FORWARD %1 FROM %2").arg(count).arg(name_));
+    statement.skipToRows();
+    declaration_.clear();
     return fetchInto(statement, rows) == count;
 }
 
 void Cursor::close()
 {
+    if (!declaration_.isEmpty())
+        return;  // never declared
     odbc::Statement statement(connection_, odbc::Statement::ForCursor);
     statement.execDirect(QStringLiteral("CLOSE %1").arg(name_));
 }

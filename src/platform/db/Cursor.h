@@ -18,7 +18,11 @@ public:
     // The columns of the SELECT's result, without reading a row.
     static RowSet columnsOf(Connection& connection, const QString& select);
 
-    Cursor(Connection& connection, const QString& select);
+    // How the server plans the SELECT: for all its rows, or for the first of them.
+    enum class Plan { WholeResult, FirstRows };
+
+    // The cursor is declared with its first read, in one round trip to the server.
+    Cursor(Connection& connection, const QString& select, Plan plan = Plan::WholeResult);
     Cursor(const Cursor&) = delete;
     Cursor& operator=(const Cursor&) = delete;
 
@@ -29,6 +33,7 @@ public:
 private:
     Connection& connection_;
     QString name_;
+    QString declaration_;  // until the first read has declared the cursor
 };
 
 } // namespace db

@@ -112,6 +112,19 @@ void Statement::execDirect(const QString& sql)
     check(rc, "SQLExecDirect");
 }
 
+void Statement::skipToRows()
+{
+    SQLSMALLINT columns = 0;
+    SQLNumResultCols(handle_, &columns);
+    while (columns == 0) {
+        SQLRETURN rc = SQLMoreResults(handle_);
+        if (rc == SQL_NO_DATA)
+            return;
+        check(rc, "SQLMoreResults");
+        SQLNumResultCols(handle_, &columns);
+    }
+}
+
 void Statement::skipRemainingResults()
 {
     for (;;) {

@@ -37,6 +37,9 @@ public:
 
     SQLHSTMT handle() const { return handle_; }
     void execDirect(const QString& sql);
+    // Steps past the results of a batch that carry no rows to the first that does (or the
+    // end); an error in any of them is thrown.
+    void skipToRows();
     // Steps past the remaining results of a batch; an error in any of them is thrown.
     void skipRemainingResults();
     void check(SQLRETURN rc, const char* what) const;

@@ -93,16 +93,8 @@ void Query::Open()
     }
     odbc::Statement stmt(*connection_);
     stmt.execDirect(text);
-    SQLSMALLINT columns = 0;
-    SQLNumResultCols(stmt.handle(), &columns);
     // A batch may start with statements that return nothing; its first result counts.
-    while (columns == 0) {
-        SQLRETURN rc = SQLMoreResults(stmt.handle());
-        if (rc == SQL_NO_DATA)
-            break;
-        stmt.check(rc, "SQLMoreResults");
-        SQLNumResultCols(stmt.handle(), &columns);
-    }
+    stmt.skipToRows();
     rows_ = fetchAll(stmt);
     stmt.skipRemainingResults();
     showOpened();
@@ -113,7 +105,9 @@ void Query::openCursor(const QString& text)
     rows_ = RowSet();
     connection_->streamStarted(this);
     try {
-        cursor_ = std::make_unique<Cursor>(*connection_, text);
+        cursor_ = std::make_unique<Cursor>(*connection_, text,
+                                           plannedForFirstScreen_ ? Cursor::Plan::FirstRows
+                                                                  : Cursor::Plan::WholeResult);
     } catch (...) {
         connection_->streamEnded(this);
         cursorLost_ = false;

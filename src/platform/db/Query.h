@@ -103,7 +103,14 @@ public:
     // Reading in slices: the first screen on Open, the rest from the event loop.
     void setReadInSlices(bool on) { readInSlices_ = on; }
     bool readingRows() const { return cursor_ != nullptr; }
-    static constexpr uint32_t kFirstScreenRows = 200;
+    // About what a grid shows at once.
+    static constexpr uint32_t kFirstScreenRows = 50;
+    // The server plans the list for its first screen rather than for all its rows, so that
+    // a list whose order an index gives shows its first rows before the rest is computed.
+    // Set list by list where the plan was measured: a join the planner misjudges, planned
+    // so, can take many times as long for all rows.
+    void setPlannedForFirstScreen(bool on) { plannedForFirstScreen_ = on; }
+    bool plannedForFirstScreen() const { return plannedForFirstScreen_; }
 
     // Access by visible position (0-based), for grids: the rows read so far.
     const RowSet& rows() const { return rows_; }
@@ -158,6 +165,7 @@ private:
     bool viewAll_ = true;
     uint32_t exposed_ = 0;        // rows shown while the view is all rows
     bool readInSlices_ = false;
+    bool plannedForFirstScreen_ = false;
     std::unique_ptr<Cursor> cursor_;
     bool cursorLost_ = false;     // the session ended before all rows were read
     bool rowNumbered_ = false;    // sorted by the server, rows numbered in the list's order
