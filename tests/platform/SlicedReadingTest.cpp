@@ -204,6 +204,23 @@ TEST_F(SlicedReadingTest, AWriteBesideAReadingListIsCommittedAtOnce)
     EXPECT_EQ(number("select count(*) from t"), kRows);
 }
 
+// A list is planned for all its rows unless it asks to be planned for its first screen; either
+// way it reads every row.
+TEST_F(SlicedReadingTest, AListIsPlannedAsItAsks)
+{
+    for (bool firstScreen : {false, true}) {
+        SCOPED_TRACE(firstScreen ? "planned for the first screen" : "planned for all rows");
+        auto query = list(true);
+        query->setSQL("select id, current_setting('cursor_tuple_fraction') as fraction from t");
+        query->setPlannedForFirstScreen(firstScreen);
+        query->Open();
+        ASSERT_TRUE(query->readingRows());
+        EXPECT_EQ(query->FieldByName("fraction").asString(), firstScreen ? "0.01" : "1");
+        readFromTheEventLoop(*query);
+        EXPECT_EQ(query->RecordCount(), kRows);
+    }
+}
+
 // Two lists read side by side; a statement that fails between their slices spoils neither.
 TEST_F(SlicedReadingTest, ListsReadSideBySideAndAFailedStatementSpoilsNeither)
 {
