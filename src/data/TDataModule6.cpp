@@ -67,13 +67,15 @@ const char* const k_role =
         "select *, case when b_active then '+' else '-' end as yesno from adm_role.roles order "
         "by s_caption";
 
+// Ordered by the item name each process keeps (the same as s_ii), from its index; each
+// process's total summed through the operations' index as the row comes.
 const char* const k_proc_tech =
-        "select (case when sum(o.price) is null then 0 else sum(o.price) end) as full_price, "
-        "pt.id, pt.s_caption, ii.marka as s_ii, pt.id_inventory_items, pt.id_gds, ii2.marka "
-        "s_gds from mnf_proc_tech.proc_tech pt left outer join mnf_operation.operation o on "
-        "pt.id = o.id_proc_tech left join cmn_inventory_items.inventory_items ii on ii.id = "
-        "pt.id_inventory_items left join cmn_inventory_items.inventory_items ii2 on ii2.id = "
-        "pt.id_gds group by pt.id, ii.marka, ii2.marka order by s_ii";
+        "select coalesce((select sum(o.price) from mnf_operation.operation o where "
+        "o.id_proc_tech = pt.id), 0) as full_price, pt.id, pt.s_caption, ii.marka as s_ii, "
+        "pt.id_inventory_items, pt.id_gds, ii2.marka s_gds from mnf_proc_tech.proc_tech pt "
+        "left join cmn_inventory_items.inventory_items ii on ii.id = pt.id_inventory_items "
+        "left join cmn_inventory_items.inventory_items ii2 on ii2.id = pt.id_gds "
+        "order by pt.ii_marka";
 
 const char* const k_jur_person =
         "select jp.* from cmn_contractor.jur_person jp order by jp.s_caption";
@@ -178,6 +180,7 @@ TDataModule6::TDataModule6(const QString& connectionString, QObject* parent) : Q
     nomenclature = query("nomenclature", QString::fromUtf8(k_nomenclature));
     role = query("role", QString::fromUtf8(k_role));
     proc_tech = query("proc_tech", QString::fromUtf8(k_proc_tech));
+    proc_tech->setPlannedForFirstScreen(true);
     jur_person = query("jur_person", QString::fromUtf8(k_jur_person));
     stock = query("stock", QString::fromUtf8(k_stock));
     stock_in = query("stock_in", QString::fromUtf8(k_stock_in));

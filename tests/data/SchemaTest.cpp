@@ -3,6 +3,7 @@
 
 #include "DbFixture.h"
 
+#include <db/Command.h>
 #include <gtest/gtest.h>
 
 #include <QString>
@@ -437,6 +438,38 @@ TEST_F(SchemaTest, TruncateTablesEmptiesExactlyItsSchema)
 
     EXPECT_ANY_THROW(exec("SELECT truncate_tables('pg_catalog')"));
     EXPECT_ANY_THROW(exec("SELECT truncate_tables('no_such_schema')"));
+}
+
+// A process keeps its item's name for the order of the process list. Two workstations at
+// once, one renaming the item and one writing a process of it: whichever comes second waits,
+// and the process keeps the name that stands.
+TEST_F(SchemaTest, AProcessKeepsItsItemsNameWhenBothChangeAtOnce)
+{
+    exec(kRequestFixture);
+    auto rename = [](db::Connection& c) {
+        db::Command(&c).Execute("UPDATE cmn_inventory_items.inventory_items SET marka = "
+                                "'Кронштейн КР-2' WHERE marka = 'Кронштейн'");
+    };
+    auto writeProcess = [](db::Connection& c) {
+        db::Command(&c).Execute("INSERT INTO mnf_proc_tech.proc_tech(s_caption, "
+                                "id_inventory_items) SELECT 'ТП новый', id FROM "
+                                "cmn_inventory_items.inventory_items WHERE id = "
+                                "(SELECT id_inventory_items FROM mnf_proc_tech.proc_tech "
+                                "WHERE s_caption = 'ТП')");
+    };
+    for (bool renameFirst : {true, false}) {
+        SCOPED_TRACE(renameFirst ? "rename first" : "process first");
+        exec("DELETE FROM mnf_proc_tech.proc_tech WHERE s_caption = 'ТП новый'");
+        exec("UPDATE cmn_inventory_items.inventory_items SET marka = 'Кронштейн' "
+             "WHERE marka = 'Кронштейн КР-2'");
+        if (renameFirst)
+            EXPECT_EQ(race(rename, writeProcess), "");
+        else
+            EXPECT_EQ(race(writeProcess, rename), "");
+        EXPECT_EQ(scalar("SELECT string_agg(DISTINCT ii_marka, ',') FROM mnf_proc_tech.proc_tech"),
+                  "Кронштейн КР-2");
+        EXPECT_EQ(number("SELECT count(*) FROM mnf_proc_tech.proc_tech"), 2);
+    }
 }
 
 TEST_F(SchemaTest, StockCountChangesAreLoggedWithSignedChangeAndBalance)

@@ -236,7 +236,7 @@ TEST_F(PlansTest, ListsPlannedForTheirFirstScreenStartAtOnce)
 create function pg_temp.first_rows_share(statement text) returns float8 language plpgsql as $$
 declare plan json;
 begin
-    perform set_config('cursor_tuple_fraction', '0.01', true);
+    perform set_config('cursor_tuple_fraction', '0.001', true);
     execute 'explain (format json) declare kirno_probe no scroll cursor for ' || statement
         into plan;
     return (plan->0->'Plan'->>'Startup Cost')::float8 / (plan->0->'Plan'->>'Total Cost')::float8;

@@ -215,7 +215,7 @@ TEST_F(SlicedReadingTest, AListIsPlannedAsItAsks)
         query->setPlannedForFirstScreen(firstScreen);
         query->Open();
         ASSERT_TRUE(query->readingRows());
-        EXPECT_EQ(query->FieldByName("fraction").asString(), firstScreen ? "0.01" : "1");
+        EXPECT_EQ(query->FieldByName("fraction").asString(), firstScreen ? "0.001" : "1");
         readFromTheEventLoop(*query);
         EXPECT_EQ(query->RecordCount(), kRows);
     }

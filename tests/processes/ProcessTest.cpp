@@ -156,6 +156,27 @@ TEST_F(ProcessTest, NewProcessFromTheMenu)
               QString("1 0 12.5 %1").arg(itemId("Втулка ВТ-20")));
 }
 
+// The list stands in the order of its items' names as they are now: an item renamed by
+// another workstation, and a process written for it since, take their places.
+TEST_F(ProcessTest, ListFollowsItsItemsNamesAsTheyAreNow)
+{
+    exec("update cmn_inventory_items.inventory_items set marka = 'Ящик ЯЩ-1' "
+         "where marka = 'Втулка ВТ-20'");
+    exec("update cmn_inventory_items.inventory_items set marka = 'Анкер А-1' "
+         "where marka = 'Стойка С-40'");
+    exec("insert into mnf_proc_tech.proc_tech(s_caption, id_inventory_items, id_gds) values "
+         "('ТП Анкер, второй', " + QString::number(itemId("Анкер А-1")) + ", null), "
+         "('ТП без изделия', null, null)");
+    exec("update cmn_inventory_items.inventory_items set marka = 'Анкер А-2' "
+         "where marka = 'Анкер А-1'");
+    inProcessList([&](TForm4& list) {
+        EXPECT_EQ(columnTexts(*list.DBGrid1, "s_ii"),
+                  (QStringList{"Анкер А-2", "Анкер А-2", "Заготовка кронштейна КР-1",
+                               "Кронштейн КР-1", "Пластина монтажная П-100", "Ящик ЯЩ-1", ""}));
+        list.Button9->click();
+    });
+}
+
 TEST_F(ProcessTest, NewProcessFromTheItemList)
 {
     modals.expect<TForm3>("Form3", [&](TForm3& items) {

@@ -158,7 +158,10 @@ CREATE TABLE mnf_proc_tech.proc_tech (
     id                 t_id NOT NULL DEFAULT nextval('mnf_proc_tech.proc_tech_id_seq') PRIMARY KEY,
     s_caption          varchar(254),
     id_inventory_items t_id,
-    id_gds             t_id
+    id_gds             t_id,
+    -- the product item's name, kept by triggers (see keep_item_name): the process list is
+    -- read in its order from an index
+    ii_marka           varchar(254)
 );
 ALTER SEQUENCE mnf_proc_tech.proc_tech_id_seq OWNED BY mnf_proc_tech.proc_tech.id;
 
@@ -474,6 +477,7 @@ CREATE INDEX ON mnf_operation.operation (id_state);
 CREATE INDEX operation_id_numeric_idx ON mnf_operation.operation ((id::numeric));
 CREATE INDEX ON mnf_proc_tech.proc_tech (id_inventory_items);
 CREATE INDEX ON mnf_proc_tech.proc_tech (id_gds);
+CREATE INDEX ON mnf_proc_tech.proc_tech (ii_marka);
 CREATE INDEX ON mnf_proc_tech.tp_operation (app_spec_id, orderby);
 CREATE INDEX ON mnf_proc_tech.tp_operation (tp_id);
 CREATE INDEX ON mnf_proc_tech.tp_operation (operation_id);

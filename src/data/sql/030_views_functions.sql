@@ -261,3 +261,35 @@ $$;
 CREATE TRIGGER stock_move
 AFTER INSERT OR DELETE OR UPDATE OF count ON stk_stocks.stock
 FOR EACH ROW EXECUTE FUNCTION stk_stocks.log_stock_move();
+
+-- A process keeps its product item's name, so that the process list, ordered by it, is
+-- read from an index and shows its first rows at once (joined, the names of all items
+-- had to be sorted first). Set from the item as a process is written; the item's share
+-- lock waits for a rename being made meanwhile, so the name kept is the one that stands.
+CREATE FUNCTION mnf_proc_tech.keep_item_name() RETURNS trigger
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
+BEGIN
+    NEW.ii_marka := (SELECT ii.marka FROM cmn_inventory_items.inventory_items ii
+                      WHERE ii.id = NEW.id_inventory_items FOR SHARE);
+    RETURN NEW;
+END
+$$;
+
+CREATE TRIGGER keep_item_name
+BEFORE INSERT OR UPDATE OF id_inventory_items, ii_marka ON mnf_proc_tech.proc_tech
+FOR EACH ROW EXECUTE FUNCTION mnf_proc_tech.keep_item_name();
+
+-- A renamed item renames it in its processes.
+CREATE FUNCTION cmn_inventory_items.pass_name_to_processes() RETURNS trigger
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
+BEGIN
+    UPDATE mnf_proc_tech.proc_tech SET ii_marka = NEW.marka
+     WHERE id_inventory_items = NEW.id;
+    RETURN NULL;
+END
+$$;
+
+CREATE TRIGGER pass_name_to_processes
+AFTER UPDATE OF marka ON cmn_inventory_items.inventory_items
+FOR EACH ROW WHEN (OLD.marka IS DISTINCT FROM NEW.marka)
+EXECUTE FUNCTION cmn_inventory_items.pass_name_to_processes();

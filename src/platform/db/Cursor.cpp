@@ -47,8 +47,8 @@ Cursor::Cursor(Connection& connection, const QString& select, Plan plan)
     name_ = QStringLiteral("kirno_list_%1").arg(++counter);
     // By default planned as the whole query would be: a plan chosen for its first rows can
     // take many times as long for all of them, and a list reads all of them soon after.
-    // A first screen is about a hundredth of a long list.
-    QLatin1String fraction(plan == Plan::FirstRows ? "0.01" : "1");
+    // A first screen is some thousandth of a long list.
+    QLatin1String fraction(plan == Plan::FirstRows ? "0.001" : "1");
     declaration_ = QStringLiteral("SET LOCAL cursor_tuple_fraction = %1; "
                                   "DECLARE %2 NO SCROLL CURSOR FOR %3; ")
                        .arg(fraction, name_, withoutTrailingSemicolons(select));
