@@ -466,7 +466,8 @@ TEST_F(SchemaTest, AProcessKeepsItsItemsNameWhenBothChangeAtOnce)
             EXPECT_EQ(race(rename, writeProcess), "");
         else
             EXPECT_EQ(race(writeProcess, rename), "");
-        EXPECT_EQ(scalar("SELECT string_agg(DISTINCT ii_marka, ',') FROM mnf_proc_tech.proc_tech"),
+        EXPECT_EQ(scalar("SELECT string_agg(DISTINCT ii_marka, ',') FROM mnf_proc_tech.proc_tech")
+                      .toStdString(),
                   "Кронштейн КР-2");
         EXPECT_EQ(number("SELECT count(*) FROM mnf_proc_tech.proc_tech"), 2);
     }
