@@ -132,9 +132,9 @@ int runWindowsBench(const BenchDatabase& target)
               [](const auto& a, const auto& b) { return a.first < b.first; });
 
     int failures = 0;
-    // A list that fits its first screen shows all at once: the first-screen figure is of
-    // lists long enough to be worth showing in parts.
-    constexpr int kLongList = 2000;
+    // A list read whole within a tenth of a second shows at once either way: the
+    // first-screen figure is of the lists that take longer.
+    constexpr double kNoticeableMs = 100;
     double worstFirstScreen = 0;
     QString worstFirstScreenList, largestList;
     int largestRows = -1;
@@ -165,7 +165,7 @@ int runWindowsBench(const BenchDatabase& target)
             std::printf("first_screen_ms_%s %.1f\n", qPrintable(listName), best.firstScreen);
             std::fprintf(stderr, "# %s: %d rows\n", qPrintable(listName), rows);
             std::fflush(stdout);
-            if (rows > kLongList && best.firstScreen / best.whole > worstFirstScreen) {
+            if (best.whole >= kNoticeableMs && best.firstScreen / best.whole > worstFirstScreen) {
                 worstFirstScreen = best.firstScreen / best.whole;
                 worstFirstScreenList = listName;
             }
