@@ -202,6 +202,7 @@ std::optional<PickedItem> TForm3::pick(PickMode mode)
     ui::PickScope picking(*this, listControls(), mode);
     items->Close();
     items->setSQL(pickSql(mode));
+    items->setSort(QString::fromUtf8(kByName));
     items->Open();
     if (mode == ForRequestLine) {
         items->setFilter(QStringLiteral("tp_cnt>0"));
@@ -215,9 +216,10 @@ std::optional<PickedItem> TForm3::pick(PickMode mode)
 void TForm3::FormActivate()
 {
     db::Query* items = DataModule6->inventory_items;
+    // Sorted before it opens, the server sorts the first screen and the rest comes after.
+    items->setSort(QString::fromUtf8(kByName));
     if (!items->Active())
         items->Open();
-    items->setSort(QStringLiteral("marka, s_nom ASC"));
     if (Edit1->isVisible())
         Edit1->setFocus();
 }
@@ -232,7 +234,7 @@ void TForm3::DBGridEh1TitleClick(const QString& field)
 {
     db::Query* items = DataModule6->inventory_items;
     if (field == QLatin1String("marka"))
-        ui::toggleSort(items, QStringLiteral("marka, s_nom ASC"),
+        ui::toggleSort(items, QString::fromUtf8(kByName),
                        QStringLiteral("marka DESC, s_nom ASC"));
     else if (field == QLatin1String("s_nom"))
         ui::toggleSort(items, QStringLiteral("s_nom, marka ASC"),

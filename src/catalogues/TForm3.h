@@ -72,6 +72,8 @@ public:
 
     // The text the process window's picks list items with, closed by its condition.
     static QString processPickSql(const QString& condition);
+    // The items' order as the window opens (the name's title toggles it).
+    static constexpr const char* kByName = "marka, s_nom ASC";
 
 private:
     ui::ListControls listControls();

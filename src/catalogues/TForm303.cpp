@@ -68,6 +68,7 @@ std::optional<PickedItem> TForm303::pick(PickMode mode)
     inventory_items->Close();
     inventory_items->setSQL(
         TForm3::processPickSql(QStringLiteral("where ii.id_type <> 1 and ii.id_type <> 3")));
+    inventory_items->setSort(QString::fromUtf8(TForm3::kByName));
     inventory_items->Open();
     chosen_.reset();
     ShowModal();
@@ -76,8 +77,9 @@ std::optional<PickedItem> TForm303::pick(PickMode mode)
 
 void TForm303::FormActivate()
 {
+    // Sorted before it opens, the server sorts the first screen and the rest comes after.
+    inventory_items->setSort(QString::fromUtf8(TForm3::kByName));
     inventory_items->Open();
-    inventory_items->setSort(QStringLiteral("marka, s_nom ASC"));
     if (Edit1->isVisible())
         Edit1->setFocus();
 }
@@ -90,7 +92,7 @@ void TForm303::FormClose()
 void TForm303::DBGridEh1TitleClick(const QString& field)
 {
     if (field == QLatin1String("marka"))
-        ui::toggleSort(inventory_items, QStringLiteral("marka, s_nom ASC"),
+        ui::toggleSort(inventory_items, QString::fromUtf8(TForm3::kByName),
                        QStringLiteral("marka DESC, s_nom ASC"));
     else if (field == QLatin1String("s_nom"))
         ui::toggleSort(inventory_items, QStringLiteral("s_nom, marka ASC"),

@@ -128,6 +128,8 @@ TEST_F(SlicedReadingTest, ASortedListShowsTheWholeListsFirstScreenAndEndsInItsOr
         auto sliced = list(true);
         sliced->setSort(sort);
         sliced->Open();
+        // The same sort set again as the window shows: the list goes on coming as it was.
+        sliced->setSort(sort);
         ASSERT_TRUE(sliced->readingRows());
         EXPECT_EQ(ids(*sliced, int(db::Query::kFirstScreenRows)),
                   ids(*whole, int(db::Query::kFirstScreenRows)));

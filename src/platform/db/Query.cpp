@@ -550,6 +550,9 @@ void Query::setFiltered(bool on)
 
 void Query::setSort(const QString& expression)
 {
+    // The rows already stand in this order, or will as they come: nothing to read or sort.
+    if (expression == sort_)
+        return;
     changeView([&] { sort_ = expression; });
 }
 
