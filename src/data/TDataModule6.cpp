@@ -171,7 +171,7 @@ TDataModule6::TDataModule6(const QString& connectionString, QObject* parent) : Q
     department = query("department", QString::fromUtf8(k_department));
     cmd_all = command();
     inventory_items = query("inventory_items", QString::fromUtf8(k_inventory_items));
-    // The catalogue and the issue lines come in their order from indexes.
+    // The catalogue comes in its order from an index.
     inventory_items->setPlannedForFirstScreen(true);
     ver = new db::Table(ADO_DB, this);
     ver->setObjectName(QStringLiteral("ver"));
@@ -191,6 +191,7 @@ TDataModule6::TDataModule6(const QString& connectionString, QObject* parent) : Q
     app_spec = query("app_spec", QString::fromUtf8(k_app_spec));
     app_spec->setFilter(QStringLiteral("cnt_done>0"));
     spec_out = query("spec_out", QString::fromUtf8(k_spec_out));
+    // The issue lines of the years come in their order from an index.
     spec_out->setPlannedForFirstScreen(true);
     user = query("user", QString::fromUtf8(k_user));
 

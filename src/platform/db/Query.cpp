@@ -104,15 +104,9 @@ void Query::openCursor(const QString& text)
 {
     rows_ = RowSet();
     connection_->streamStarted(this);
-    try {
-        cursor_ = std::make_unique<Cursor>(*connection_, text,
-                                           plannedForFirstScreen_ ? Cursor::Plan::FirstRows
-                                                                  : Cursor::Plan::WholeResult);
-    } catch (...) {
-        connection_->streamEnded(this);
-        cursorLost_ = false;
-        throw;
-    }
+    cursor_ = std::make_unique<Cursor>(*connection_, text,
+                                       plannedForFirstScreen_ ? Cursor::Plan::FirstRows
+                                                              : Cursor::Plan::WholeResult);
     try {
         if (!cursor_->read(rows_, kFirstScreenRows))
             endCursor();
