@@ -59,6 +59,11 @@ const std::vector<Check>& invariantChecks()
         {"process_copied_twice",
          "select count(*) as rows from (select app_spec_id, operation_id from "
          "mnf_proc_tech.tp_operation group by 1, 2 having count(*) > 1) d"},
+        // The process list's order: each process keeps its item's name as it stands.
+        {"process_keeps_another_item_name",
+         "select count(*) as rows from mnf_proc_tech.proc_tech pt left join "
+         "cmn_inventory_items.inventory_items ii on ii.id = pt.id_inventory_items where "
+         "pt.ii_marka is distinct from ii.marka"},
     };
     return checks;
 }
