@@ -207,13 +207,14 @@ TEST_F(SlicedReadingTest, AWriteBesideAReadingListIsCommittedAtOnce)
 }
 
 // A list is planned for all its rows unless it asks to be planned for its first screen; either
-// way it reads every row.
+// way it reads every row, also when its text ends in a comment.
 TEST_F(SlicedReadingTest, AListIsPlannedAsItAsks)
 {
     for (bool firstScreen : {false, true}) {
         SCOPED_TRACE(firstScreen ? "planned for the first screen" : "planned for all rows");
         auto query = list(true);
-        query->setSQL("select id, current_setting('cursor_tuple_fraction') as fraction from t");
+        query->setSQL("select id, current_setting('cursor_tuple_fraction') as fraction from t "
+                      "-- every row");
         query->setPlannedForFirstScreen(firstScreen);
         query->Open();
         ASSERT_TRUE(query->readingRows());

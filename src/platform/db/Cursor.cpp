@@ -35,7 +35,7 @@ bool Cursor::canRead(const QString& sql)
 RowSet Cursor::columnsOf(Connection& connection, const QString& select)
 {
     odbc::Statement statement(connection, odbc::Statement::ForCursor);
-    statement.execDirect(QStringLiteral("select * from (%1) kirno_list limit 0")
+    statement.execDirect(QStringLiteral("select * from (%1\n) kirno_list limit 0")
                              .arg(withoutTrailingSemicolons(select)));
     return fetchAll(statement);
 }
@@ -49,8 +49,9 @@ Cursor::Cursor(Connection& connection, const QString& select, Plan plan)
     // take many times as long for all of them, and a list reads all of them soon after.
     // A first screen is some thousandth of a long list.
     QLatin1String fraction(plan == Plan::FirstRows ? "0.001" : "1");
+    // The line break ends a comment the SELECT may close with, before the FETCH follows.
     declaration_ = QStringLiteral("SET LOCAL cursor_tuple_fraction = %1; "
-                                  "DECLARE %2 NO SCROLL CURSOR FOR %3; ")
+                                  "DECLARE %2 NO SCROLL CURSOR FOR %3\n; ")
                        .arg(fraction, name_, withoutTrailingSemicolons(select));
 }
 

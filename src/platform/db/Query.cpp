@@ -130,7 +130,7 @@ bool Query::openSortedCursor(const QString& text)
                             .serverOrder(QStringLiteral("kirno_sorted"));
         rowNumbered_ = true;
         openCursor(QStringLiteral("select * from (select *, row_number() over () as %1 from "
-                                  "(%2) kirno_list) kirno_sorted order by %3, %1")
+                                  "(%2\n) kirno_list) kirno_sorted order by %3, %1")
                        .arg(QLatin1String(kRowNumber), text, order));
         return true;
     } catch (const Error& e) {
