@@ -143,6 +143,44 @@ TEST_F(SlicedReadingTest, ASortedListShowsTheWholeListsFirstScreenAndEndsInItsOr
     }
 }
 
+// A list whose SQL already orders its rows as its sort takes them as they come: its first
+// screen and its whole order are those the client's sort gives, and a later sort keeps equal
+// keys in the list's own order as a list read whole does.
+TEST_F(SlicedReadingTest, AListInTheOrderOfItsSortTakesItsRowsAsTheyCome)
+{
+    exec("update t set name = case when id % 97 = 0 then null when id % 2 = 0 then "
+         "'Строка ' || (id % 50) else 'строка ' || (id % 50) end");
+    const QString inNameOrder =
+        "select id, name, qty from t order by lower(name) COLLATE \"C\" NULLS FIRST, id";
+    auto ids = [](db::Query& q, int count) {
+        QStringList shown;
+        for (int p = 0; p < count; ++p)
+            shown << q.rows().column(q.fieldIndex("id")).display(q.rowAt(p));
+        return shown.join(' ').toStdString();
+    };
+    auto sortedByClient = list(false);
+    sortedByClient->setSort("name");
+    sortedByClient->Open();
+    auto whole = list(false);
+    whole->setSQL(inNameOrder);
+    whole->setSort("name");
+    whole->Open();
+    auto sliced = list(true);
+    sliced->setSQL(inNameOrder);
+    sliced->setSortGivenBySql("name");
+    sliced->setSort("name");
+    sliced->Open();
+    ASSERT_TRUE(sliced->readingRows());
+    EXPECT_FALSE(sliced->hasField("kirno_row")) << "read through the row-numbered sort";
+    EXPECT_EQ(ids(*sliced, int(db::Query::kFirstScreenRows)),
+              ids(*sortedByClient, int(db::Query::kFirstScreenRows)));
+    readFromTheEventLoop(*sliced);
+    EXPECT_EQ(ids(*sliced, kRows), ids(*sortedByClient, kRows));
+    whole->setSort("qty DESC");
+    sliced->setSort("qty DESC");
+    EXPECT_EQ(ids(*sliced, kRows), ids(*whole, kRows));
+}
+
 TEST_F(SlicedReadingTest, AFilterSetBeforeOpeningStandsOnTheFirstMatchingRow)
 {
     auto sliced = list(true);

@@ -83,8 +83,14 @@ void Query::Open()
     if (active_)
         return;
     QString text = params_.bind(sqlText());
+    sortedByServer_ = rowNumbered_ = false;
     if (readInSlices_ && connection_->canStream() && Cursor::canRead(text)) {
         if (sort_.trimmed().isEmpty()) {
+            openCursor(text);
+            return;
+        }
+        if (sort_ == sortGivenBySql_) {
+            sortedByServer_ = true;
             openCursor(text);
             return;
         }
@@ -128,13 +134,13 @@ bool Query::openSortedCursor(const QString& text)
     try {
         QString order = RowOrder(sort_, Cursor::columnsOf(*connection_, text))
                             .serverOrder(QStringLiteral("kirno_sorted"));
-        rowNumbered_ = true;
+        sortedByServer_ = rowNumbered_ = true;
         openCursor(QStringLiteral("select * from (select *, row_number() over () as %1 from "
                                   "(%2\n) kirno_list) kirno_sorted order by %3, %1")
                        .arg(QLatin1String(kRowNumber), text, order));
         return true;
     } catch (const Error& e) {
-        rowNumbered_ = false;
+        sortedByServer_ = rowNumbered_ = false;
         if (e.connectionLost())
             throw;
         return false;
@@ -214,7 +220,7 @@ void Query::readSlice(uint32_t count)
         throw;
     }
     expose(firstNew);
-    if (!cursor_ && rowNumbered_)
+    if (!cursor_ && sortedByServer_)
         settleOrder();
 }
 
@@ -357,7 +363,7 @@ void Query::Close()
     view_.clear();
     viewAll_ = true;
     exposed_ = 0;
-    rowNumbered_ = false;
+    sortedByServer_ = rowNumbered_ = false;
     position_ = -1;
     eof_ = bof_ = true;
     emit closed();

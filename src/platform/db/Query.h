@@ -111,6 +111,10 @@ public:
     // so, can take many times as long for all rows.
     void setPlannedForFirstScreen(bool on) { plannedForFirstScreen_ = on; }
     bool plannedForFirstScreen() const { return plannedForFirstScreen_; }
+    // The sort the SQL's own ORDER BY already gives, compared as the client compares (text
+    // case-folded and by code, nulls first): opened with it, the list takes its rows as
+    // they come, its first screen at once, and the client's sort keeps their order.
+    void setSortGivenBySql(const QString& sort) { sortGivenBySql_ = sort; }
 
     // Access by visible position (0-based), for grids: the rows read so far.
     const RowSet& rows() const { return rows_; }
@@ -166,8 +170,10 @@ private:
     uint32_t exposed_ = 0;        // rows shown while the view is all rows
     bool readInSlices_ = false;
     bool plannedForFirstScreen_ = false;
+    QString sortGivenBySql_;
     std::unique_ptr<Cursor> cursor_;
     bool cursorLost_ = false;     // the session ended before all rows were read
+    bool sortedByServer_ = false; // the rows come in the sort's order; the client's settles it
     bool rowNumbered_ = false;    // sorted by the server, rows numbered in the list's order
     uint32_t sliceRows_ = 2000;
     QTimer* sliceTimer_ = nullptr;
