@@ -59,7 +59,7 @@ const char* const kReceiptPickSql =
     "0::t_id as id_gds, 0.0 as cost_price, ii.massa_kg FROM cmn_inventory_items.inventory_items "
     "ii left join cmn_inventory_items.nomenclature n on  ii.id_nom = n.id left join cmn_msm.msm "
     "m on ii.id_msm = m.id left join mnf_operation.operation_state os on os.id = ii.id_type "
-    "where ii.id_type != 1 and ii.id<>0 order by ii.marka";
+    "where ii.id_type != 1 and ii.id<>0 ";
 
 QString pickSql(TForm3::PickMode mode)
 {
@@ -69,13 +69,15 @@ QString pickSql(TForm3::PickMode mode)
     case TForm3::ForProcessProduct:
         return TForm3::processPickSql(kProducts);
     case TForm3::ForReceipt:
-        return QString::fromUtf8(kReceiptPickSql);
+        return QString::fromUtf8(kReceiptPickSql)
+            + QLatin1String(TDataModule6::kItemsByNameSql);
     case TForm3::ForRequestLine:
-        return documentPickSql(
-            QStringLiteral("where ii.id_type <> 0 and ii.id <> 0 order by ii.marka"));
+        return documentPickSql(QStringLiteral("where ii.id_type <> 0 and ii.id <> 0 ")
+                               + QLatin1String(TDataModule6::kItemsByNameSql));
     case TForm3::ForPurchase:
-        return documentPickSql(QStringLiteral(
-            "where (ii.id_type = 3 or ii.id_type = 0) and ii.id<>0 order by ii.marka"));
+        return documentPickSql(QStringLiteral("where (ii.id_type = 3 or ii.id_type = 0) and "
+                                              "ii.id<>0 ")
+                               + QLatin1String(TDataModule6::kItemsByNameSql));
     }
     return {};
 }
@@ -166,7 +168,7 @@ QString TForm3::processPickSql(const QString& condition)
                "on m.id = ii.id_msm left join mnf_proc_tech.proc_tech pt2 on "
                "ii.id=pt2.id_inventory_items left join cmn_inventory_items.inventory_items ii2 on "
                "ii2.id=pt2.id_gds ")
-        + condition;
+        + condition + QLatin1Char(' ') + QLatin1String(TDataModule6::kItemsByNameSql);
 }
 
 ui::ListControls TForm3::listControls()
@@ -202,7 +204,7 @@ std::optional<PickedItem> TForm3::pick(PickMode mode)
     ui::PickScope picking(*this, listControls(), mode);
     items->Close();
     items->setSQL(pickSql(mode));
-    items->setSort(QString::fromUtf8(kByName));
+    items->setSort(QLatin1String(TDataModule6::kItemsByName));
     items->Open();
     if (mode == ForRequestLine) {
         items->setFilter(QStringLiteral("tp_cnt>0"));
@@ -217,7 +219,7 @@ void TForm3::FormActivate()
 {
     db::Query* items = DataModule6->inventory_items;
     // Sorted before it opens, the server sorts the first screen and the rest comes after.
-    items->setSort(QString::fromUtf8(kByName));
+    items->setSort(QLatin1String(TDataModule6::kItemsByName));
     if (!items->Active())
         items->Open();
     if (Edit1->isVisible())
@@ -234,7 +236,7 @@ void TForm3::DBGridEh1TitleClick(const QString& field)
 {
     db::Query* items = DataModule6->inventory_items;
     if (field == QLatin1String("marka"))
-        ui::toggleSort(items, QString::fromUtf8(kByName),
+        ui::toggleSort(items, QLatin1String(TDataModule6::kItemsByName),
                        QStringLiteral("marka DESC, s_nom ASC"));
     else if (field == QLatin1String("s_nom"))
         ui::toggleSort(items, QStringLiteral("s_nom, marka ASC"),

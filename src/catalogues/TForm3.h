@@ -70,10 +70,9 @@ public:
     void FormActivate() override;
     void FormClose() override;
 
-    // The text the process window's picks list items with, closed by its condition.
+    // The text the process window's picks list items with, closed by its condition and
+    // ordered by name.
     static QString processPickSql(const QString& condition);
-    // The items' order as the window opens (the name's title toggles it).
-    static constexpr const char* kByName = "marka, s_nom ASC";
 
 private:
     ui::ListControls listControls();

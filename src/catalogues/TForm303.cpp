@@ -14,13 +14,17 @@ TForm303::TForm303(QWidget* parent) : ui::Form(QStringLiteral("Form303"), parent
 {
     setCaption(QStringLiteral("ТМЦ (3)"));
     inventory_items = new db::Query(DataModule6->ADO_DB, this);
-    inventory_items->setSQL(QStringLiteral(
-        "select ii.*, (CASE ral WHEN true THEN '+' END) as s_ral, it.s_caption as s_type, "
-        "n.s_caption as s_nom, m.s_identification, (select count(pt.id) from "
-        "mnf_proc_tech.proc_tech pt where pt.id_inventory_items = ii.id) as tp_cnt from "
-        "cmn_inventory_items.inventory_items ii left join cmn_inventory_items.ii_type it on "
-        "ii.id_type = it.id left join cmn_inventory_items.nomenclature n on ii.id_nom = n.id "
-        "left join cmn_msm.msm m on m.id = ii.id_msm"));
+    inventory_items->setSQL(
+        QStringLiteral(
+            "select ii.*, (CASE ral WHEN true THEN '+' END) as s_ral, it.s_caption as s_type, "
+            "n.s_caption as s_nom, m.s_identification, (select count(pt.id) from "
+            "mnf_proc_tech.proc_tech pt where pt.id_inventory_items = ii.id) as tp_cnt from "
+            "cmn_inventory_items.inventory_items ii left join cmn_inventory_items.ii_type it on "
+            "ii.id_type = it.id left join cmn_inventory_items.nomenclature n on ii.id_nom = n.id "
+            "left join cmn_msm.msm m on m.id = ii.id_msm ")
+        + QLatin1String(TDataModule6::kItemsByNameSql));
+    inventory_items->setPlannedForFirstScreen(true);
+    inventory_items->setSortGivenBySql(QLatin1String(TDataModule6::kItemsByName));
 
     Button2 = ui::make<QPushButton>(this, "Button2", QStringLiteral("Изменить"));
     Button8 = ui::make<QPushButton>(this, "Button8", QStringLiteral("Выход"));
@@ -68,7 +72,7 @@ std::optional<PickedItem> TForm303::pick(PickMode mode)
     inventory_items->Close();
     inventory_items->setSQL(
         TForm3::processPickSql(QStringLiteral("where ii.id_type <> 1 and ii.id_type <> 3")));
-    inventory_items->setSort(QString::fromUtf8(TForm3::kByName));
+    inventory_items->setSort(QLatin1String(TDataModule6::kItemsByName));
     inventory_items->Open();
     chosen_.reset();
     ShowModal();
@@ -78,7 +82,7 @@ std::optional<PickedItem> TForm303::pick(PickMode mode)
 void TForm303::FormActivate()
 {
     // Sorted before it opens, the server sorts the first screen and the rest comes after.
-    inventory_items->setSort(QString::fromUtf8(TForm3::kByName));
+    inventory_items->setSort(QLatin1String(TDataModule6::kItemsByName));
     inventory_items->Open();
     if (Edit1->isVisible())
         Edit1->setFocus();
@@ -92,7 +96,7 @@ void TForm303::FormClose()
 void TForm303::DBGridEh1TitleClick(const QString& field)
 {
     if (field == QLatin1String("marka"))
-        ui::toggleSort(inventory_items, QString::fromUtf8(TForm3::kByName),
+        ui::toggleSort(inventory_items, QLatin1String(TDataModule6::kItemsByName),
                        QStringLiteral("marka DESC, s_nom ASC"));
     else if (field == QLatin1String("s_nom"))
         ui::toggleSort(inventory_items, QStringLiteral("s_nom, marka ASC"),

@@ -52,8 +52,7 @@ const char* const k_inventory_items =
         "cmn_inventory_items.nomenclature n on ii.id_nom = n.id left join cmn_msm.msm m on "
         "m.id = ii.id_msm left join mnf_proc_tech.proc_tech pt2 on "
         "ii.id=pt2.id_inventory_items\n"
-        "left join cmn_inventory_items.inventory_items ii2 on ii2.id=pt2.id_gds where ii.id<>0\n"
-        "order by ii.marka";
+        "left join cmn_inventory_items.inventory_items ii2 on ii2.id=pt2.id_gds where ii.id<>0\n";
 
 const char* const k_staffpos =
         "SELECT s.*, d.s_caption s_dep FROM hrms_staffpos.staffpos s, "
@@ -170,9 +169,11 @@ TDataModule6::TDataModule6(const QString& connectionString, QObject* parent) : Q
     Smena4 = query("Smena4", shiftQuery(4));
     department = query("department", QString::fromUtf8(k_department));
     cmd_all = command();
-    inventory_items = query("inventory_items", QString::fromUtf8(k_inventory_items));
+    inventory_items = query("inventory_items", QString::fromUtf8(k_inventory_items)
+                                                   + QLatin1String(kItemsByNameSql));
     // The catalogue comes in its order from an index.
     inventory_items->setPlannedForFirstScreen(true);
+    inventory_items->setSortGivenBySql(QLatin1String(kItemsByName));
     ver = new db::Table(ADO_DB, this);
     ver->setObjectName(QStringLiteral("ver"));
     ver->setTableName(QStringLiteral("ver"));

@@ -15,6 +15,13 @@ public:
     // The program starts connected to the default data source as the superuser.
     static QString defaultConnectionString();
 
+    // The item lists open sorted by name; their SQL orders the rows so (items "ii",
+    // nomenclature "n"), read from an index, so that the first screen comes at once.
+    static constexpr const char* kItemsByName = "marka, s_nom ASC";
+    static constexpr const char* kItemsByNameSql =
+        "order by lower(ii.marka) COLLATE \"C\" NULLS FIRST, "
+        "lower(n.s_caption) COLLATE \"C\" NULLS FIRST";
+
     // Opens the connection at once; throws db::Error when it cannot.
     explicit TDataModule6(const QString& connectionString = defaultConnectionString(),
                           QObject* parent = nullptr);

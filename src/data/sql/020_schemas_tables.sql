@@ -478,6 +478,10 @@ CREATE INDEX operation_id_numeric_idx ON mnf_operation.operation ((id::numeric))
 CREATE INDEX ON mnf_proc_tech.proc_tech (id_inventory_items);
 CREATE INDEX ON mnf_proc_tech.proc_tech (id_gds);
 CREATE INDEX ON mnf_proc_tech.proc_tech (ii_marka);
+-- The item lists open in the order of the names as the client sorts them (case-folded,
+-- compared by code, empty first): read from this index, their first screen comes at once.
+CREATE INDEX inventory_items_name_order_idx ON cmn_inventory_items.inventory_items
+    ((lower(marka) COLLATE "C") NULLS FIRST);
 CREATE INDEX ON mnf_proc_tech.tp_operation (app_spec_id, orderby);
 CREATE INDEX ON mnf_proc_tech.tp_operation (tp_id);
 CREATE INDEX ON mnf_proc_tech.tp_operation (operation_id);
