@@ -153,6 +153,9 @@ int runWindowsBench(const BenchDatabase& target)
         }
         if (!known || query->sqlText().trimmed().isEmpty())
             continue;
+        // A list its window opens sorted (its SQL orders it so) is read with that sort.
+        if (!query->sortGivenBySql().isEmpty())
+            query->setSort(query->sortGivenBySql());
         try {
             OpenTimes best{std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
             for (int i = 0; i < kTries; ++i) {

@@ -10,6 +10,12 @@
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 
+namespace {
+
+const char* const kByProduct = "ii_caption ASC";
+
+} // namespace
+
 TForm50::TForm50(QWidget* parent) : ui::Form(QStringLiteral("Form50"), parent)
 {
     setCaption(QStringLiteral("Склад ГП (50)"));
@@ -19,9 +25,11 @@ TForm50::TForm50(QWidget* parent) : ui::Form(QStringLiteral("Form50"), parent)
         "select s.*, (s.count - s.reserve) as balance, ii.marka as ii_caption, d.s_caption "
         "d_caption from stk_stocks.stock s, cmn_inventory_items.inventory_items ii, "
         "cmn_department.department d where s.id_ii = ii.id and s.id_stock =d.id and "
-        "(d.\"type\" =0 or d.\"type\" =1)"));
-    // Each row's item looked up as it comes rather than all stock joined first.
+        "(d.\"type\" =0 or d.\"type\" =1) order by lower(ii.marka) COLLATE \"C\" NULLS FIRST"));
+    // In the order the window sorts it by, item by item from the name index, each item's
+    // rows looked up as it comes.
     stock->setPlannedForFirstScreen(true);
+    stock->setSortGivenBySql(QString::fromUtf8(kByProduct));
 
     DBGridEh1 = ui::make<ui::DataGrid>(this, "DBGridEh1");
     DBGridEh1->setQuery(stock);
@@ -51,7 +59,7 @@ TForm50::TForm50(QWidget* parent) : ui::Form(QStringLiteral("Form50"), parent)
 void TForm50::browse()
 {
     db::QueryScope list(stock);
-    list->setSort(QStringLiteral("ii_caption ASC"));
+    list->setSort(QString::fromUtf8(kByProduct));
     Tag = 0;
     ShowModal();
 }

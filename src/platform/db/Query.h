@@ -115,6 +115,7 @@ public:
     // case-folded and by code, nulls first): opened with it, the list takes its rows as
     // they come, its first screen at once, and the client's sort keeps their order.
     void setSortGivenBySql(const QString& sort) { sortGivenBySql_ = sort; }
+    QString sortGivenBySql() const { return sortGivenBySql_; }
 
     // Access by visible position (0-based), for grids: the rows read so far.
     const RowSet& rows() const { return rows_; }
