@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kTries = 3;
+constexpr int kTries = 5;
 
 // The plant's sample values, with the busiest day's month as the reports' period.
 std::map<QString, QVariant> plantValues(db::Connection& connection)

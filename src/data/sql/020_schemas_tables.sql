@@ -500,6 +500,10 @@ CREATE INDEX ON mnf_app.app_spec (id_stock_in);
 -- just those rows keep them as quick in the fifth year as in the first.
 CREATE INDEX app_spec_unaccepted_idx ON mnf_app.app_spec (id_gds) WHERE NOT accept;
 CREATE INDEX app_spec_awaiting_stock_idx ON mnf_app.app_spec (state) WHERE accept_stock <> 2;
+-- The lines to ship, in their order: the shipment request's candidates read the few of the
+-- years' lines that are in stock, first screen first.
+CREATE INDEX app_spec_to_ship_idx ON mnf_app.app_spec (id)
+    WHERE (state = 3 OR state = 4) AND accept_stock = 2;
 -- Nearly every line ends taken into stock, so state and accept_stock counted apart
 -- guess the lines awaiting the warehouse several times too many, and the plan then
 -- reads the whole item catalogue; counted together the guess is right.
