@@ -218,7 +218,7 @@ std::optional<PickedItem> TForm3::pick(PickMode mode)
 void TForm3::FormActivate()
 {
     db::Query* items = DataModule6->inventory_items;
-    // Sorted before it opens, the server sorts the first screen and the rest comes after.
+    // Sorted before it opens: the rows come in this order, the first screen at once.
     items->setSort(QLatin1String(TDataModule6::kItemsByName));
     if (!items->Active())
         items->Open();

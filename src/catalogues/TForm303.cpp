@@ -81,7 +81,7 @@ std::optional<PickedItem> TForm303::pick(PickMode mode)
 
 void TForm303::FormActivate()
 {
-    // Sorted before it opens, the server sorts the first screen and the rest comes after.
+    // Sorted before it opens: the rows come in this order, the first screen at once.
     inventory_items->setSort(QLatin1String(TDataModule6::kItemsByName));
     inventory_items->Open();
     if (Edit1->isVisible())
