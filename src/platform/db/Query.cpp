@@ -85,12 +85,9 @@ void Query::Open()
     QString text = params_.bind(sqlText());
     sortedByServer_ = rowNumbered_ = false;
     if (readInSlices_ && connection_->canStream() && Cursor::canRead(text)) {
-        if (sort_.trimmed().isEmpty()) {
-            openCursor(text);
-            return;
-        }
-        if (sort_ == sortGivenBySql_) {
-            sortedByServer_ = true;
+        // Rows in their own order, or already in the sort's: taken as they come.
+        if (!sortOn() || sort_ == sortGivenBySql_) {
+            sortedByServer_ = sortOn();
             openCursor(text);
             return;
         }
@@ -568,7 +565,7 @@ void Query::changeView(const std::function<void()>& change)
     uint32_t current = had ? rowAt(position_) : 0;
     try {
         // Sorting needs every row; a filter alone goes on over the rows still to come.
-        if (!sort_.trimmed().isEmpty())
+        if (sortOn())
             readAll();
         rebuildView();
     } catch (...) {
@@ -608,8 +605,7 @@ std::vector<uint32_t> Query::filteredRows(uint32_t first, uint32_t end) const
 
 void Query::rebuildView()
 {
-    bool sorting = !sort_.trimmed().isEmpty();
-    if (!filterOn() && !sorting) {
+    if (!filterOn() && !sortOn()) {
         view_.clear();
         view_.shrink_to_fit();
         viewAll_ = true;
@@ -617,7 +613,7 @@ void Query::rebuildView()
         return;
     }
     std::vector<uint32_t> view = filteredRows(0, rows_.rowCount());
-    if (sorting) {
+    if (sortOn()) {
         // Equal keys keep the list's own order, as they do in a list read whole.
         QString order = rowNumbered_ ? sort_ + ", " + QLatin1String(kRowNumber) : sort_;
         RowOrder(order, rows_).sort(view);

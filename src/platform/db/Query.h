@@ -149,6 +149,7 @@ private:
     void expose(uint32_t firstNewRow);
     int shownRows() const;
     bool filterOn() const { return filtered_ && !filter_.trimmed().isEmpty(); }
+    bool sortOn() const { return !sort_.trimmed().isEmpty(); }
     int positionOf(uint32_t row) const;
     std::vector<uint32_t> filteredRows(uint32_t first, uint32_t end) const;
     void readRest() override;
