@@ -405,6 +405,14 @@ UPDATE stk_stocks.stock s SET reserve = x.qty
  WHERE s.id_stock = p.raw_stock AND s.id_ii = x.id_gds;
 INSERT INTO stk_stocks.spec_out_stock(id_spec_out, id_stock_row, cnt)
 SELECT so.id, st.id, so.cnt_gds
+  FROM stk_stocks.spec_out so
+  JOIN mnf_app.app_spec a ON a.id = so.id_app_spec AND a.state = 1
+  JOIN stk_stocks.stock st ON st.id_stock = (SELECT raw_stock FROM p) AND st.id_ii = so.id_gds
+                          AND st.id_ral = 0
+ WHERE so.id_stock_out = 0 AND so.cnt_gds > 0
+   AND NOT EXISTS (SELECT 1 FROM stk_stocks.spec_out_stock r WHERE r.id_spec_out = so.id);
+INSERT INTO stk_stocks.spec_out_stock(id_spec_out, id_stock_row, cnt)
+SELECT so.id, st.id, so.cnt_gds
   FROM ship s JOIN stk_stocks.spec_out so ON so.id_app_spec = s.line_id AND so.id_stock_out <> 0
   JOIN stk_stocks.stock st ON st.id_stock = (SELECT goods_stock FROM p) AND st.id_ii = s.id_ii
                           AND st.id_ral = s.id_ral

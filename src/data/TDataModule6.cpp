@@ -122,6 +122,8 @@ const char* const k_app_spec =
         "as1.id_ral where m.id = ii.id_msm and pt.id_inventory_items = ii.id and ii.id = "
         ":ii_id1 and ii1.id=pt.id_gds order by as1.id_app_doc DESC, as1.id desc";
 
+// The material and paint lines of request lines; shipment lines (on a shipment document)
+// share the table, their id_stock naming the customer.
 const char* const k_spec_out =
         "SELECT ii.marka, ii.id as ii_id, ii.id_nom, d.s_caption , id_stock_out, id_stock, "
         "cnt_gds, d_datetime, so.accept, so.id, so.id_app_doc, m.s_identification as "
@@ -129,7 +131,8 @@ const char* const k_spec_out =
         "id_app_spec, ii.ral_cons, so.price, so.price*so.cnt_gds::t_money as all_price_gds "
         "FROM stk_stocks.spec_out so, cmn_inventory_items.inventory_items ii, cmn_msm.msm m, "
         "cmn_department.department d, mnf_app.app_spec as2 where ii.id = so.id_gds and "
-        "ii.id_msm = m.id and d.id = so.id_stock and as2.id=id_app_spec order by id_app_doc "
+        "ii.id_msm = m.id and d.id = so.id_stock and as2.id=id_app_spec and so.id_stock_out=0 "
+        "order by id_app_doc "
         "desc, so.id_app_spec asc, ii.marka asc";
 
 const char* const k_user =

@@ -2,11 +2,14 @@
 
 #include <QDate>
 #include <QVariant>
-#include <db/Command.h>
+#include <Pieces.h>
+#include <StockReservations.h>
 #include <db/Connection.h>
 #include <db/Error.h>
-#include <db/Query.h>
+#include <db/FirstRow.h>
 #include <db/SqlText.h>
+
+#include <cmath>
 #include <set>
 #include <tuple>
 
@@ -20,35 +23,8 @@ const QString kMaterialShort = QStringLiteral("Недостаточно ТМЦ!"
 const QString kPaintShort = QStringLiteral("Недостаточно краски!");
 const QString kNoProcess = QStringLiteral("Техпроцесс не найден!");
 
-// The first row of a query; numbers that go back into SQL are selected as text, so they
-// keep every digit the database has.
-class Row {
-public:
-    Row(db::Connection& connection, const QString& sql) : query_(&connection)
-    {
-        query_.setSQL(sql);
-        query_.Open();
-    }
-    bool found() const { return !query_.IsEmpty(); }
-    qint64 id(const char* field) const { return field_(field).asInteger(); }
-    bool flag(const char* field) const { return field_(field).asInteger() != 0; }
-    QString text(const char* field) const { return field_(field).asString(); }
-    // A numeric selected as text, written back as a numeric literal.
-    QString number(const char* field) const
-    {
-        QString value = text(field);
-        return value.isEmpty() ? QStringLiteral("0::numeric") : db::quoted(value) + "::numeric";
-    }
-
-private:
-    db::Field field_(const char* field) const { return query_.FieldByName(QLatin1String(field)); }
-    db::Query query_;
-};
-
-long long execute(db::Connection& connection, const QString& sql)
-{
-    return db::Command(&connection).Execute(sql);
-}
+using Row = db::FirstRow;
+using db::execute;
 
 QString id(qint64 value)
 {
@@ -61,70 +37,75 @@ QString quantity(double value)
     return db::literal(QVariant(value)) + "::numeric";
 }
 
-// Every stock row of the item, locked in id order, the one order all actions use.
-void lockStock(db::Connection& connection, qint64 item)
+// Decimal text of the database as the client shows a number.
+QString shown(const QString& decimalText)
 {
-    execute(connection, QStringLiteral("select id from stk_stocks.stock where id_ii=%1 "
-                                       "order by id for update")
-                            .arg(item));
+    return db::numberText(decimalText.toDouble());
 }
 
-QString warehouseFilter(qint64 warehouse)
-{
-    return warehouse < 0 ? QString() : QStringLiteral(" and id_stock=%1").arg(warehouse);
-}
-
-// Free quantity of the item's locked rows (of one warehouse, or of all for -1) covers
-// `need`, a numeric SQL expression; `places` rounds the shortage first, -1 not at all.
+// Free quantity of the item (at one warehouse, or at all for -1) covers `need`, decimal
+// text; `places` rounds the shortage first, -1 not at all.
 bool covers(db::Connection& connection, qint64 item, qint64 warehouse, const QString& need,
             int places = -1)
 {
-    QString free = QStringLiteral("(select coalesce(sum(greatest(count-reserve, 0)), 0) from "
-                                  "stk_stocks.stock where id_ii=%1%2)")
-                       .arg(item)
-                       .arg(warehouseFilter(warehouse));
-    QString shortage = QStringLiteral("(%1 - %2)").arg(need, free);
+    QString shortage = QStringLiteral("(%1 - %2)").arg(
+        db::decimal(need), db::decimal(reservations::freeStock(connection, item, warehouse)));
     if (places >= 0)
         shortage = QStringLiteral("round(%1, %2)").arg(shortage).arg(places);
     return Row(connection, QStringLiteral("select (%1 <= 0)::int as ok").arg(shortage))
         .flag("ok");
 }
 
-// Raises the reserve of the item's rows (of one warehouse, or all) by `need` in total:
-// the row with the most free first, then by id, each row at most up to its free quantity.
-void reserveSpread(db::Connection& connection, qint64 item, qint64 warehouse,
-                   const QString& need)
+// The warehouse that holds the whole need (decimal text) of the item, its rows locked. The
+// shop floor takes a line's material from one warehouse, so a need that only several hold
+// together is refused with the move to make first.
+qint64 warehouseFor(db::Connection& connection, qint64 item, const QString& need,
+                    const QString& shortMessage)
 {
-    execute(connection,
-            QStringLiteral(
-                "update stk_stocks.stock s set reserve = s.reserve + least(o.free, o.need - "
-                "o.before) from (select id, free, %3 as need, coalesce(sum(free) over (order "
-                "by free desc, id rows between unbounded preceding and 1 preceding), 0) as "
-                "before from (select id, greatest(count-reserve, 0) as free from "
-                "stk_stocks.stock where id_ii=%1%2) f) o where s.id = o.id and o.free > 0 and "
-                "o.before < o.need")
-                .arg(item)
-                .arg(warehouseFilter(warehouse), need));
+    reservations::lockItemStock(connection, item, -1);
+    if (!covers(connection, item, -1, need))
+        throw Refusal(shortMessage);
+    const qint64 warehouse = reservations::warehouseHolding(connection, item, need);
+    if (warehouse != 0)
+        return warehouse;
+    Row most(connection,
+             QStringLiteral("select ii.marka, d.s_caption, sum(greatest(s.count - s.reserve, "
+                            "0))::text as free from stk_stocks.stock s join "
+                            "cmn_inventory_items.inventory_items ii on ii.id = s.id_ii left join "
+                            "cmn_department.department d on d.id = s.id_stock where s.id_ii=%1 "
+                            "group by ii.marka, d.s_caption, s.id_stock order by "
+                            "sum(greatest(s.count - s.reserve, 0)) desc, s.id_stock limit 1")
+                 .arg(item));
+    throw Refusal(QString::fromUtf8(kNotInOneWarehouse)
+                      .arg(most.text("marka").trimmed(), shown(need),
+                           most.text("s_caption").trimmed(), shown(most.text("free"))));
 }
 
-// The unit price an issue line carries: the stock price of the item (at one warehouse).
+// The unit price an issue line carries: the item's stock price at the warehouse.
 QString stockPrice(qint64 item, qint64 warehouse)
 {
-    return QStringLiteral("coalesce((select price from stk_stocks.stock where id_ii=%1%2 "
-                          "order by id limit 1), 0)")
+    return QStringLiteral("coalesce((select price from stk_stocks.stock where id_ii=%1 and "
+                          "id_stock=%2 order by id limit 1), 0)")
         .arg(item)
-        .arg(warehouseFilter(warehouse));
+        .arg(warehouse);
 }
 
+// An issue line of `amount` (decimal text) of the item for the request line, held reserved
+// at `warehouse`. The line names that warehouse when it was chosen for it (the release
+// window), else 0 until the storekeeper chooses.
 void writeIssueLine(db::Connection& connection, qint64 item, const QString& amount,
-                    qint64 request, qint64 line, qint64 warehouse)
+                    qint64 request, qint64 line, qint64 warehouse, bool chosen)
 {
-    execute(connection,
+    const qint64 issueLine =
+        Row(connection,
             QStringLiteral("INSERT INTO stk_stocks.spec_out(id_gds, id_stock_out, cnt_gds, "
                            "price, d_datetime, accept, id_app_doc, id_app_spec, id_stock) "
-                           "VALUES(%1, 0, %2, %3, now()::t_datetime, false, %4, %5, %6)")
-                .arg(id(item), amount, stockPrice(item, warehouse), id(request), id(line),
-                     id(warehouse < 0 ? 0 : warehouse)));
+                           "VALUES(%1, 0, %2, %3, now()::t_datetime, false, %4, %5, %6) "
+                           "returning id")
+                .arg(id(item), db::decimal(amount), stockPrice(item, warehouse), id(request),
+                     id(line), id(chosen ? warehouse : 0)))
+            .id("id");
+    reservations::reserve(connection, issueLine, item, warehouse, amount);
 }
 
 // Locks the line; refuses a line that is gone, or one already taken when it must be free.
@@ -163,15 +144,20 @@ qint64 oncePerLine(const QString& refusal, Action action)
 
 } // namespace
 
+const char* const kNotInOneWarehouse =
+    "Ни на одном складе нет всей потребности ТМЦ «%1» по строке: нужно %2, больше всего "
+    "свободно на складе «%3» (%4).\nПереместите ТМЦ на один склад (Склад ТМЦ, "
+    "«Перемещение») и повторите.";
+
 void takeIntoWork(db::Connection& connection, qint64 lineId)
 {
     db::Transaction tx(connection);
     lockLine(connection, lineId, true);
     Row line(connection,
              QStringLiteral("select id_ii, id_app_doc, id_gds, id_ral, gds_need::text as "
-                            "gds_need, massa_gds::text as massa_gds, ral_need::text as "
-                            "ral_need, (gds_need = 0)::int as no_gds, (ral_need = 0)::int as "
-                            "no_ral from mnf_app.v_app_spec where id=%1")
+                            "gds_need, ral_need::text as ral_need, (gds_need = 0)::int as "
+                            "no_gds, (ral_need = 0)::int as no_ral from mnf_app.v_app_spec "
+                            "where id=%1")
                  .arg(lineId));
     const qint64 item = line.id("id_ii");
     const qint64 material = line.id("id_gds");
@@ -183,25 +169,21 @@ void takeIntoWork(db::Connection& connection, qint64 lineId)
     if (!hasProcess(connection, item))
         throw Refusal(kNoProcess);
 
-    lockStock(connection, material);
-    if (!covers(connection, material, -1, line.number("gds_need")))
-        throw Refusal(kMaterialShort);
-    if (paint > 0) {
-        lockStock(connection, paint);
-        if (!covers(connection, paint, -1, line.number("ral_need")))
-            throw Refusal(kPaintShort);
-    }
+    const QString materialNeed = line.text("gds_need");
+    const qint64 materialWarehouse = warehouseFor(connection, material, materialNeed,
+                                                  kMaterialShort);
+    const QString paintNeed = line.text("ral_need");
+    const qint64 paintWarehouse =
+        paint > 0 ? warehouseFor(connection, paint, paintNeed, kPaintShort) : 0;
 
     const qint64 request = line.id("id_app_doc");
-    writeIssueLine(connection, material, line.number("massa_gds"), request, lineId, -1);
+    writeIssueLine(connection, material, materialNeed, request, lineId, materialWarehouse,
+                   false);
     if (paint > 0)
-        writeIssueLine(connection, paint, line.number("ral_need"), request, lineId, -1);
+        writeIssueLine(connection, paint, paintNeed, request, lineId, paintWarehouse, false);
     execute(connection,
             QStringLiteral("UPDATE mnf_app.app_spec SET accept=true, state=1 WHERE id=%1")
                 .arg(lineId));
-    reserveSpread(connection, material, -1, line.number("gds_need"));
-    if (paint > 0)
-        reserveSpread(connection, paint, -1, line.number("ral_need"));
 }
 
 qint64 orderBlanks(db::Connection& connection, qint64 lineId, double amount, int masterId)
@@ -238,8 +220,8 @@ qint64 orderBlanks(db::Connection& connection, qint64 lineId, double amount, int
                 QStringLiteral("INSERT INTO mnf_app.app_spec(id_ii, cnt, id_app_doc, id_ral, "
                                "id_gds, price, cost_price, master_id)VALUES(%1, %2, %3, 0,%4, "
                                "0, %5,%6)")
-                    .arg(id(blank.id("blank")), quantity(amount), id(document),
-                         id(blank.id("material")), blank.number("cost"), id(masterId)));
+                    .arg(id(blank.id("blank")), quantity(std::ceil(amount)), id(document),
+                         id(blank.id("material")), db::decimal(blank.text("cost")), id(masterId)));
         return document;
     });
 }
@@ -281,6 +263,8 @@ qint64 release(db::Connection& connection, const Release& r)
 {
     if (r.materialWarehouse <= 0)
         throw Refusal(QStringLiteral("Не выбран склад расхода ТМЦ!"));
+    if (!pieces::whole(r.quantity))
+        throw Refusal(QString::fromUtf8(pieces::kWholePieces));
     db::Transaction tx(connection);
     lockLine(connection, r.lineId, true);
     const QString q = quantity(r.quantity);
@@ -301,17 +285,23 @@ qint64 release(db::Connection& connection, const Release& r)
     if (line.flag("excess"))
         throw Refusal(QStringLiteral("Указано избыточное кол-во изделий!"));
 
-    // The material's shortage is rounded to 2 places, as the window shows it; the reserve
-    // then takes at most what the row holds free.
-    const QString g = line.number("g");
-    lockStock(connection, material);
+    // The material's shortage is rounded to 2 places, as the window shows it; the line then
+    // holds, and is issued, what the warehouse has.
+    const QString g = line.text("g");
+    reservations::lockItemStock(connection, material, -1);
     if (!covers(connection, material, -1, g, 2))
         throw Refusal(kMaterialShort);
     if (!covers(connection, material, r.materialWarehouse, g, 2))
         throw Refusal(QStringLiteral("Недостаточно ТМЦ на выбранном складе!"));
-    const QString paintAmount = line.number("r");
+    const QString materialAmount =
+        Row(connection, QStringLiteral("select least(%1, %2)::text as amount")
+                            .arg(db::decimal(g), db::decimal(reservations::freeStock(
+                                                      connection, material,
+                                                      r.materialWarehouse))))
+            .text("amount");
+    const QString paintAmount = line.text("r");
     if (paint > 0) {
-        lockStock(connection, paint);
+        reservations::lockItemStock(connection, paint, -1);
         if (!covers(connection, paint, -1, paintAmount))
             throw Refusal(kPaintShort);
         if (!covers(connection, paint, r.paintWarehouse, paintAmount))
@@ -342,15 +332,13 @@ qint64 release(db::Connection& connection, const Release& r)
                                 .arg(r.lineId));
     }
     const qint64 request = line.id("id_app_doc");
-    writeIssueLine(connection, material, g, request, reserved, r.materialWarehouse);
+    writeIssueLine(connection, material, materialAmount, request, reserved, r.materialWarehouse,
+                   true);
     execute(connection,
             QStringLiteral("UPDATE mnf_app.app_spec SET accept=true, state=1 WHERE id=%1")
                 .arg(reserved));
-    reserveSpread(connection, material, r.materialWarehouse, g);
-    if (paint > 0) {
-        writeIssueLine(connection, paint, paintAmount, request, reserved, r.paintWarehouse);
-        reserveSpread(connection, paint, r.paintWarehouse, paintAmount);
-    }
+    if (paint > 0)
+        writeIssueLine(connection, paint, paintAmount, request, reserved, r.paintWarehouse, true);
     return reserved;
 }
 
@@ -358,51 +346,19 @@ bool clearWork(db::Connection& connection, qint64 lineId)
 {
     db::Transaction tx(connection);
     Row line(connection,
-             QStringLiteral("select id_ii, id_ral, (accept_stock <> 2 and state >= 2)::int as "
-                            "undoable from mnf_app.app_spec where id=%1 for update")
+             QStringLiteral("select (accept_stock <> 2 and state >= 2)::int as undoable from "
+                            "mnf_app.app_spec where id=%1 for update")
                  .arg(lineId));
     if (!line.found() || !line.flag("undoable"))
         return false;
-    const qint64 paint = line.id("id_ral");
 
-    // What the work consumed, as recording it took it (the work-record window): the blank
-    // by the first operation's pieces, from the warehouse of the line's blank issue line;
-    // the paint by the painting pieces, from that of its paint issue line. Each goes back
-    // once, to one row.
-    Row consumed(connection,
-                 QStringLiteral(
-                     "select pt.id_gds as blank, (ii.massa * coalesce((select sum(s.kol_vo) "
-                     "from accounts_dep.smena s where s.id_doc_item = a.id and exists (select "
-                     "1 from mnf_proc_tech.tp_operation t where t.app_spec_id = a.id and "
-                     "t.operation_id = s.o_id and t.orderby = 1)), 0))::text as blank_used, "
-                     "(ii.ral_cons * coalesce((select sum(s.kol_vo) from accounts_dep.smena s "
-                     "join mnf_operation.operation o on o.id = s.o_id join "
-                     "mnf_operation.operation_type ot on ot.id = o.id_type where s.id_doc_item "
-                     "= a.id and trim(ot.s_caption) = 'ПОКРАСКА'), 0))::text as paint_used "
-                     "from mnf_app.app_spec a join cmn_inventory_items.inventory_items ii on "
-                     "ii.id = a.id_ii left join mnf_proc_tech.proc_tech pt on pt.id = "
-                     "coalesce((select t.tp_id from mnf_proc_tech.tp_operation t where "
-                     "t.app_spec_id = a.id order by t.id limit 1), (select p.id from "
-                     "mnf_proc_tech.proc_tech p where p.id_inventory_items = a.id_ii order by "
-                     "p.id limit 1)) where a.id=%1")
-                     .arg(lineId));
-    auto giveBack = [&](qint64 item, const QString& amount) {
-        execute(connection,
-                QStringLiteral(
-                    "update stk_stocks.stock set reserve=reserve+%1, count=count+%1 where id = "
-                    "(select s.id from stk_stocks.stock s where s.id_ii=%2 and s.id_stock = "
-                    "coalesce((select so.id_stock from stk_stocks.spec_out so where "
-                    "so.id_gds=%2 and so.id_app_spec=%3 order by so.id limit 1), 0) order by "
-                    "s.id limit 1) and %1 <> 0")
-                    .arg(amount, id(item), id(lineId)));
-    };
-    if (consumed.found() && consumed.id("blank") != 0)
-        giveBack(consumed.id("blank"), consumed.number("blank_used"));
-    if (consumed.found() && paint != 0)
-        giveBack(paint, consumed.number("paint_used"));
-
+    // What the work took goes back to the rows it came from, reserved for the line again.
+    reservations::giveBackUsesOfLine(connection, lineId);
+    // No work is left to pay, so the line is no longer ready for the warehouse either.
     execute(connection,
-            QStringLiteral("UPDATE mnf_app.app_spec SET done=0, state=2 WHERE id=%1").arg(lineId));
+            QStringLiteral("UPDATE mnf_app.app_spec SET done=0, state=2, accept_stock=0, "
+                           "job_price=0 WHERE id=%1")
+                .arg(lineId));
     execute(connection,
             QStringLiteral("UPDATE mnf_proc_tech.tp_operation SET done=0 WHERE app_spec_id=%1")
                 .arg(lineId));
@@ -422,20 +378,17 @@ bool clearWork(db::Connection& connection, qint64 lineId)
                          records.FieldByName("smena").asInteger(),
                          records.FieldByName("data").asDate());
     }
+    execute(connection, QStringLiteral("delete from accounts_dep.person_temp where id_smena in "
+                                       "(select id from accounts_dep.smena where "
+                                       "id_doc_item=%1)")
+                            .arg(lineId));
     execute(connection,
             QStringLiteral("delete from accounts_dep.smena where id_doc_item=%1").arg(lineId));
-    for (const auto& [worker, shift, date] : days) {
-        execute(connection,
-                QStringLiteral("update accounts_dep.h_tabel set d%1=(select coalesce(sum(time), "
-                               "0) from accounts_dep.smena where w_id=%2 and smena=%3 and "
-                               "data=%4) where w_id=%2 and smena=%3 and month=%5 and year=%6")
-                    .arg(date.day())
-                    .arg(worker)
-                    .arg(shift)
-                    .arg(db::literal(date))
-                    .arg(date.month())
-                    .arg(date.year()));
-    }
+    for (const auto& [worker, shift, date] : days)
+        execute(connection, QStringLiteral("select accounts_dep.set_tabel_day(%1, %2, %3)")
+                                .arg(worker)
+                                .arg(shift)
+                                .arg(db::literal(date)));
     return true;
 }
 

@@ -17,20 +17,26 @@ class Connection;
 // other in a circle: the request line first, then the stock rows of its material by id,
 // then those of its paint by id.
 //
-// A reservation from several warehouses spreads the need over the item's stock rows, the
-// row with the most free first (then the lower id), each row never above its free quantity:
-// the fewest rows carry it and no row is emptied while a fuller one could take the need.
+// What a line takes is held for its issue lines as reservations (StockReservations.h), each
+// from one warehouse: the shop floor takes a line's material from one place, and releasing,
+// moving and using it go back to exactly those rows.
 namespace reservation {
 
-// Reserves the whole line, material and paint, from the free stock of all warehouses and
-// moves it to state 1. Refuses a line already taken ("Позиция уже в работе!") and stock
-// that no longer covers it ("Недостаточно ТМЦ!", "Недостаточно краски!").
+// Said when the free stock of all warehouses covers a need that none of them holds whole.
+extern const char* const kNotInOneWarehouse;
+
+// Reserves the whole line, material and paint, each at the warehouse with the most free
+// stock that holds all of it, and moves it to state 1; its issue lines wait for the
+// storekeeper to name the warehouse. Refuses a line already taken ("Позиция уже в работе!"),
+// stock that no longer covers it ("Недостаточно ТМЦ!", "Недостаточно краски!") and a need
+// that only several warehouses cover together (kNotInOneWarehouse).
 void takeIntoWork(db::Connection& connection, qint64 lineId);
 
 // A request to the plant's own shop for the blanks the line's material is made of: a new
 // request document serving the line, with one line of the blank. masterId marks the new
 // line (0 like a line entered by hand, -1 for lines the reserve window makes). At most one
-// per line. Returns the new document's id.
+// per line. The blanks are ordered in whole pieces, the quantity rounded up. Returns the new
+// document's id.
 qint64 orderBlanks(db::Connection& connection, qint64 lineId, double quantity, int masterId);
 
 enum class Purchase { Material, Paint };
@@ -49,14 +55,16 @@ struct Release {
 
 // Takes `quantity` of the line into work from the chosen warehouses. Less than the line's
 // open quantity splits it: the part taken becomes a new line with everything else the line
-// had, and the line keeps the rest. Returns the id of the line reserved.
+// had, and the line keeps the rest. A part of a piece is refused. Where the material falls
+// short of the need by what rounds away, the material line holds what the warehouse has.
+// Returns the id of the line reserved.
 qint64 release(db::Connection& connection, const Release& release);
 
 // Undoes the work recorded on a line in production: its counters and its process copy go
-// back to 0, the material and paint the work consumed return to the rows it came from (and
-// stay reserved), the work records go and their hours leave the timesheet. False, with
-// nothing changed, for a line whose goods are accepted into stock or that is not in
-// production yet.
+// back to 0, what the work records used returns to the rows it came from (reserved for the
+// line again), the work records go and their hours leave the timesheet; a line marked for
+// the warehouse loses the mark and its labour cost. False, with nothing changed, for a line
+// whose goods are accepted into stock or that is not in production yet.
 bool clearWork(db::Connection& connection, qint64 lineId);
 
 } // namespace reservation

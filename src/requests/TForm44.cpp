@@ -1,5 +1,7 @@
 #include "TForm44.h"
 
+#include <Pieces.h>
+
 #include "ClickToPick.h"
 #include "TForm3.h"
 
@@ -138,6 +140,15 @@ void TForm44::Button1Click()
     }
     if (!ui::checkNumbersFit({Edit3, Edit1}))
         return;
+    // The line passes through its process in whole pieces.
+    if (!(Edit3->value() > 0)) {
+        ui::showError(QStringLiteral("Количество не может быть 0!"));
+        return;
+    }
+    if (!pieces::whole(Edit3->value())) {
+        ui::showError(QString::fromUtf8(pieces::kWholePieces));
+        return;
+    }
     QString colour = QStringLiteral("0");
     if (painted_ != 0) {
         if (LCB_ral->KeyValue() <= 0) {

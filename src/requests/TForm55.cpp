@@ -166,6 +166,10 @@ void TForm55::orderMissing()
         purchased();
         ui::showNotice(QStringLiteral("Создана заявка на закупку краски"));
     }
+    if (materialShort <= 0 && paintShort <= 0)
+        ui::showError(QStringLiteral("Свободного остатка не хватает меньше чем на 0,0001: заявку "
+                                     "на такую нехватку не создают, а зарезервировать строку "
+                                     "целиком нельзя."));
 }
 
 void TForm55::purchased()

@@ -1,5 +1,7 @@
 #include "TForm72.h"
 
+#include <Pieces.h>
+
 #include "RefusalBox.h"
 
 #include <QGroupBox>
@@ -127,6 +129,8 @@ bool TForm72::checked(double q)
     QString refusal;
     if (!(q > 0))
         refusal = QStringLiteral("Количество должно быть больше нуля!");
+    else if (!pieces::whole(q))
+        refusal = QString::fromUtf8(pieces::kWholePieces);
     else if (line_.open < q)
         refusal = QStringLiteral("Указано избыточное кол-во изделий!");
     else if (round2(material - line_.materialFree) > 0)

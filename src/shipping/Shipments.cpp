@@ -220,6 +220,9 @@ void ship(db::Connection& connection, qint64 line)
                                        "stk_stocks.spec_out_stock l where l.id_spec_out=%1 and "
                                        "s.id = l.id_stock_row")
                             .arg(line));
+    // Shipped, the goods are gone: the line holds nothing any more.
+    execute(connection,
+            QStringLiteral("delete from stk_stocks.spec_out_stock where id_spec_out=%1").arg(line));
     execute(connection,
             QStringLiteral("UPDATE stk_stocks.spec_out SET so_state=1 where id=%1").arg(line));
     // All it produced is on requests and none of them waits to go out.

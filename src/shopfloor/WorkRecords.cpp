@@ -3,7 +3,10 @@
 #include <db/Command.h>
 #include <db/Connection.h>
 #include <db/Query.h>
+#include <db/FirstRow.h>
 #include <db/SqlText.h>
+#include <Pieces.h>
+#include <StockReservations.h>
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +19,7 @@ const char* const kNotInProduction = "Строка заявки уже не в �
 const char* const kOperationMoved =
     "Операция по строке уже выполнена на другом рабочем месте. Выберите строку заново.";
 const char* const kNegative = "Количество, брак и время не могут быть отрицательными!";
-const char* const kWholePieces = "Количество изделий должно быть целым числом!";
+const char* const kWholePieces = pieces::kWholePieces;
 const char* const kDefectsAbovePieces = "Брак не может быть больше количества изделий!";
 const char* const kBadShift = "Смена должна быть от 1 до 4!";
 const char* const kBlankShort = "Недостаточно заготовки на складе, с которого она отпущена!";
@@ -26,10 +29,7 @@ const char* const kRecordClosed = "Работа уже принята на ск�
 
 namespace {
 
-long long execute(db::Connection& connection, const QString& sql)
-{
-    return db::Command(&connection).Execute(sql);
-}
+using db::execute;
 
 // The first row of a query.
 class Row {
@@ -58,71 +58,56 @@ QString id(qint64 value)
     return QString::number(value);
 }
 
-// What a record of `pieces` on the process copy's row `operationRow` takes from stock: the
-// blank for the first operation, the paint for painting. Each comes from the stock row of
-// the warehouse on the line's issue line of that material (lowest ids first).
+// The issue lines whose reservation a record on the process copy's row `operationRow` uses:
+// the material line on the copy's first operation, the paint line on its first painting
+// (on its first operation where the process paints nowhere), each with its message when
+// the stock falls short. A record of `pieces` takes that share of what the line still
+// holds, the last pieces all of it: the line uses what it reserved, whatever the
+// catalogue's mass says by then.
 struct Use {
-    qint64 stockRow = 0;
-    QString amount;  // SQL number text, above 0
+    qint64 issueLine = 0;
+    QString share;  // decimal text
     const char* shortMessage = nullptr;
 };
 
 std::vector<Use> usesOf(db::Connection& connection, qint64 lineId, qint64 operationRow,
                         const QString& pieces)
 {
-    Row need(connection,
-             QStringLiteral(
-                 "select t.orderby, trim(coalesce(ot.s_caption, '')) = 'ПОКРАСКА' as painting, "
-                 "coalesce(pt.id_gds, 0) as blank, coalesce(a.id_ral, 0) as paint, "
-                 "(coalesce(ii.massa, 0) * %3)::text as blank_use, (coalesce(ii.ral_cons, 0) "
-                 "* %3)::text as paint_use from mnf_proc_tech.tp_operation t join "
-                 "mnf_app.app_spec a on a.id = t.app_spec_id join "
-                 "cmn_inventory_items.inventory_items ii on ii.id = a.id_ii left join "
-                 "mnf_proc_tech.proc_tech pt on pt.id = t.tp_id left join "
-                 "mnf_operation.operation o on o.id = t.operation_id left join "
-                 "mnf_operation.operation_type ot on ot.id = o.id_type where t.id=%2 and "
-                 "a.id=%1")
-                 .arg(id(lineId), id(operationRow), pieces));
+    const QString firstOperation =
+        QStringLiteral("(select t1.id from mnf_proc_tech.tp_operation t1 where t1.app_spec_id "
+                       "= a.id order by t1.orderby, t1.id limit 1)");
+    Row lines(connection,
+              QStringLiteral(
+                  "select (t.id = %3)::int as first, (t.id = coalesce((select t1.id from "
+                  "mnf_proc_tech.tp_operation t1 join mnf_operation.operation o on o.id = "
+                  "t1.operation_id join mnf_operation.operation_type ot on ot.id = o.id_type "
+                  "where t1.app_spec_id = a.id and trim(ot.s_caption) = 'ПОКРАСКА' order by "
+                  "t1.orderby, t1.id limit 1), %3))::int as painting, coalesce((select so.id "
+                  "from stk_stocks.spec_out so where so.id_app_spec = a.id and so.id_stock_out "
+                  "= 0 and (a.id_ral = 0 or so.id_gds <> a.id_ral) order by so.id limit 1), 0) "
+                  "as material, coalesce((select so.id from stk_stocks.spec_out so where "
+                  "so.id_app_spec = a.id and so.id_stock_out = 0 and a.id_ral > 0 and so.id_gds "
+                  "= a.id_ral order by so.id limit 1), 0) as paint, (t.cnt - t.done)::text as "
+                  "open from mnf_app.app_spec a join mnf_proc_tech.tp_operation t on t.id=%2 "
+                  "where a.id=%1")
+                  .arg(id(lineId), id(operationRow), firstOperation));
     std::vector<Use> uses;
-    if (!need.found())
+    if (!lines.found())
         return uses;
-    auto from = [&](qint64 item, const QString& amount, const char* shortMessage) {
-        Row row(connection,
-                QStringLiteral("select s.id, (%3 > 0)::int as positive from "
-                               "stk_stocks.stock s where s.id_ii=%1 and s.id_stock = "
-                               "coalesce((select so.id_stock from stk_stocks.spec_out so "
-                               "where so.id_gds=%1 and so.id_app_spec=%2 order by so.id limit "
-                               "1), 0) order by s.id limit 1")
-                    .arg(id(item), id(lineId), amount));
-        if (row.found() && row.id("positive") != 0)
-            uses.push_back({row.id("id"), amount, shortMessage});
+    auto share = [&](qint64 issueLine) {
+        return Row(connection,
+                   QStringLiteral("select (case when %2 >= %3 then h.held else least(h.held, "
+                                  "round(h.held * %2 / %3, 4)) end)::text as share from (select "
+                                  "coalesce(sum(cnt), 0) as held from stk_stocks.spec_out_stock "
+                                  "where id_spec_out=%1) h")
+                       .arg(id(issueLine), pieces, db::decimal(lines.text("open"))))
+            .text("share");
     };
-    if (need.id("orderby") == 1 && need.id("blank") != 0)
-        from(need.id("blank"), need.text("blank_use"), kBlankShort);
-    if (need.id("painting") != 0 && need.id("paint") != 0)
-        from(need.id("paint"), need.text("paint_use"), kPaintShort);
-    std::sort(uses.begin(), uses.end(),
-              [](const Use& a, const Use& b) { return a.stockRow < b.stockRow; });
+    if (lines.id("first") != 0 && lines.id("material") != 0)
+        uses.push_back({lines.id("material"), share(lines.id("material")), kBlankShort});
+    if (lines.id("painting") != 0 && lines.id("paint") != 0)
+        uses.push_back({lines.id("paint"), share(lines.id("paint")), kPaintShort});
     return uses;
-}
-
-// Takes (sign -1) or gives back (sign +1) what a record uses, after locking the rows by id.
-void moveStock(db::Connection& connection, const std::vector<Use>& uses, int sign)
-{
-    for (const Use& use : uses) {
-        Row row(connection,
-                QStringLiteral("select (count >= %2 and reserve >= %2)::int as enough from "
-                               "stk_stocks.stock where id=%1 for update")
-                    .arg(id(use.stockRow), use.amount));
-        if (sign < 0 && row.id("enough") == 0)
-            throw refusal(use.shortMessage);
-    }
-    const QChar op = sign < 0 ? QLatin1Char('-') : QLatin1Char('+');
-    for (const Use& use : uses)
-        execute(connection, QStringLiteral("UPDATE stk_stocks.stock SET reserve=reserve%1%2, "
-                                           "count=count%1%2 WHERE id=%3")
-                                .arg(op)
-                                .arg(use.amount, id(use.stockRow)));
 }
 
 void setTimesheetDay(db::Connection& connection, qint64 worker, int shift, const QDate& date)
@@ -180,7 +165,6 @@ qint64 record(db::Connection& connection, const NewRecord& work)
         throw refusal(kTooMany);
 
     const std::vector<Use> uses = usesOf(connection, work.lineId, work.pendingOperation, pieces);
-    moveStock(connection, uses, -1);
 
     Row inserted(connection,
                  QStringLiteral(
@@ -200,6 +184,9 @@ qint64 record(db::Connection& connection, const NewRecord& work)
                      .arg(work.hours)
                      .arg(id(work.pendingOperation)));
     const qint64 recordId = inserted.id("id");
+    for (const Use& use : uses)
+        if (!reservations::use(connection, use.issueLine, recordId, use.share))
+            throw refusal(use.shortMessage);
 
     execute(connection, QStringLiteral("UPDATE mnf_app.app_spec SET done=done+%1 WHERE id=%2")
                             .arg(pieces, id(work.lineId)));
@@ -241,8 +228,8 @@ void remove(db::Connection& connection, qint64 recordId)
                                  "app_spec_id=%1 and operation_id=%2 order by id limit 1")
                       .arg(line)
                       .arg(record.id("o_id")));
+    reservations::giveBackUsesOfRecord(connection, recordId);
     if (operation.found()) {
-        moveStock(connection, usesOf(connection, line, operation.id("id"), pieces), +1);
         execute(connection,
                 QStringLiteral("UPDATE mnf_proc_tech.tp_operation SET done=done-%1 WHERE id=%2")
                     .arg(pieces, id(operation.id("id"))));
@@ -262,6 +249,12 @@ void remove(db::Connection& connection, qint64 recordId)
     execute(connection,
             QStringLiteral("delete from accounts_dep.person_temp where id_smena=%1").arg(recordId));
     execute(connection, QStringLiteral("delete from accounts_dep.smena where id=%1").arg(recordId));
+    // A line marked for the warehouse carries the pay of its records as its labour cost.
+    execute(connection,
+            QStringLiteral("UPDATE mnf_app.app_spec a SET job_price=coalesce((select "
+                           "sum(s.cena*s.kol_vo) from accounts_dep.smena s where s.i_id=a.id_ii "
+                           "and s.id_doc_item=a.id), 0) WHERE a.id=%1 and a.accept_stock=1")
+                .arg(line));
     if (record.date("data").isValid())
         setTimesheetDay(connection, record.id("w_id"), int(record.id("smena")),
                         record.date("data"));

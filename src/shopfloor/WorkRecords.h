@@ -17,10 +17,10 @@ class Connection;
 // first, then the work record, then stock rows by id; the timesheet row last (inside
 // accounts_dep.set_tabel_day).
 //
-// A record of the line's first operation consumes the blank material (the product's mass a
-// piece), a painting record the paint (the product's paint a piece), from the stock row of
-// the warehouse on the line's issue line of that material, the lowest row id first: the
-// same row undoing the line's work gives it back to.
+// A record of the line's first operation uses the line's material, a record of its first
+// painting the line's paint: its share, by pieces, of what the line's issue line still holds
+// reserved, from the rows that hold it; the last pieces use all that is left. Each record
+// keeps what it used (StockReservations.h), and deleting it gives exactly that back.
 namespace work {
 
 extern const char* const kTooMany;

@@ -3,7 +3,9 @@
 #include <db/Command.h>
 #include <db/Connection.h>
 #include <db/Query.h>
+#include <db/FirstRow.h>
 #include <db/SqlText.h>
+#include <StockReservations.h>
 
 namespace issue {
 
@@ -12,18 +14,21 @@ const char* const kNoPaintWarehouse = "Необходимо указать ск�
 const char* const kNoOperations = "Нет операций!";
 const char* const kAlreadyIssued = "ТМЦ по этой строке заявки уже отпущены в производство!";
 const char* const kReserveShort = "Недостаточно ТМЦ на складе!";
+const char* const kCannotHold =
+    "Строке нужно %2, а на складе «%1» её резерв не поместится: свободно %3. Выберите другой "
+    "склад или переместите ТМЦ на этот.";
+const char* const kNotMaterialLine =
+    "Это строка заявки на отгрузку, а не потребность ТМЦ: склад отгрузки ТМЦ для неё не "
+    "выбирают.";
 
 namespace {
+
+using db::execute;
 
 const QString kLineGone = QStringLiteral("Строка потребности не найдена: её удалили.");
 
 // Paints are the items of this nomenclature; they go out only with their line's material.
 constexpr qint64 kPaintNomenclature = 7;
-
-long long execute(db::Connection& connection, const QString& sql)
-{
-    return db::Command(&connection).Execute(sql);
-}
 
 // The first row of a query.
 class Row {
@@ -129,20 +134,32 @@ bool issueLine(db::Connection& connection, qint64 materialLineId)
 void chooseWarehouse(db::Connection& connection, qint64 materialLineId, qint64 warehouse)
 {
     db::Transaction tx(connection);
-    lockRequestLine(connection, materialLineId);
-    Row line(connection, QStringLiteral("select accept::int as accept from "
-                                        "stk_stocks.spec_out where id=%1")
+    Row kind(connection, QStringLiteral("select id_stock_out from stk_stocks.spec_out where id=%1")
                              .arg(materialLineId));
+    // A shipment line's id_stock names its customer, not a warehouse.
+    if (kind.found() && kind.id("id_stock_out") != 0)
+        throw refusal(kNotMaterialLine);
+    lockRequestLine(connection, materialLineId);
+    db::FirstRow line(connection, QStringLiteral("select accept::int as accept, id_gds, "
+                                                 "cnt_gds::text as cnt from stk_stocks.spec_out "
+                                                 "where id=%1")
+                                      .arg(materialLineId));
     if (line.id("accept") != 0)
         throw refusal(kAlreadyIssued);
-    Row covered(connection,
-                QStringLiteral("select (so.cnt_gds <= coalesce((select sum(s.reserve) from "
-                               "stk_stocks.stock s where s.id_ii = so.id_gds and s.id_stock=%2), "
-                               "0))::int as ok from stk_stocks.spec_out so where so.id=%1")
-                    .arg(materialLineId)
-                    .arg(warehouse));
-    if (covered.id("ok") == 0)
-        throw refusal(kReserveShort);
+    const qint64 item = line.id("id_gds");
+    if (!reservations::moveTo(connection, materialLineId, item, warehouse)) {
+        db::FirstRow there(connection,
+                           QStringLiteral("select coalesce((select s_caption from "
+                                          "cmn_department.department where id=%1), '') as name")
+                               .arg(warehouse));
+        throw Refusal(QString::fromUtf8(kReserveShort) + QLatin1Char('\n')
+                      + QString::fromUtf8(kCannotHold)
+                            .arg(there.text("name").trimmed(),
+                                 db::numberText(line.text("cnt").toDouble()),
+                                 db::numberText(reservations::freeStock(connection, item,
+                                                                        warehouse)
+                                                    .toDouble())));
+    }
     execute(connection, QStringLiteral("UPDATE stk_stocks.spec_out SET id_stock=%1 WHERE id=%2")
                             .arg(warehouse)
                             .arg(materialLineId));

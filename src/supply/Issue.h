@@ -18,6 +18,8 @@ extern const char* const kNoPaintWarehouse;
 extern const char* const kNoOperations;
 extern const char* const kAlreadyIssued;
 extern const char* const kReserveShort;
+extern const char* const kCannotHold;
+extern const char* const kNotMaterialLine;
 
 // Issues the request line of material line `materialLineId`: copies the operations of its
 // product's process into the line's own process copy, marks all its material lines issued,
@@ -27,8 +29,10 @@ extern const char* const kReserveShort;
 // warehouse of the material or the paint.
 bool issueLine(db::Connection& connection, qint64 materialLineId);
 
-// Sets the warehouse the material line is issued from, once that warehouse's reserve of the
-// material, as it stands now, covers the line's quantity.
+// Sets the warehouse the material (or paint) line is issued from and moves the line's
+// reservation there, when that warehouse's free stock, with what the line holds there
+// already, covers it as the stock stands now; refuses, naming what the warehouse has, when
+// it does not, and refuses a shipment line.
 void chooseWarehouse(db::Connection& connection, qint64 materialLineId, qint64 warehouse);
 
 } // namespace issue

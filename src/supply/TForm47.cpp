@@ -114,7 +114,6 @@ void TForm47::DBGridEh1CellButtonClick()
     if (!list->Active() || list->IsEmpty() || list->FieldByName("accept").asBoolean())
         return;
     if (Form57->choose(list->FieldByName("id").asInteger(),
-                       list->FieldByName("ii_id").asInteger(),
-                       list->FieldByName("cnt_gds").asFloat()))
+                       list->FieldByName("ii_id").asInteger()))
         reopenKeepingPlace();
 }

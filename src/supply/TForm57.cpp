@@ -40,10 +40,9 @@ TForm57::TForm57(QWidget* parent) : ui::Form(QStringLiteral("Form57"), parent)
     setCancelButton(Button8);
 }
 
-bool TForm57::choose(qint64 materialLineId, qint64 item, double quantity)
+bool TForm57::choose(qint64 materialLineId, qint64 item)
 {
     line_ = materialLineId;
-    quantity_ = quantity;
     written_ = false;
     stk_id->Close();
     stk_id->setParam(QStringLiteral("id_ii"), item);
@@ -63,13 +62,12 @@ void TForm57::LCB_id_stkChange(qint64 key)
 void TForm57::Button1Click()
 {
     const qint64 warehouse = LCB_id_stk->KeyValue();
-    if (warehouse < 0 || !stk_id->Active() || stk_id->IsEmpty())
-        return;
-    if (quantity_ > stk_id->FieldByName("cnt").asFloat()) {
-        ui::showError(QString::fromUtf8(issue::kReserveShort));
+    if (warehouse < 0 || !stk_id->Active() || stk_id->IsEmpty()) {
+        ui::showError(QStringLiteral("Выберите склад отгрузки!"));
         return;
     }
-    // The list was read when the window opened; the database decides as it stands now.
+    // The line's reserve moves to the warehouse chosen, so what counts is whether that
+    // warehouse can hold it as the stock stands now: the action decides and says so.
     issue::chooseWarehouse(*DataModule6->ADO_DB, line_, warehouse);
     written_ = true;
     Close();

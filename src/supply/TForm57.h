@@ -17,8 +17,8 @@ class TForm57 : public ui::Form {
 public:
     explicit TForm57(QWidget* parent = nullptr);
 
-    // For the material line of `item`, `quantity` needed. True when a warehouse was written.
-    bool choose(qint64 materialLineId, qint64 item, double quantity);
+    // For the material line of `item`. True when a warehouse was written.
+    bool choose(qint64 materialLineId, qint64 item);
 
     ui::LookupBox* LCB_id_stk;
     QPushButton* Button1;
@@ -31,7 +31,6 @@ public:
 
 private:
     qint64 line_ = 0;
-    double quantity_ = 0;
     bool written_ = false;
 };
 

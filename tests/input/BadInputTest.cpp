@@ -358,6 +358,7 @@ struct NumberBoxCase {
 };
 
 const char* const kZeroPrice = "Цена не может быть 0!";
+const char* const kZeroQuantity = "Количество не может быть 0!";
 const char* const kAllFields = "Все поля должны быть заполнены!";
 // The price window says so of an empty box in both its modes.
 const char* const kNoPrice = "Цена не может быть 0";
@@ -372,7 +373,7 @@ const NumberBoxCase kNumberBoxes[] = {
     {"Form7", "Edit5", "Расх. краски", "ral_cons", "", false},
     {"Form10", "Edit1", "№ по порядку", "orderby", kAllFields, true},
     {"Form10", "Edit3", "Цена", "price", "", false},
-    {"Form44", "Edit3", "Количество", "cnt", kAllFields, false},
+    {"Form44", "Edit3", "Количество", "cnt", kAllFields, false, kZeroQuantity},
     {"Form44", "Edit1", "Цена", "price", kAllFields, false, kZeroPrice},
     {"Form40", "Edit3", "Количество", "cnt_gds", kAllFields, false},
     {"Form40", "Edit4", "Цена", "price", kAllFields, false},

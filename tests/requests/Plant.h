@@ -139,7 +139,8 @@ protected:
         for (const char* table :
              {"mnf_app.app_doc", "mnf_app.app_spec", "stk_stocks.spec_out", "stk_stocks.stock",
               "stk_purchase.purchase_doc", "stk_purchase.purchase_spec", "accounts_dep.smena",
-              "accounts_dep.h_tabel", "mnf_proc_tech.tp_operation"})
+              "accounts_dep.h_tabel", "mnf_proc_tech.tp_operation",
+              "stk_stocks.spec_out_stock", "accounts_dep.smena_use"})
             all += this->scalar(QStringLiteral("select md5(coalesce(string_agg(t::text, '|' "
                                                "order by t.id), '')) from %1 t")
                                     .arg(QLatin1String(table)));

@@ -95,15 +95,14 @@ TEST_F(ReleaseTest, PartOfALineIsReleasedFromTheChosenWarehouses)
                 EXPECT_TRUE(f.cb_ral_stock->isEnabled());
                 EXPECT_EQ(f.cb_stock->count(), 2);
                 EXPECT_EQ(f.cb_ral_stock->count(), 1);
-                fill(f, "2.5", warehouseB, warehouseA);
-                EXPECT_EQ(f.Edit1->text(), "2,5");
+                fill(f, "2", warehouseB, warehouseA);
                 f.Edit1Exit();
-                EXPECT_EQ(f.Label5->text(), "5");
+                EXPECT_EQ(f.Label5->text(), "4");
                 f.Button1->click();
             });
             // The part taken is a line of its own, reserved; the rest stays to take.
             EXPECT_EQ(AppTest::columnTexts(*reserve.DBGridEh1, "cnt_done"),
-                      (QStringList{"2,5", "5", "7,5"}));
+                      (QStringList{"2", "5", "8"}));
             EXPECT_EQ(AppTest::columnTexts(*reserve.DBGridEh1, "yesno"),
                       (QStringList{"Да", "Нет", "Нет"}));
             messages.expect("Позиция уже в работе!", ui::mrOk, "Ошибка");
@@ -116,19 +115,19 @@ TEST_F(ReleaseTest, PartOfALineIsReleasedFromTheChosenWarehouses)
         ASSERT_TRUE(current.app_spec->Locate("id_ii", bracket));
         EXPECT_EQ(current.DBGridEh1->cellText(current.DBGridEh1->currentIndex().row(),
                                               "sum_all"),
-                  "12,5");
+                  "13");
         current.Button4->click();
     });
     Form1->N25Click();
     EXPECT_TRUE(messages.allAnswered());
     EXPECT_FALSE(DataModule6->app_spec->Active());
     EXPECT_FALSE(DataModule6->app_spec->Filtered());
-    EXPECT_EQ(stockOf(warehouseB, sheet), "12/5");
+    EXPECT_EQ(stockOf(warehouseB, sheet), "12/4");
     EXPECT_EQ(stockOf(warehouseA, sheet), "30/0");
-    EXPECT_EQ(stockOf(warehouseA, black), "5/0.25");
+    EXPECT_EQ(stockOf(warehouseA, black), "5/0.2");
     EXPECT_EQ(scalar("select trim_scale(cnt)::text from mnf_app.app_spec where id="
                      + QString::number(l)),
-              "7.5");
+              "8");
 }
 
 TEST_F(ReleaseTest, AnUnpaintedLineNeedsNoPaintWarehouse)
@@ -169,7 +168,8 @@ TEST_F(ReleaseTest, TheReleaseWindowRefusesAndStaysOpen)
         {"1,2,3", true, true, "В поле «Количество» должно быть число, а не «1,2,3»."},
         {"0", true, true, "Количество должно быть больше нуля!"},
         {"11", true, true, "Указано избыточное кол-во изделий!"},
-        {"10.5", true, true, "Указано избыточное кол-во изделий!"},
+        {"10.5", true, true, "Количество изделий должно быть целым числом!"},
+        {"2,5", true, true, "Количество изделий должно быть целым числом!"},
         {"3", false, true, "Не выбран склад расхода ТМЦ!"},
         {"3", true, false, "Не выбран склад расхода краски!"},
         {"7", true, true, "Недостаточно ТМЦ на выбранном складе!"},

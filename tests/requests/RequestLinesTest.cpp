@@ -127,6 +127,11 @@ TEST_F(RequestLinesTest, NewPaintedLineIsWrittenAsTyped)
             line.LCB_ral->setKeyValue(paint("RAL 3020 Красный"));
             gestures::type(line.Edit1, "130.25");
             EXPECT_EQ(line.Edit1->text(), "130,25");
+            // A line goes through its process in whole pieces.
+            messages.expect("Количество изделий должно быть целым числом!", ui::mrOk, "Ошибка");
+            line.Button1->click();
+            line.Edit3->clear();
+            gestures::type(line.Edit3, "12");
             line.Button1->click();
         });
         lines.Button1->click();
@@ -134,7 +139,7 @@ TEST_F(RequestLinesTest, NewPaintedLineIsWrittenAsTyped)
         EXPECT_EQ(lines.DBGridEh1->visibleRowCount(), 4);
         ASSERT_TRUE(lines.app_spec->Locate("ral_s_code", "RAL 3020 Красный"));
         int row = lines.DBGridEh1->currentIndex().row();
-        EXPECT_EQ(lines.DBGridEh1->cellText(row, "cnt"), "12,5");
+        EXPECT_EQ(lines.DBGridEh1->cellText(row, "cnt"), "12");
         EXPECT_EQ(lines.DBGridEh1->cellText(row, "price"), "130,25");
         EXPECT_EQ(lines.DBGridEh1->cellText(row, "cost_price"), "120");
         EXPECT_EQ(lines.DBGridEh1->cellText(row, "s_state"), "Оформление");
@@ -147,9 +152,9 @@ TEST_F(RequestLinesTest, NewPaintedLineIsWrittenAsTyped)
                              "join cmn_inventory_items.inventory_items ii on ii.id=s.id_ii "
                              "join cmn_inventory_items.inventory_items r on r.id=s.id_ral "
                              "join cmn_inventory_items.inventory_items g on g.id=s.id_gds "
-                             "where s.id_app_doc=%1 and s.id_ral<>0 and s.cnt=12.5")
+                             "where s.id_app_doc=%1 and s.id_ral<>0 and s.cnt=12")
                          .arg(request)),
-              "Кронштейн КР-1 12.5 RAL 3020 Красный Заготовка кронштейна КР-1 130.25 120 0 0");
+              "Кронштейн КР-1 12 RAL 3020 Красный Заготовка кронштейна КР-1 130.25 120 0 0");
 }
 
 // Each case: what is entered, what the user is told and asked, whether a line is written.

@@ -8,7 +8,9 @@
 #include <TDataModule6.h>
 #include <TForm1.h>
 #include <TForm45.h>
+#include <Reservation.h>
 #include <TForm55.h>
+#include <Transfers.h>
 #include <db/Query.h>
 #include <ui/DataGrid.h>
 
@@ -208,6 +210,21 @@ TEST_F(DemoPlantRequestsTest, EveryWayOfTakingALineIntoWorkIsThere)
     ASSERT_TRUE(plates && posts && redBrackets && inProduction);
     EXPECT_EQ(sheetReserves(), "0,0");
     modals.expect<TForm55>("Form55", [&](TForm55& f) {
+        // 840 kg of sheet: 800 in the main warehouse, 200 in the yard. The line is issued
+        // from one of them, so the planner is told to bring the sheet together first.
+        ASSERT_TRUE(f.app_spec->Locate("id", plates));
+        messages.expect(QString::fromUtf8(reservation::kNotInOneWarehouse)
+                            .arg("Лист г/к 3 мм ст3", "840", "Склад сырья", "800"),
+                        ui::mrOk, "Ошибка");
+        gestures::doubleClickCurrentRow(*f.DBGridEh1);
+        ASSERT_TRUE(transfers::transfer(
+            *DataModule6->ADO_DB,
+            number("select s.id from stk_stocks.stock s join cmn_inventory_items.inventory_items "
+                   "ii on ii.id = s.id_ii join cmn_department.department d on d.id = s.id_stock "
+                   "where ii.marka = 'Лист г/к 3 мм ст3' and d.s_caption = 'Склад сырья №2'"),
+            number("select id from cmn_department.department where s_caption = 'Склад сырья'"),
+            40));
+        f.app_spec->Refresh();
         ASSERT_TRUE(f.app_spec->Locate("id", plates));
         gestures::doubleClickCurrentRow(*f.DBGridEh1);
         ASSERT_TRUE(f.app_spec->Locate("id", posts));
@@ -222,8 +239,8 @@ TEST_F(DemoPlantRequestsTest, EveryWayOfTakingALineIntoWorkIsThere)
     });
     Form45->Button7->click();
     EXPECT_TRUE(messages.allAnswered());
-    // 840 kg of sheet: all 800 of the main warehouse, 40 of the yard's 200.
-    EXPECT_EQ(sheetReserves(), "800,40");
+    // All 840 kg held in the main warehouse, for the plates' issue line.
+    EXPECT_EQ(sheetReserves(), "840,0");
     EXPECT_EQ(number("select count(*) from accounts_dep.smena where id_doc_item="
                      + QString::number(inProduction)),
               0);

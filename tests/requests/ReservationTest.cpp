@@ -27,24 +27,26 @@ protected:
     long long count(const QString& sqlFrom) { return number("select count(*) from " + sqlFrom); }
 };
 
-// The need is spread over the item's rows, the most free first, then by id, never above a
-// row's free quantity; the paint the same.
-TEST_F(ReservationTest, TakingALineReservesTheNeedOnceSpreadOverTheWarehouses)
+// The need is held whole at the warehouse with the most free stock that can hold it (then the
+// lower id), for the issue line that took it; the paint the same. A need only several
+// warehouses hold together is refused with the move to make first.
+TEST_F(ReservationTest, TakingALineReservesTheNeedAtOneWarehouseForItsIssueLines)
 {
     struct Case {
         const char* name;
-        double reservedA, reservedB;  // before
+        double reservedA, reservedB;  // before, by lines of another request
         double pieces;
         const char* expectedA;
         const char* expectedB;
     };
     const Case cases[] = {
-        {"fuller row first, the rest from the next", 0, 0, 20, "30/30", "12/10"},
-        {"the fuller row is B", 25, 0, 5, "30/25", "12/10"},
-        {"equal free: lower id first; exactly all", 18, 0, 12, "30/30", "12/12"},
+        {"the warehouse with the most free", 0, 0, 10, "30/20", "12/0"},
+        {"the fuller warehouse is B", 25, 0, 5, "30/25", "12/10"},
+        {"equal free: the lower id; exactly all", 18, 0, 6, "30/30", "12/0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        exec("delete from stk_stocks.spec_out_stock");
         exec(QStringLiteral("update stk_stocks.stock set reserve = case id_stock when %1 then "
                             "%2 else %3 end where id_ii=%4")
                  .arg(warehouseA)
@@ -62,20 +64,34 @@ TEST_F(ReservationTest, TakingALineReservesTheNeedOnceSpreadOverTheWarehouses)
                                         "mnf_app.app_spec where id=%1")
                              .arg(l)),
                   "1/1");
-        // One issue line each for the material and the paint, no warehouse chosen yet.
+        // One issue line each for the material and the paint, no warehouse chosen yet, each
+        // holding its need.
         EXPECT_EQ(scalar(QStringLiteral("select string_agg(id_gds || ':' || trim_scale(cnt_gds) "
                                         "|| ':' || trim_scale(price) || ':' || id_stock || ':' "
-                                        "|| accept::int || ':' || id_app_doc, ',' order by id) "
-                                        "from stk_stocks.spec_out where id_app_spec=%1")
+                                        "|| accept::int || ':' || id_app_doc || ':' || (select "
+                                        "trim_scale(sum(r.cnt)) from stk_stocks.spec_out_stock r "
+                                        "where r.id_spec_out = so.id), ',' order by id) from "
+                                        "stk_stocks.spec_out so where id_app_spec=%1")
                              .arg(l)),
-                  QStringLiteral("%1:%2:95:0:0:%3,%4:%5:650:0:0:%3")
+                  QStringLiteral("%1:%2:%6:0:0:%3:%2,%4:%5:650:0:0:%3:%5")
                       .arg(sheet)
                       .arg(c.pieces * 2)
                       .arg(request)
                       .arg(black)
-                      .arg(paint));
+                      .arg(paint)
+                      .arg(QString(c.expectedB).endsWith("/0") ? 95 : 100));
         expectStockSound();
     }
+}
+
+TEST_F(ReservationTest, ANeedOnlySeveralWarehousesHoldIsRefusedNamingTheMove)
+{
+    const long long l = line(bracket, 20, black);  // 40 kg of 30 + 12
+    const QString before = workingData();
+    EXPECT_EQ(refusalOf([&] { reservation::takeIntoWork(connection(), l); }),
+              QString::fromUtf8(reservation::kNotInOneWarehouse)
+                  .arg("Лист", "40", "Сырьё А", "30"));
+    EXPECT_EQ(workingData(), before);
 }
 
 TEST_F(ReservationTest, TakingALineRefusesAndWritesNothing)
@@ -132,7 +148,8 @@ TEST_F(ReservationTest, BlanksRequestServesTheLineOnce)
                                     "'/' || trim_scale(cost_price) || '/' || master_id || '/' || "
                                     "state, ',') from mnf_app.app_spec where id_app_doc=%1")
                          .arg(doc)),
-              QStringLiteral("%1/7.5/0/%2/0/40/-1/0").arg(blank).arg(sheet));
+              QStringLiteral("%1/8/0/%2/0/40/-1/0").arg(blank).arg(sheet))
+        << "blanks are made in whole pieces";
     EXPECT_EQ(scalar(QStringLiteral("select state || '/' || accept::int from mnf_app.app_spec "
                                     "where id=%1")
                          .arg(l)),
@@ -288,9 +305,13 @@ TEST_F(ReservationTest, ReleaseShortByLessThanAHundredthTakesWhatTheRowHolds)
     const long long l = line(bracket, 6);
     EXPECT_EQ(reservation::release(connection(), {l, 6, warehouseB, -1}), l);
     EXPECT_EQ(stockOf(warehouseB, sheet), "11.996/11.996");
-    EXPECT_EQ(scalar("select trim_scale(cnt_gds) from stk_stocks.spec_out where id_app_spec="
+    // The material line is what it holds, so the storekeeper's choice and the shop floor's
+    // use find it whole.
+    EXPECT_EQ(scalar("select trim_scale(cnt_gds) || ' ' || (select trim_scale(sum(r.cnt)) from "
+                     "stk_stocks.spec_out_stock r where r.id_spec_out = so.id) from "
+                     "stk_stocks.spec_out so where id_app_spec="
                      + QString::number(l)),
-              "12");
+              "11.996 11.996");
 }
 
 // ------------------------------------------------------------------ clearing work
@@ -340,20 +361,36 @@ protected:
                  .arg(worker2));
     }
 
+    // A work record with what it used, as recording it keeps it: cutting the sheet of the
+    // line's issue line, painting its paint.
     void record(long long worker, long long l, long long type, double pieces, int hours)
     {
-        exec(QStringLiteral("insert into accounts_dep.smena(w_id, i_id, o_id, cena, kol_vo, "
-                            "data, smena, time, id_doc, id_doc_item) select %1, %2, o.id, 5, "
-                            "%3, '2024-03-15', 1, %4, %5, %6 from mnf_operation.operation o "
-                            "join mnf_proc_tech.proc_tech pt on pt.id = o.id_proc_tech where "
-                            "pt.id_inventory_items = %2 and o.id_type = %7")
-                 .arg(worker)
-                 .arg(bracket)
+        long long id = number(QStringLiteral("insert into accounts_dep.smena(w_id, i_id, o_id, "
+                                             "cena, kol_vo, data, smena, time, id_doc, "
+                                             "id_doc_item) select %1, %2, o.id, 5, %3, "
+                                             "'2024-03-15', 1, %4, %5, %6 from "
+                                             "mnf_operation.operation o join "
+                                             "mnf_proc_tech.proc_tech pt on pt.id = "
+                                             "o.id_proc_tech where pt.id_inventory_items = %2 "
+                                             "and o.id_type = %7 returning id")
+                                  .arg(worker)
+                                  .arg(bracket)
+                                  .arg(pieces)
+                                  .arg(hours)
+                                  .arg(request)
+                                  .arg(l)
+                                  .arg(type));
+        const long long used = type == painting ? black : sheet;
+        exec(QStringLiteral("insert into accounts_dep.smena_use(id_smena, id_spec_out, "
+                            "id_stock_row, cnt) select %1, so.id, s.id, %2 * %3 from "
+                            "stk_stocks.spec_out so join stk_stocks.stock s on s.id_ii = "
+                            "so.id_gds and s.id_stock = so.id_stock where so.id_app_spec=%4 and "
+                            "so.id_gds=%5")
+                 .arg(id)
                  .arg(pieces)
-                 .arg(hours)
-                 .arg(request)
+                 .arg(type == painting ? 0.1 : 2)
                  .arg(l)
-                 .arg(type));
+                 .arg(used));
     }
 
     QString cells(long long worker)

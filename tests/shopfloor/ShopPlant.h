@@ -8,10 +8,10 @@
 // A shop with one request line in production:
 // - "Кронштейн" (2 kg of sheet and 0.1 kg of paint a piece) is cut (5 р.), bent (7 р.) and
 //   painted (9 р.), in that order;
-// - sheet "Лист" in "Сырьё А" 30 kg, 20 reserved, and in "Сырьё Б" 12 kg, 4 reserved; paint
+// - sheet "Лист" in "Сырьё А" 30 kg, 20 reserved, and in "Сырьё Б" 12 kg; paint
 //   "RAL 9005" in "Сырьё А" 5 kg, 1 reserved;
-// - the line: 10 black brackets, its sheet (20 kg) and paint (1 kg) issued from "Сырьё А",
-//   its process copy with nothing done yet;
+// - the line: 10 black brackets, its sheet (20 kg) and paint (1 kg) issued from "Сырьё А"
+//   and held reserved there for it, its process copy with nothing done yet;
 // - the workers Иванов, Петров and Сидоров of the shop.
 template <typename Base>
 class ShopPlant : public Base {
@@ -59,9 +59,10 @@ protected:
                            .arg(order));
             ++order;
         }
-        stockRow(warehouseA, sheet, 30, 20);
-        stockRow(warehouseB, sheet, 12, 4);
-        stockRow(warehouseA, black, 5, 1);
+        // What a line in production holds comes with the line (lineInProduction).
+        stockRow(warehouseA, sheet, 10, 0);
+        stockRow(warehouseB, sheet, 12, 0);
+        stockRow(warehouseA, black, 4, 0);
         long long customer = id("insert into cmn_contractor.jur_person(s_caption, "
                                 "s_full_caption) values ('Заказчик', 'ООО «Заказчик»') "
                                 "returning id");
@@ -114,7 +115,8 @@ protected:
                        .arg(reserve));
     }
 
-    // A line of black brackets issued from "Сырьё А" with its process copy.
+    // A line of black brackets issued from "Сырьё А" with its process copy. Its sheet and
+    // paint arrive in "Сырьё А" with it and are held there for it.
     long long lineInProduction(double cnt)
     {
         long long l = this->number(
@@ -126,16 +128,29 @@ protected:
                 .arg(cnt)
                 .arg(black)
                 .arg(sheet));
-        for (auto [what, quantity] : {std::pair{sheet, 2 * cnt}, {black, 0.1 * cnt}})
-            this->exec(QStringLiteral("insert into stk_stocks.spec_out(id_gds, id_stock_out, "
-                                      "cnt_gds, price, d_datetime, accept, id_app_doc, "
-                                      "id_app_spec, id_stock) values (%1, 0, %2, 1, now(), "
-                                      "true, %3, %4, %5)")
-                           .arg(what)
-                           .arg(quantity)
-                           .arg(request)
-                           .arg(l)
-                           .arg(warehouseA));
+        for (auto [what, quantity] : {std::pair{sheet, 2 * cnt}, {black, 0.1 * cnt}}) {
+            long long row = this->number(QStringLiteral("update stk_stocks.stock set count = "
+                                                        "count + %1, reserve = reserve + %1 "
+                                                        "where id_stock=%2 and id_ii=%3 "
+                                                        "returning id")
+                                             .arg(quantity)
+                                             .arg(warehouseA)
+                                             .arg(what));
+            long long issueLine = this->number(
+                QStringLiteral("insert into stk_stocks.spec_out(id_gds, id_stock_out, cnt_gds, "
+                               "price, d_datetime, accept, id_app_doc, id_app_spec, id_stock) "
+                               "values (%1, 0, %2, 1, now(), true, %3, %4, %5) returning id")
+                    .arg(what)
+                    .arg(quantity)
+                    .arg(request)
+                    .arg(l)
+                    .arg(warehouseA));
+            this->exec(QStringLiteral("insert into stk_stocks.spec_out_stock(id_spec_out, "
+                                      "id_stock_row, cnt) values (%1, %2, %3)")
+                           .arg(issueLine)
+                           .arg(row)
+                           .arg(quantity));
+        }
         this->exec(QStringLiteral("insert into mnf_proc_tech.tp_operation(app_spec_id, tp_id, "
                                   "operation_id, done, cnt, orderby) select %1, o.id_proc_tech, "
                                   "o.id, 0, %2, o.orderby from mnf_operation.operation o where "
@@ -196,7 +211,8 @@ protected:
         QString all;
         for (const char* table :
              {"mnf_app.app_spec", "stk_stocks.stock", "mnf_proc_tech.tp_operation",
-              "accounts_dep.smena", "accounts_dep.h_tabel", "accounts_dep.person_temp"})
+              "accounts_dep.smena", "accounts_dep.h_tabel", "accounts_dep.person_temp",
+              "stk_stocks.spec_out_stock", "accounts_dep.smena_use"})
             all += this->scalar(QStringLiteral("select coalesce(string_agg(t::text, ';' order "
                                                "by t::text), '') from %1 t")
                                     .arg(QLatin1String(table)))

@@ -163,7 +163,7 @@ TEST_F(ShopWindowsTest, ANewRecordForTheFirstAndForTheLastOperation)
         EXPECT_EQ(columnTexts(*f.DBGrid2, "kol_vo"), QStringList({"4"}));
     });
     EXPECT_EQ(progress(line), "2 4 4/0/0");
-    EXPECT_EQ(stock(), "22/12 12/4 5/1");
+    EXPECT_EQ(stock(), "22/12 12/0 5/1");
     EXPECT_EQ(cell(ivanov, 2, day), "6");
 
     exec(QStringLiteral("update mnf_proc_tech.tp_operation set done=cnt where app_spec_id=%1 and "
@@ -180,7 +180,7 @@ TEST_F(ShopWindowsTest, ANewRecordForTheFirstAndForTheLastOperation)
         f.Button1->click();
     });
     EXPECT_EQ(progress(line), "3 10 10/10/10");
-    EXPECT_EQ(stock(), "22/12 12/4 4/0");
+    EXPECT_EQ(stock(), "22/12 12/0 4/0");
 }
 
 TEST_F(ShopWindowsTest, WrongFiguresAreRefusedAndWriteNothing)

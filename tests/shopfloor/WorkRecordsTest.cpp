@@ -49,7 +49,7 @@ TEST_F(WorkRecordsTest, CuttingTakesTheBlankFromItsWarehouseAndFillsTheTimesheet
                   .arg(sheet));
     EXPECT_EQ(progress(line), "2 4 4/0/0");
     // 4 pieces of 2 kg from the sheet of "Сырьё А"; "Сырьё Б" and the paint untouched.
-    EXPECT_EQ(stock(), "22/12 12/4 5/1");
+    EXPECT_EQ(stock(), "22/12 12/0 5/1");
     EXPECT_EQ(cell(ivanov, 2, day), "6");
     EXPECT_EQ(cell(ivanov, 1, day), "");
 }
@@ -61,10 +61,10 @@ TEST_F(WorkRecordsTest, TheLastPieceOfAStepStartsTheNextAndOfTheLastStepFinishes
     record(on(line, "ГИБКА", 3));
     record(on(line, "ГИБКА", 7));
     EXPECT_EQ(progress(line), "2 0 10/10/0");
-    EXPECT_EQ(stock(), "10/0 12/4 5/1");  // bending takes nothing
+    EXPECT_EQ(stock(), "10/0 12/0 5/1");  // bending takes nothing
     record(on(line, "ПОКРАСКА", 10));
     EXPECT_EQ(progress(line), "3 10 10/10/10");
-    EXPECT_EQ(stock(), "10/0 12/4 4/0");
+    EXPECT_EQ(stock(), "10/0 12/0 4/0");
     EXPECT_EQ(number("select count(*) from accounts_dep.smena"), 4);
 }
 
@@ -183,7 +183,7 @@ TEST_F(WorkRecordsTest, DeletingGivesBackCountersStockAndHours)
     // A done line whose painting goes is in production again, painting counted.
     work::remove(connection(), painted);
     EXPECT_EQ(progress(line), "2 0 10/10/0");
-    EXPECT_EQ(stock(), "10/0 12/4 5/1");
+    EXPECT_EQ(stock(), "10/0 12/0 5/1");
     (void)first;
 }
 

@@ -35,6 +35,7 @@ TEST_F(StressRunTest, ShortRunWithKilledSessionsKeepsThePlantWhole)
     EXPECT_EQ(stress.exitCode(), 0) << figures.toStdString();
     EXPECT_EQ(figure("invariant_violations"), 0);
     EXPECT_EQ(figure("half_written"), 0);
+    EXPECT_EQ(figure("stuck_lines"), 0);
     EXPECT_EQ(figure("actions_failed"), 0);
     EXPECT_GT(figure("actions_done"), 100);
     EXPECT_GT(figure("sessions_killed"), 0);

@@ -150,36 +150,56 @@ TEST_F(IssueTest, AFailureHalfWayLeavesNothingWritten)
     }
 }
 
-TEST_F(IssueTest, ChoosingAWarehouseChecksItsReserveAsItStandsNow)
+// The line's reserve goes to the warehouse chosen when that warehouse can hold it as the
+// stock stands now; otherwise the choice is refused saying what the warehouse has.
+TEST_F(IssueTest, ChoosingAWarehouseMovesTheLinesReserveThere)
 {
-    struct Case {
-        const char* name;
-        const char* reserveOfB;  // set just before the choice
-        long long line;
-        const char* refusal;
-        bool chosen;
-    } const cases[] = {
-        {"reserve below the quantity", "4", materialLine, issue::kReserveShort, false},
-        {"reserve equal to the quantity", "20", materialLine, "", true},
-        {"a line issued already", "20", paintLine, issue::kAlreadyIssued, false},
+    auto held = [&](long long issueLine) {
+        return scalar(QStringLiteral("select string_agg(s.id_stock || ':' || trim_scale(r.cnt), "
+                                     "',') from stk_stocks.spec_out_stock r join stk_stocks.stock "
+                                     "s on s.id = r.id_stock_row where r.id_spec_out=%1")
+                          .arg(issueLine));
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        exec("update stk_stocks.spec_out set id_stock=0, accept=false");
-        if (c.line == paintLine)
-            exec(QStringLiteral("update stk_stocks.spec_out set accept=true where id=%1")
-                     .arg(paintLine));
-        exec(QStringLiteral("update stk_stocks.stock set reserve=%1 where id_stock=%2 and "
-                            "id_ii=%3")
-                 .arg(QLatin1String(c.reserveOfB))
-                 .arg(warehouseB)
-                 .arg(sheet));
-        EXPECT_EQ(refusalOf([&] { issue::chooseWarehouse(connection(), c.line, warehouseB); }),
-                  QString::fromUtf8(c.refusal));
-        EXPECT_EQ(number(QStringLiteral("select id_stock from stk_stocks.spec_out where id=%1")
-                             .arg(c.line)),
-                  c.chosen ? warehouseB : 0);
-    }
+    const QString inA = QStringLiteral("%1:20").arg(warehouseA);
+    EXPECT_EQ(refusalOf([&] { issue::chooseWarehouse(connection(), materialLine, warehouseB); }),
+              QString::fromUtf8(issue::kReserveShort) + "\n"
+                  + QString::fromUtf8(issue::kCannotHold).arg("Сырьё Б", "20", "8"));
+    EXPECT_EQ(held(materialLine), inA);
+    EXPECT_EQ(number(QStringLiteral("select id_stock from stk_stocks.spec_out where id=%1")
+                         .arg(materialLine)),
+              0);
+
+    issue::chooseWarehouse(connection(), materialLine, warehouseA);
+    EXPECT_EQ(held(materialLine), inA);
+
+    exec(QStringLiteral("update stk_stocks.stock set count=30 where id_stock=%1 and id_ii=%2")
+             .arg(warehouseB)
+             .arg(sheet));
+    issue::chooseWarehouse(connection(), materialLine, warehouseB);
+    EXPECT_EQ(held(materialLine), QStringLiteral("%1:20").arg(warehouseB));
+    EXPECT_EQ(scalar(QStringLiteral("select string_agg(trim_scale(count) || '/' || "
+                                    "trim_scale(reserve), ' ' order by id_stock) from "
+                                    "stk_stocks.stock where id_ii=%1")
+                         .arg(sheet)),
+              "30/0 30/24");
+    EXPECT_EQ(number(QStringLiteral("select id_stock from stk_stocks.spec_out where id=%1")
+                         .arg(materialLine)),
+              warehouseB);
+
+    exec(QStringLiteral("update stk_stocks.spec_out set accept=true where id=%1").arg(paintLine));
+    EXPECT_EQ(refusalOf([&] { issue::chooseWarehouse(connection(), paintLine, warehouseA); }),
+              QString::fromUtf8(issue::kAlreadyIssued));
+    const long long shipmentLine = number(QStringLiteral("insert into stk_stocks.spec_out("
+                                                         "id_gds, id_stock_out, cnt_gds, "
+                                                         "id_app_spec, id_stock) values (%1, "
+                                                         "7, 1, %2, 99) returning id")
+                                              .arg(bracket)
+                                              .arg(line));
+    EXPECT_EQ(refusalOf([&] { issue::chooseWarehouse(connection(), shipmentLine, warehouseA); }),
+              QString::fromUtf8(issue::kNotMaterialLine));
+    EXPECT_EQ(number(QStringLiteral("select id_stock from stk_stocks.spec_out where id=%1")
+                         .arg(shipmentLine)),
+              99);
 }
 
 } // namespace

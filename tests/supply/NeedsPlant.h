@@ -6,7 +6,8 @@
 
 // A request line of "Кронштейн" waiting in the warehouse (state 1) with its material lines:
 // - sheet "Лист" (kg) held in "Сырьё А" (30, 20 reserved) and "Сырьё Б" (12, 4 reserved);
-//   paint "RAL 9005" (nomenclature 7) in "Сырьё А" (5, 1 reserved);
+//   paint "RAL 9005" (nomenclature 7) in "Сырьё А" (5, 1 reserved); what "Сырьё А" holds is
+//   held for the line's material lines;
 // - "Кронштейн" is cut, bent and painted (three operations); "Втулка" has no process;
 // - the line: 10 pieces, painted, material line 20 kg at 95, paint line 1 kg at 650, no
 //   warehouse chosen for either.
@@ -106,17 +107,27 @@ protected:
                                 .arg(sheet));
     }
 
+    // A material line holding its quantity in "Сырьё А".
     long long materialOf(long long requestLine, long long what, double quantity, double price)
     {
-        return this->number(QStringLiteral("insert into stk_stocks.spec_out(id_gds, "
-                                           "id_stock_out, cnt_gds, price, d_datetime, accept, "
-                                           "id_app_doc, id_app_spec, id_stock) values (%1, 0, "
-                                           "%2, %3, now(), false, %4, %5, 0) returning id")
-                                .arg(what)
-                                .arg(quantity)
-                                .arg(price)
-                                .arg(request)
-                                .arg(requestLine));
+        long long id = this->number(QStringLiteral("insert into stk_stocks.spec_out(id_gds, "
+                                                   "id_stock_out, cnt_gds, price, d_datetime, "
+                                                   "accept, id_app_doc, id_app_spec, id_stock) "
+                                                   "values (%1, 0, %2, %3, now(), false, %4, "
+                                                   "%5, 0) returning id")
+                                        .arg(what)
+                                        .arg(quantity)
+                                        .arg(price)
+                                        .arg(request)
+                                        .arg(requestLine));
+        this->exec(QStringLiteral("insert into stk_stocks.spec_out_stock(id_spec_out, "
+                                  "id_stock_row, cnt) select %1, id, %2 from stk_stocks.stock "
+                                  "where id_stock=%3 and id_ii=%4")
+                       .arg(id)
+                       .arg(quantity)
+                       .arg(warehouseA)
+                       .arg(what));
+        return id;
     }
 
     void from(long long materialLineId, long long warehouse)
@@ -131,7 +142,7 @@ protected:
     {
         QString all;
         for (const char* table : {"mnf_app.app_spec", "stk_stocks.spec_out", "stk_stocks.stock",
-                                  "mnf_proc_tech.tp_operation"})
+                                  "mnf_proc_tech.tp_operation", "stk_stocks.spec_out_stock"})
             all += this->scalar(QStringLiteral("select coalesce(string_agg(t::text, ';' order "
                                                "by t::text), '') from %1 t")
                                     .arg(QLatin1String(table)))

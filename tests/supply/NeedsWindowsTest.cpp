@@ -92,8 +92,9 @@ TEST_F(NeedsWindowsTest, StorekeeperChoosesWarehousesAndIssuesTheLineWithItsPain
                 entries << f.LCB_id_stk->itemText(i);
             EXPECT_TRUE(entries.join('|').contains("Сырьё Б - Лист - резерв 4"));
             f.LCB_id_stk->setKeyValue(warehouseB);
-            messages.expect(QString::fromUtf8(issue::kReserveShort), ui::mrOk,
-                            QStringLiteral("Ошибка"));
+            messages.expect(QString::fromUtf8(issue::kReserveShort) + "\n"
+                                + QString::fromUtf8(issue::kCannotHold).arg("Сырьё Б", "20", "8"),
+                            ui::mrOk, QStringLiteral("Ошибка"));
             f.Button1->click();
             f.LCB_id_stk->setKeyValue(warehouseA);
             f.Button1->click();
@@ -125,23 +126,25 @@ TEST_F(NeedsWindowsTest, ChoicesAndIssuesGoByTheDatabaseNotTheList)
     inIssues([&](TForm47& issues) {
         select(materialLine);
         modals.expect<TForm57>("Form57", [&](TForm57& f) {
-            f.LCB_id_stk->setKeyValue(warehouseA);
-            // Another workstation takes reserve off "Сырьё А" while the list shows 20.
-            exec(QStringLiteral("update stk_stocks.stock set reserve=10 where id_stock=%1 and "
-                                "id_ii=%2")
-                     .arg(warehouseA)
+            f.LCB_id_stk->setKeyValue(warehouseB);
+            // The list shows 8 kg free in "Сырьё Б"; another workstation brings 20 kg more.
+            exec(QStringLiteral("update stk_stocks.stock set count=count+20 where id_stock=%1 "
+                                "and id_ii=%2")
+                     .arg(warehouseB)
                      .arg(sheet));
-            messages.expect(QString::fromUtf8(issue::kReserveShort), ui::mrOk,
-                            QStringLiteral("Ошибка"));
             f.Button1->click();
-            f.Button8->click();
         });
         gestures::clickCellButton(*issues.DBGridEh1, "Склад отгрузки");
-        EXPECT_EQ(current(*issues.DBGridEh1, "s_caption"), "Не выбрано");
+        EXPECT_EQ(current(*issues.DBGridEh1, "s_caption"), "Сырьё Б");
 
-        choose(issues, warehouseB, QString::fromUtf8(issue::kReserveShort));
-        exec(QStringLiteral("update stk_stocks.stock set reserve=20"));
-        choose(issues, warehouseB);
+        // Back to "Сырьё А", whose sheet another workstation has just moved out.
+        exec(QStringLiteral("update stk_stocks.stock set count=10 where id_stock=%1 and id_ii=%2")
+                 .arg(warehouseA)
+                 .arg(sheet));
+        choose(issues, warehouseA,
+               QString::fromUtf8(issue::kReserveShort) + "\n"
+                   + QString::fromUtf8(issue::kCannotHold).arg("Сырьё А", "20", "10"));
+        EXPECT_EQ(current(*issues.DBGridEh1, "s_caption"), "Сырьё Б");
         // Another storekeeper issues the line meanwhile.
         exec(QStringLiteral("update stk_stocks.spec_out set accept=true where id_app_spec=%1")
                  .arg(line));

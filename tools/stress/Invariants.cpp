@@ -9,6 +9,16 @@ const std::vector<Check>& invariantChecks()
          "select count(*) as rows from stk_stocks.stock where count < 0 or reserve < 0"},
         {"stock_reserve_above_count",
          "select count(*) as rows from stk_stocks.stock where reserve > count"},
+        // A row's reserve is what it holds for issue and shipment lines, no more, no less.
+        {"reserve_differs_from_reservations",
+         "select count(*) as rows from stk_stocks.stock s where s.reserve <> coalesce((select "
+         "sum(r.cnt) from stk_stocks.spec_out_stock r where r.id_stock_row = s.id), 0)"},
+        // A line never uses more than its issue line was taken for.
+        {"used_above_issue_line",
+         "select count(*) as rows from stk_stocks.spec_out so where so.id_stock_out = 0 and "
+         "so.cnt_gds < coalesce((select sum(u.cnt) from accounts_dep.smena_use u where "
+         "u.id_spec_out = so.id), 0) + coalesce((select sum(r.cnt) from "
+         "stk_stocks.spec_out_stock r where r.id_spec_out = so.id), 0)"},
         // The log of every warehouse and item adds up to what its rows hold.
         {"movement_log_differs_from_stock",
          "select count(*) as rows from (select id_stock, id_ii, sum(count) as held from "

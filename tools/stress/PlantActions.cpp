@@ -69,8 +69,8 @@ bool takePartOfLine(db::Connection& connection, std::mt19937& random)
     return true;
 }
 
-// The storekeeper chooses, for each issue line of a reserved line, the warehouse holding its
-// reserve, then issues the line.
+// The storekeeper chooses, for each issue line of a reserved line, the warehouse that holds
+// its reserve, then issues the line.
 bool issueToProduction(db::Connection& connection, std::mt19937&)
 {
     auto line = anyOf(connection, "select a.id from mnf_app.app_spec a where a.state = 1 and "
@@ -81,9 +81,10 @@ bool issueToProduction(db::Connection& connection, std::mt19937&)
         return false;
     db::Query issueLines(&connection);
     issueLines.setSQL(QStringLiteral("select so.id, so.id_stock, (select s.id_stock from "
-                                     "stk_stocks.stock s where s.id_ii = so.id_gds and "
-                                     "s.reserve >= so.cnt_gds order by s.reserve desc, s.id "
-                                     "limit 1) as holder, (so.id_gds = a.id_gds)::int as "
+                                     "stk_stocks.spec_out_stock r join stk_stocks.stock s on "
+                                     "s.id = r.id_stock_row where r.id_spec_out = so.id order "
+                                     "by r.cnt desc limit 1) as holder, (so.id_gds = "
+                                     "a.id_gds)::int as "
                                      "material from stk_stocks.spec_out so join mnf_app.app_spec "
                                      "a on a.id = so.id_app_spec where so.id_app_spec = %1 and "
                                      "so.id_stock_out = 0 and not so.accept order by so.id")
@@ -214,9 +215,11 @@ bool receiveFinishedLine(db::Connection& connection, std::mt19937&)
 bool transferStock(db::Connection& connection, std::mt19937& random)
 {
     db::Query row(&connection);
+    // Finished goods and blanks stay where shipments and issues look for them, raw material
+    // among the raw warehouses: a move elsewhere would strand a line that waits for them.
     row.setSQL("select s.id, floor(s.count - s.reserve)::int as whole, (select d2.id from "
-               "cmn_department.department d2 where d2.id <> d.id and d2.type in (0, 1, 2) and "
-               "(d.type = 1 or d2.type in (1, d.type)) order by random() limit 1) as "
+               "cmn_department.department d2 where d2.id <> d.id and (d2.type in (0, 1)) = "
+               "(d.type in (0, 1)) and d2.type in (0, 1, 2) order by random() limit 1) as "
                "target from stk_stocks.stock s join cmn_department.department d on d.id = "
                "s.id_stock where s.count - s.reserve >= 1 and d.type in (0, 1, 2) order by "
                "random() limit 1");

@@ -7,6 +7,7 @@
 //
 // The database comes from PGHOST, PGPORT, PGUSER, PGPASSWORD (a superuser: it kills sessions)
 // and PGDATABASE; it must hold the demo plant. Workers sign in with the plant's own logins.
+#include "Drain.h"
 #include "Invariants.h"
 #include "PlantActions.h"
 #include "StressPlant.h"
@@ -220,6 +221,7 @@ int run(const Options& options)
     for (size_t i = 0; i < plantActions().size(); ++i)
         std::fprintf(stderr, "# %s: %lld done\n", qPrintable(plantActions()[i].name),
                      figures.donePerAction[i].load());
+    const long long stuck = drainTakenLines(admin);
     const long long violations = report(admin, invariantChecks());
     const long long halfWritten = report(admin, halfWrittenChecks());
     std::printf("workers %d\n", options.workers);
@@ -232,7 +234,8 @@ int run(const Options& options)
     std::printf("invariant_violations %lld\n", violations);
     std::printf("half_written %lld\n", halfWritten);
     std::printf("actions_per_second %.1f\n", figures.done.load() / seconds);
-    return violations + halfWritten == 0 ? 0 : 1;
+    std::printf("stuck_lines %lld\n", stuck);
+    return violations + halfWritten + stuck == 0 ? 0 : 1;
 }
 
 } // namespace

@@ -334,11 +334,25 @@ CREATE TABLE stk_stocks.spec_out (
     so_state     integer NOT NULL DEFAULT 0
 );
 
--- Which finished-goods stock rows hold a shipment line's reserve, and how much of it, so
--- deleting or shipping the line gives back or takes exactly that. No foreign keys: the
--- working tables are emptied one by one, as the other working columns of plain ids are.
+-- The reservations: which stock rows hold an issue line's reserve, and how much of it. A
+-- shipment line's reserve is of finished goods, a material or paint line's of what the shop
+-- floor will use; shipping, work records, moving the line to another warehouse, deleting
+-- and clearing give back or take exactly these, so a stock row's reserve is always the sum
+-- of its reservations. No foreign keys: the working tables are emptied one by one, as the
+-- other working columns of plain ids are.
 CREATE TABLE stk_stocks.spec_out_stock (
     id           serial PRIMARY KEY,
+    id_spec_out  integer NOT NULL,
+    id_stock_row integer NOT NULL,
+    cnt          numeric NOT NULL CHECK (cnt > 0)
+);
+
+-- What a work record took from stock: which reservation's stock row gave how much. Deleting
+-- the record or clearing its line's work gives back exactly this, whatever the catalogue says
+-- of the item's mass by then.
+CREATE TABLE accounts_dep.smena_use (
+    id           serial PRIMARY KEY,
+    id_smena     integer NOT NULL,
     id_spec_out  integer NOT NULL,
     id_stock_row integer NOT NULL,
     cnt          numeric NOT NULL CHECK (cnt > 0)
@@ -548,7 +562,11 @@ CREATE INDEX ON stk_stocks.spec_out (id_gds);
 CREATE INDEX ON stk_stocks.spec_out (id_stock);
 CREATE INDEX ON stk_stocks.spec_out (id_app_doc);
 CREATE INDEX ON stk_stocks.spec_out (id_app_spec);
-CREATE INDEX ON stk_stocks.spec_out_stock (id_spec_out);
+-- One reservation per line and stock row: giving back adds to it.
+CREATE UNIQUE INDEX spec_out_stock_line_row_key
+    ON stk_stocks.spec_out_stock (id_spec_out, id_stock_row);
+CREATE INDEX ON stk_stocks.spec_out_stock (id_stock_row);
+CREATE INDEX ON accounts_dep.smena_use (id_smena);
 CREATE INDEX ON stk_stocks.stk_move (id_stock);
 CREATE INDEX ON stk_stocks.stk_move (id_ii);
 CREATE INDEX ON stk_stocks.stk_move (d_date);

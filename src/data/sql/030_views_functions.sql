@@ -170,6 +170,9 @@ $$;
 --     their share, and the same hours: the brigade worked the shift together.
 --   * Every member's timesheet cell of that date and shift is set to the hours of
 --     their records, as for a record entered by hand.
+--   * What the record used from stock is shared by pieces the same way (to 4 places,
+--     the main record keeping the rest), so deleting any one of the records gives
+--     back its part and no more.
 -- The brigade list of the record is emptied, so a second call divides nothing.
 -- Returns the number of members that got a record.
 CREATE FUNCTION accounts_dep.divide_between_person(p_id_smena numeric) RETURNS integer
@@ -182,6 +185,11 @@ DECLARE
     v_good    numeric;
     v_good_sh numeric;
     v_brak_sh integer;
+    v_record  integer;
+    v_records integer[] := '{}';
+    u         accounts_dep.smena_use%ROWTYPE;
+    v_part    numeric;
+    v_left    numeric;
 BEGIN
     SELECT * INTO r FROM accounts_dep.smena WHERE id = p_id_smena::integer FOR UPDATE;
 
@@ -216,11 +224,31 @@ BEGIN
         VALUES (v_member, r.i_id, r.o_id, r.cena, v_good_sh + v_brak_sh, v_brak_sh, r.data,
                 r.smena, r.color, r."time", now(), r.ok, r.prize, r.id_doc, r.id_doc_item,
                 r.f_gds_qty_use, r.id_gds_use, r.id_cons_use,
-                r.coef, r.b_end_oper, r.i_id_old, r.m_id);
+                r.coef, r.b_end_oper, r.i_id_old, r.m_id)
+        RETURNING id INTO v_record;
+        v_records := v_records || v_record;
         IF r.data IS NOT NULL AND r.smena IS NOT NULL THEN
             PERFORM accounts_dep.set_tabel_day(v_member, r.smena, r.data);
         END IF;
     END LOOP;
+
+    IF r.kol_vo > 0 THEN
+        FOR u IN SELECT * FROM accounts_dep.smena_use WHERE id_smena = r.id ORDER BY id LOOP
+            v_left := u.cnt;
+            FOREACH v_record IN ARRAY v_records LOOP
+                v_part := least(v_left, round(u.cnt * (v_good_sh + v_brak_sh) / r.kol_vo, 4));
+                CONTINUE WHEN v_part <= 0;
+                INSERT INTO accounts_dep.smena_use(id_smena, id_spec_out, id_stock_row, cnt)
+                VALUES (v_record, u.id_spec_out, u.id_stock_row, v_part);
+                v_left := v_left - v_part;
+            END LOOP;
+            IF v_left > 0 THEN
+                UPDATE accounts_dep.smena_use SET cnt = v_left WHERE id = u.id;
+            ELSE
+                DELETE FROM accounts_dep.smena_use WHERE id = u.id;
+            END IF;
+        END LOOP;
+    END IF;
     RETURN v_n - 1;
 END
 $$;

@@ -282,6 +282,10 @@ UPDATE mnf_app.app_spec SET accept = true, state = 1
  WHERE id = (SELECT max(id_app_spec) FROM stk_stocks.spec_out);
 UPDATE stk_stocks.stock SET reserve = 12
  WHERE id_ii = pg_temp.item('Круг ст45 ф20') AND id_stock = pg_temp.dep('Склад сырья');
+INSERT INTO stk_stocks.spec_out_stock(id_spec_out, id_stock_row, cnt)
+SELECT (SELECT max(id) FROM stk_stocks.spec_out), s.id, 12
+  FROM stk_stocks.stock s
+ WHERE s.id_ii = pg_temp.item('Круг ст45 ф20') AND s.id_stock = pg_temp.dep('Склад сырья');
 
 -- An earlier request: black brackets in production (10 of 30 drilled yesterday, not yet
 -- painted) and 20 more done two days ago.

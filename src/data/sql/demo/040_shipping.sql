@@ -10,20 +10,22 @@ INSERT INTO stk_stocks.stock_in(date_in, id_accomp_doc, id_jur_pers, id_departme
 VALUES (current_date - 5, 0, pg_temp.dep('Производственный цех'),
         pg_temp.dep('Склад готовой продукции'));
 
--- 25 made and received at the warehouse's unit cost, none on a shipment request yet.
-WITH l AS (
-    INSERT INTO mnf_app.app_spec(id_app_doc, id_ii, cnt, done, id_ral, id_gds, price,
-                                 cost_price, gds_price, job_price, master_id, state, accept,
-                                 accept_stock, id_stock_in)
-    SELECT currval('mnf_app.app_doc_id_seq'), pg_temp.item('Кронштейн КР-1'), 25, 25,
-           pg_temp.item('RAL 9005 Чёрный'), pt.id_gds, 250, 127.5, 2250, 287.5, 0, 3, true, 2,
-           currval('stk_stocks.stocks_id_seq')
-      FROM mnf_proc_tech.proc_tech pt
-     WHERE pt.id_inventory_items = pg_temp.item('Кронштейн КР-1')
-    RETURNING id, id_ii, done)
+-- 25 made, with their issue lines and work, and received at the warehouse's unit cost, none
+-- on a shipment request yet.
+SELECT pg_temp.in_production(pg_temp.app_line('Кронштейн КР-1', 25, 'RAL 9005 Чёрный', 250),
+                             25, 3, 'Склад заготовок', 'Склад сырья');
+SELECT pg_temp.work(max(id), 'Фёдоров', 'СВЕРЛЕНИЕ', 25, 3, current_date - 8),
+       pg_temp.work(max(id), 'Морозов', 'ПОКРАСКА',  25, 3, current_date - 7)
+  FROM mnf_app.app_spec;
+UPDATE mnf_app.app_spec
+   SET cost_price = 127.5, gds_price = 2250, job_price = 287.5, accept_stock = 2,
+       id_stock_in = currval('stk_stocks.stocks_id_seq')
+ WHERE id = (SELECT max(id) FROM mnf_app.app_spec);
+UPDATE accounts_dep.smena SET ok = 'ok'
+ WHERE id_doc_item = (SELECT max(id) FROM mnf_app.app_spec);
 INSERT INTO stk_stocks.spec_in(id_gds, id_stock_in, id_msm, cnt_gds, price, id_app_spec, accept)
-SELECT l.id_ii, currval('stk_stocks.stocks_id_seq'), 4, l.done, 3187.5, l.id, true
-  FROM l;
+SELECT a.id_ii, currval('stk_stocks.stocks_id_seq'), 4, a.done, 3187.5, a.id, true
+  FROM mnf_app.app_spec a WHERE a.id = (SELECT max(id) FROM mnf_app.app_spec);
 
 INSERT INTO stk_stocks.stock_out(id_person, id_jur_pers, id_accomp_doc, date_out)
 SELECT u.id_person, pg_temp.partner('СтройМонтаж'), 0, current_date + 1

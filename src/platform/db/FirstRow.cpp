@@ -1,0 +1,24 @@
+#include "FirstRow.h"
+
+#include "Command.h"
+#include "SqlText.h"
+
+namespace db {
+
+FirstRow::FirstRow(Connection& connection, const QString& sql) : query_(&connection)
+{
+    query_.setSQL(sql);
+    query_.Open();
+}
+
+long long execute(Connection& connection, const QString& sql)
+{
+    return Command(&connection).Execute(sql);
+}
+
+QString decimal(const QString& text)
+{
+    return text.isEmpty() ? QStringLiteral("0::numeric") : quoted(text) + QStringLiteral("::numeric");
+}
+
+} // namespace db

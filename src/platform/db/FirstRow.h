@@ -1,0 +1,29 @@
+#pragma once
+
+#include "Query.h"
+
+namespace db {
+
+// The first row of a statement an action runs (a locking select, an insert returning its id).
+// Numbers that go back into SQL are best selected as text, so that they keep every digit.
+class FirstRow {
+public:
+    FirstRow(Connection& connection, const QString& sql);
+
+    bool found() const { return !query_.IsEmpty(); }
+    qint64 id(const char* field) const { return field_(field).asInteger(); }
+    bool flag(const char* field) const { return field_(field).asInteger() != 0; }
+    QString text(const char* field) const { return field_(field).asString(); }
+
+private:
+    Field field_(const char* field) const { return query_.FieldByName(QLatin1String(field)); }
+    Query query_;
+};
+
+// Runs a statement that returns no rows; the rows it changed.
+long long execute(Connection& connection, const QString& sql);
+
+// Decimal text (as the database writes a numeric) as a numeric literal; 0 for empty text.
+QString decimal(const QString& text);
+
+} // namespace db
