@@ -358,6 +358,7 @@ struct NumberBoxCase {
 };
 
 const char* const kZeroPrice = "Цена не может быть 0!";
+const char* const kZeroQuantity = "Количество не может быть 0!";
 const char* const kAllFields = "Все поля должны быть заполнены!";
 // The price window says so of an empty box in both its modes.
 const char* const kNoPrice = "Цена не может быть 0";
@@ -374,9 +375,9 @@ const NumberBoxCase kNumberBoxes[] = {
     {"Form10", "Edit3", "Цена", "price", "", false},
     {"Form44", "Edit3", "Количество", "cnt", kAllFields, false},
     {"Form44", "Edit1", "Цена", "price", kAllFields, false, kZeroPrice},
-    {"Form40", "Edit3", "Количество", "cnt_gds", kAllFields, false},
+    {"Form40", "Edit3", "Количество", "cnt_gds", kAllFields, false, kZeroQuantity},
     {"Form40", "Edit4", "Цена", "price", kAllFields, false},
-    {"Form63", "Edit3", "Количество", "cnt", kAllFields, false, "", kPurchaseTooBig},
+    {"Form63", "Edit3", "Количество", "cnt", kAllFields, false, kZeroQuantity, kPurchaseTooBig},
     {"Form63", "Edit1", "Цена", "gds_price", kAllFields, false, kZeroPrice, kPurchaseTooBig},
     {"Form66.price", "Edit1", "Цена", "gds_price", kNoPrice, false, kNoPrice, kPurchaseTooBig},
     {"Form66.quantity", "Edit1", "Кол-во", "cnt", kNoPrice, false, "", kPurchaseTooBig},
