@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <TDataModule6.h>
+#include <db/Command.h>
 #include <db/SqlText.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
@@ -135,11 +136,14 @@ void TForm43::Button1Click()
         DataModule6->execute(QStringLiteral("INSERT INTO mnf_app.app_doc(id_jur_person, "
                                             "id_person, d_mnf, d_out)VALUES(%1, %2, %3, %4)")
                                  .arg(counterparty, person, mnf, out));
-    else
-        DataModule6->execute(QStringLiteral("UPDATE mnf_app.app_doc SET id_jur_person=%1, "
-                                            "id_person=%2, d_mnf=%3, d_out=%4 where id=%5")
-                                 .arg(counterparty, person, mnf, out,
-                                      QString::number(request_id_)));
+    else if (db::Command(DataModule6->ADO_DB)
+                 .Execute(QStringLiteral("UPDATE mnf_app.app_doc SET id_jur_person=%1, "
+                                         "id_person=%2, d_mnf=%3, d_out=%4 where id=%5")
+                              .arg(counterparty, person, mnf, out,
+                                   QString::number(request_id_)))
+             == 0)
+        // Deleted meanwhile elsewhere: said, and the list read again without it.
+        ui::showError(QStringLiteral("Заявка не найдена: её удалили."));
     written_ = true;
     Close();
 }

@@ -3,6 +3,7 @@
 #include "TForm11.h"
 #include "WorkRecords.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
@@ -186,21 +187,36 @@ void TForm45::Button8Click()
     reopenAll();
 }
 
-void TForm45::rereadCurrent()
+// A record deleted from one shift's list, or the records of a line cleared, may stand in the
+// other shifts' lists too.
+void TForm45::rereadOpen()
 {
-    db::Query* q = current();
-    const QString sort = q->Sort();
-    q->Close();
-    q->setParam(QStringLiteral("data"), DateT->date());
-    q->Open();
-    q->setSort(sort);
+    for (int shift = 1; shift <= 4; ++shift) {
+        db::Query* q = shiftQuery(shift);
+        if (!q->Active())
+            continue;
+        const QString sort = q->Sort();
+        const int place = q->RecNo();
+        q->Close();
+        q->setParam(QStringLiteral("data"), DateT->date());
+        q->Open();
+        q->setSort(sort);
+        if (!q->IsEmpty())
+            q->setRecNo(std::clamp(place, 1, q->RecordCount()));
+    }
 }
 
 void TForm45::Button1Click()
 {
     childOpen_ = true;
     auto back = qScopeGuard([this] { childOpen_ = false; });
-    auto reread = qScopeGuard([this] { rereadCurrent(); });
+    auto reread = qScopeGuard([this] {
+        rereadOpen();
+        if (!current()->Active()) {
+            current()->setParam(QStringLiteral("data"), DateT->date());
+            current()->Open();
+        }
+    });
     Form11->openNew(DateT->date(), shift_no);
 }
 
@@ -215,10 +231,7 @@ void TForm45::Button3Click()
     if (!ui::confirmDelete(QStringLiteral("Будут удалены все работы по данной номенклатуре!!!")))
         return;
     const qint64 record = q->FieldByName(QStringLiteral("id")).asInteger();
-    auto reread = qScopeGuard([q] {
-        q->Close();
-        q->Open();
-    });
+    auto reread = qScopeGuard([this] { rereadOpen(); });
     try {
         work::remove(*DataModule6->ADO_DB, record);
     } catch (const Refusal& refusal) {
@@ -231,9 +244,6 @@ void TForm45::Button7Click()
     childOpen_ = true;
     auto back = qScopeGuard([this] { childOpen_ = false; });
     // Undoing a line's work there takes its records away.
-    auto reread = qScopeGuard([this] {
-        if (current()->Active())
-            rereadCurrent();
-    });
+    auto reread = qScopeGuard([this] { rereadOpen(); });
     Form55->browseFromJournal();
 }

@@ -61,7 +61,7 @@ private:
     db::Query* shiftQuery(int shift) const;
     db::Query* current() const { return shiftQuery(shift_no); }
     void reopenAll();
-    void rereadCurrent();
+    void rereadOpen();
     void markWeekend(bool uncheck);
 
     // A window this one opened is closing: the journal stays on its date.

@@ -110,6 +110,31 @@ bool deleteLine(db::Connection& connection, qint64 lineId)
     return true;
 }
 
+bool deleteRequest(db::Connection& connection, qint64 requestId)
+{
+    db::Transaction tx(connection);
+    // The request, then its lines by id: a line being taken into a receipt order meanwhile
+    // is waited for and then seen in stock.
+    db::Query request(&connection);
+    request.setSQL(QStringLiteral("select id from stk_purchase.purchase_doc where id=%1 "
+                                  "for update")
+                       .arg(requestId));
+    request.Open();
+    if (request.IsEmpty())
+        return false;
+    db::Query fixed(&connection);
+    fixed.setSQL(QStringLiteral("select count(*) filter (where state<>0) as n from (select "
+                                "state from stk_purchase.purchase_spec where id_purchase_doc=%1 "
+                                "order by id for update) l")
+                     .arg(requestId));
+    fixed.Open();
+    if (fixed.FieldByName(QStringLiteral("n")).asInteger() != 0)
+        throw Refusal(QString::fromUtf8(kRequestWithReleasedLines));
+    execute(connection,
+            QStringLiteral("delete from stk_purchase.purchase_doc where id=%1").arg(requestId));
+    return true;
+}
+
 void setPrice(db::Connection& connection, qint64 lineId, const QString& price)
 {
     db::Transaction tx(connection);

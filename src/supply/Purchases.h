@@ -16,7 +16,10 @@ namespace purchases {
 inline const char* const kAllFields = "Все поля должны быть заполнены!";
 inline const char* const kItemTwice = "Такая позиция есть в спецификации!";
 inline const char* const kZeroPrice = "Цена не может быть 0!";
+inline const char* const kZeroQuantity = "Количество не может быть 0!";
 inline const char* const kReleasedLine = "Невозможно удалить принятую строку спецификации!";
+inline const char* const kRequestWithReleasedLines =
+    "В заявке есть принятые строки спецификации!\nУдаление невозможно.";
 inline const char* const kBelowNeed = "Количество не может быть меньше потребности";
 inline const char* const kRequestGone = "Заявка на закупку не найдена: её удалили.";
 inline const char* const kLineGone = "Строка заявки на закупку не найдена: её удалили.";
@@ -35,6 +38,10 @@ bool toggleLine(db::Connection& connection, qint64 lineId, int shownState);
 // Deletes a line still being prepared; a released line is refused, one in stock left alone
 // (false, as for a line gone already).
 bool deleteLine(db::Connection& connection, qint64 lineId);
+
+// Deletes a request with its lines, as long as every line is still being prepared: one
+// released or in stock refuses the whole request. False for a request gone already.
+bool deleteRequest(db::Connection& connection, qint64 requestId);
 
 // A new price or quantity of a line not yet in stock; the quantity never below the need.
 void setPrice(db::Connection& connection, qint64 lineId, const QString& price);

@@ -1,9 +1,11 @@
 #include "TForm60.h"
 
+#include "Purchases.h"
 #include "TForm34.h"
 #include "TForm62.h"
 
 #include <QPushButton>
+#include <QScopeGuard>
 #include <TDataModule6.h>
 #include <db/Query.h>
 #include <db/QueryScope.h>
@@ -20,7 +22,9 @@ TForm60::TForm60(QWidget* parent) : ui::Form(QStringLiteral("Form60"), parent)
     purchase_doc->setSQL(QStringLiteral(
         "SELECT distinct pd.*, jp.s_full_caption s_jp_caption, p.s_caption s_person_caption, "
         "(select sum(ps.gds_price*ps.cnt) from stk_purchase.purchase_spec ps where "
-        "ps.id_purchase_doc = pd.id) as all_price FROM stk_purchase.purchase_doc pd left join "
+        "ps.id_purchase_doc = pd.id) as all_price, (select count(*) from "
+        "stk_purchase.purchase_spec ps where ps.id_purchase_doc = pd.id and ps.state<>0) as "
+        "cnt_fixed FROM stk_purchase.purchase_doc pd left join "
         "cmn_contractor.jur_person jp on pd.id_jur_person = jp.id left join "
         "cmn_contractor.person p on pd.id_person = p.id order by d_date desc"));
 
@@ -103,13 +107,16 @@ void TForm60::Button3Click()
 {
     if (!hasRows())
         return;
+    // As for a single line: released lines and lines in stock keep their request.
+    if (purchase_doc->FieldByName("cnt_fixed").asInteger() > 0) {
+        ui::showError(QString::fromUtf8(purchases::kRequestWithReleasedLines));
+        return;
+    }
     if (!ui::confirmDelete(
             QStringLiteral("Удалить заявку (будут удалены все строки спецификации)?")))
         return;
-    // Its lines go with it, whatever their state.
-    DataModule6->execute(QStringLiteral("delete from stk_purchase.purchase_doc where id=%1")
-                             .arg(purchase_doc->FieldByName("id").literal()));
-    purchase_doc->Refresh();
+    auto reread = qScopeGuard([this] { purchase_doc->Refresh(); });
+    purchases::deleteRequest(*DataModule6->ADO_DB, purchase_doc->FieldByName("id").asInteger());
 }
 
 void TForm60::Button4Click()

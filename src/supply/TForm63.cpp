@@ -96,6 +96,10 @@ void TForm63::Button1Click()
     }
     if (!purchases::checkAmounts({Edit3, Edit1}))
         return;
+    if (Edit3->value() <= 0) {
+        ui::showError(QString::fromUtf8(purchases::kZeroQuantity));
+        return;
+    }
     cnt_ii->Close();
     cnt_ii->setParam(QStringLiteral("id_gds"), item_id_);
     cnt_ii->setParam(QStringLiteral("id_purchase_doc"), request_id_);

@@ -18,6 +18,8 @@ const char* const kNoCost =
     "Себестоимость «%1» нельзя рассчитать: количество строки и остаток на складах в сумме "
     "равны нулю. Ничего не записано.";
 const char* const kOrderGone = "Приходный ордер не найден: его удалили. Ничего не записано.";
+const char* const kOrderReceived =
+    "Приходный ордер уже принят другим пользователем. Список обновлён, ничего не записано.";
 
 namespace {
 
@@ -53,6 +55,7 @@ void mark(db::Connection& connection, const QList<qint64>& lineIds)
 {
     if (lineIds.isEmpty())
         return;
+    db::Transaction tx(connection);
     // The labour is the pay of the line's work records as the database holds them now.
     execute(connection,
             QStringLiteral("UPDATE mnf_app.app_spec as2 SET accept_stock=1, job_price="
@@ -66,19 +69,36 @@ void unmark(db::Connection& connection, const QList<qint64>& lineIds)
 {
     if (lineIds.isEmpty())
         return;
+    db::Transaction tx(connection);
     execute(connection, QStringLiteral("UPDATE mnf_app.app_spec SET accept_stock=0, job_price=0 "
                                        "where id in (%1) and accept_stock=1")
                             .arg(idList(lineIds)));
 }
 
+void flipMarks(db::Connection& connection, const QList<qint64>& shownUnmarked,
+               const QList<qint64>& shownMarked)
+{
+    db::Transaction tx(connection);
+    mark(connection, shownUnmarked);
+    unmark(connection, shownMarked);
+}
+
 int receive(db::Connection& connection, qint64 orderId, const QList<qint64>& lineIds)
 {
     db::Transaction tx(connection);
+    // The order is held whole: a second storekeeper saving into it waits here and then
+    // finds it received.
     Row order(connection, QStringLiteral("select id_department from stk_stocks.stock_in where "
-                                         "id=%1 for share")
+                                         "id=%1 for update")
                               .arg(orderId));
     if (!order.found())
         throw Refusal(QString::fromUtf8(kOrderGone));
+    // Counted once the order is held, so the lines of the one who held it are seen.
+    Row lines(connection, QStringLiteral("select count(*) as n from stk_stocks.spec_in where "
+                                         "id_stock_in=%1")
+                              .arg(orderId));
+    if (lines.id("n") != 0)
+        throw Refusal(QString::fromUtf8(kOrderReceived));
     if (lineIds.isEmpty())
         return 0;
     const qint64 warehouse = order.id("id_department");

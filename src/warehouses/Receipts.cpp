@@ -1,5 +1,7 @@
 #include "Receipts.h"
 
+#include "StockRows.h"
+
 #include <db/Command.h>
 #include <db/Connection.h>
 #include <db/Query.h>
@@ -10,8 +12,13 @@ namespace receipts {
 const char* const kOrderHasAcceptedLines =
     "У ордера есть принятые строки спецификации!\nУдаление невозможно.";
 const char* const kLineAccepted = "Невозможно удалить принятую строку спецификации!";
+const char* const kWarehouseOfAcceptedLines =
+    "У ордера есть принятые строки спецификации!\nСклад изменить нельзя.";
+const char* const kOrderGone = "Приходный ордер не найден: его удалили.";
 
 namespace {
+
+using stockrows::Row;
 
 const QString kAlreadyAccepted = QStringLiteral("Строка спецификации уже принята на склад!");
 const QString kLineGone = QStringLiteral("Строка спецификации не найдена: её удалили.");
@@ -24,28 +31,21 @@ long long execute(db::Connection& connection, const QString& sql)
     return db::Command(&connection).Execute(sql);
 }
 
-// The first row of a query; numbers are selected as text, so they keep every digit.
-class Row {
-public:
-    Row(db::Connection& connection, const QString& sql) : query_(&connection)
-    {
-        query_.setSQL(sql);
-        query_.Open();
-    }
-    bool found() const { return !query_.IsEmpty(); }
-    qint64 id(const char* field) const { return field_(field).asInteger(); }
-    QString text(const char* field) const { return field_(field).asString(); }
-    double number(const char* field) const
-    {
-        double value = 0;
-        db::parseNumber(text(field), &value);
-        return value;
-    }
-
-private:
-    db::Field field_(const char* field) const { return query_.FieldByName(QLatin1String(field)); }
-    db::Query query_;
-};
+// Purchase lines taken into the given receipt lines ("in stock") go back to "released", as
+// they were before: they can be taken into an order again, repriced or held back. Locked by
+// id after the receipt lines.
+void releasePurchaseLines(db::Connection& connection, const QString& receiptLines)
+{
+    const QString taken = QStringLiteral("select id_purchase_spec from stk_stocks.spec_in where "
+                                         "%1 and id_purchase_spec<>0")
+                              .arg(receiptLines);
+    execute(connection, QStringLiteral("select id from stk_purchase.purchase_spec where id in "
+                                       "(%1) order by id for update")
+                            .arg(taken));
+    execute(connection, QStringLiteral("UPDATE stk_purchase.purchase_spec SET state=1 WHERE "
+                                       "state=2 and id in (%1)")
+                            .arg(taken));
+}
 
 } // namespace
 
@@ -53,21 +53,28 @@ double acceptLine(db::Connection& connection, qint64 lineId)
 {
     db::Transaction tx(connection);
     Row line(connection,
-             QStringLiteral("select si.id_gds, si.id_purchase_spec, si.accept::int as accept, "
-                            "si.cnt_gds::text as q, si.price::text as p, so.id_department "
-                            "from stk_stocks.spec_in si join stk_stocks.stock_in so on so.id = "
-                            "si.id_stock_in where si.id=%1 for update of si")
+             QStringLiteral("select id_gds, id_purchase_spec, id_stock_in, accept::int as accept, "
+                            "cnt_gds::text as q, price::text as p from stk_stocks.spec_in "
+                            "where id=%1 for update")
                  .arg(lineId));
     if (!line.found())
         throw Refusal(kLineGone);
     if (line.id("accept") != 0)
         throw Refusal(kAlreadyAccepted);
     const qint64 item = line.id("id_gds");
-    const qint64 warehouse = line.id("id_department");
+    // Read once the line is held: a change of the order's warehouse waits for the line, or
+    // has been written before.
+    Row order(connection, QStringLiteral("select id_department from stk_stocks.stock_in where "
+                                         "id=%1")
+                              .arg(line.id("id_stock_in")));
+    const qint64 warehouse = order.id("id_department");
     const QString quantity = line.text("q");
     const double q = line.number("q");
     const double p = line.number("p");
 
+    // The item first, as every action that may make its missing stock row: a second first
+    // delivery waits here and then finds the row the first one made.
+    stockrows::holdItems(connection, QString::number(item));
     execute(connection, QStringLiteral("select id from stk_stocks.stock where id_ii=%1 order by "
                                        "id for update")
                             .arg(item));
@@ -115,6 +122,34 @@ double acceptLine(db::Connection& connection, qint64 lineId)
     return average;
 }
 
+void changeOrder(db::Connection& connection, const ReceiptOrder& order)
+{
+    db::Transaction tx(connection);
+    // The order, then its lines, as the deletes: an acceptance in progress is waited for.
+    Row held(connection, QStringLiteral("select id_department from stk_stocks.stock_in where "
+                                        "id=%1 for update")
+                             .arg(order.id));
+    if (!held.found())
+        throw Refusal(QString::fromUtf8(kOrderGone));
+    Row accepted(connection,
+                 QStringLiteral("select count(*) filter (where accept) as n from (select accept "
+                                "from stk_stocks.spec_in where id_stock_in=%1 order by id for "
+                                "update) l")
+                     .arg(order.id));
+    if (accepted.id("n") != 0 && held.id("id_department") != order.warehouseId)
+        throw Refusal(QString::fromUtf8(kWarehouseOfAcceptedLines));
+    QString document = order.accompanyingDocument.trimmed();
+    if (document.isEmpty())
+        document = QStringLiteral("0");
+    // The number is stored as text: quoted, so leading zeros survive.
+    execute(connection, QStringLiteral("UPDATE stk_stocks.stock_in SET id_jur_pers=%1, "
+                                       "id_accomp_doc=%2, date_in=%3, id_department=%4 where "
+                                       "id=%5")
+                            .arg(QString::number(order.supplierId), db::quoted(document),
+                                 db::quoted(order.date.toString(QStringLiteral("yyyy-MM-dd"))),
+                                 QString::number(order.warehouseId), QString::number(order.id)));
+}
+
 void deleteOrder(db::Connection& connection, qint64 orderId)
 {
     db::Transaction tx(connection);
@@ -129,6 +164,7 @@ void deleteOrder(db::Connection& connection, qint64 orderId)
                      .arg(orderId));
     if (accepted.id("n") != 0)
         throw Refusal(QString::fromUtf8(kOrderHasAcceptedLines));
+    releasePurchaseLines(connection, QStringLiteral("id_stock_in=%1").arg(orderId));
     execute(connection,
             QStringLiteral("delete from stk_stocks.stock_in where id=%1").arg(orderId));
 }
@@ -142,6 +178,7 @@ void deleteLine(db::Connection& connection, qint64 lineId)
                  .arg(lineId));
     if (line.found() && line.id("accept") != 0)
         throw Refusal(QString::fromUtf8(kLineAccepted));
+    releasePurchaseLines(connection, QStringLiteral("id=%1").arg(lineId));
     execute(connection, QStringLiteral("delete from stk_stocks.spec_in where id=%1").arg(lineId));
 }
 

@@ -16,6 +16,18 @@ namespace {
 // Orders with lines still to accept.
 constexpr int kOpenColour = 15658751;
 
+// Supplier orders into raw-material warehouses and finished-goods orders into blanks
+// warehouses: the latter name the producing department where the former name the supplier.
+const char* const kOrdersSql =
+    "select si.*, case when d.\"type\"=1 then d1.s_caption else jp.s_full_caption end as "
+    "jp_caption, d.s_caption as dep_caption, (select count(si2.id) from stk_stocks.spec_in "
+    "si2 where si2.accept = false and si.id=si2.id_stock_in) as cnt_accept, (select "
+    "count(si2.id) from stk_stocks.spec_in si2 where si2.accept and si.id=si2.id_stock_in) as "
+    "cnt_accepted from stk_stocks.stock_in si join cmn_department.department d on "
+    "si.id_department = d.id left join cmn_contractor.jur_person jp on si.id_jur_pers = "
+    "jp.id and d.\"type\"<>1 left join cmn_department.department d1 on si.id_jur_pers = "
+    "d1.id and d.\"type\"=1 where d.\"type\" <>0";
+
 } // namespace
 
 TForm37::TForm37(QWidget* parent) : ui::Form(QStringLiteral("Form37"), parent)
@@ -60,6 +72,9 @@ TForm37::TForm37(QWidget* parent) : ui::Form(QStringLiteral("Form37"), parent)
 void TForm37::browse()
 {
     db::QueryScope list(DataModule6->stock_in);
+    list->Close();
+    list->setSQL(QString::fromUtf8(kOrdersSql));
+    list->Open();
     list->setSort(QStringLiteral("date_in DESC"));
     Tag = 0;
     Button1->setVisible(true);
@@ -83,6 +98,7 @@ ReceiptOrder TForm37::currentOrder() const
     order.supplier = list->FieldByName("jp_caption").asString().trimmed();
     order.warehouseId = list->FieldByName("id_department").asInteger();
     order.warehouse = list->FieldByName("dep_caption").asString().trimmed();
+    order.acceptedLines = int(list->FieldByName("cnt_accepted").asInteger());
     return order;
 }
 

@@ -94,6 +94,8 @@ bool TForm39::edit(int mode, const ReceiptOrder& order)
     Tag = mode;
     order_id_ = order.id;
     supplier_id_ = order.supplierId;
+    warehouse_id_ = order.warehouseId;
+    accepted_lines_ = order.acceptedLines;
     Edit1->setText(mode == New ? QString() : QString::number(order.id));
     document_ = mode == New ? QString() : order.accompanyingDocument;
     Edit2->setText(document_);
@@ -124,24 +126,32 @@ void TForm39::Button1Click()
     // Older orders may carry a document number with letters: kept as it was, it passes.
     if (Edit2->text() != document_ && !ui::checkNumbers({Edit2}))
         return;
+    if (Tag == Existing) {
+        ReceiptOrder order;
+        order.id = order_id_;
+        order.date = DateTimePicker1->date();
+        order.accompanyingDocument = Edit2->text();
+        order.supplierId = supplier_id_;
+        order.warehouseId = cb_department->KeyValue();
+        if (accepted_lines_ > 0 && order.warehouseId != warehouse_id_) {
+            ui::showError(QString::fromUtf8(receipts::kWarehouseOfAcceptedLines));
+            return;
+        }
+        receipts::changeOrder(*DataModule6->ADO_DB, order);
+        written_ = true;
+        Close();
+        return;
+    }
     QString document = Edit2->text().trimmed();
     if (document.isEmpty())
         document = QStringLiteral("0");
     QString date = db::quoted(DateTimePicker1->date().toString(QStringLiteral("dd.MM.yyyy")));
-    QString supplier = QString::number(supplier_id_);
-    QString warehouse = QString::number(cb_department->KeyValue());
-    // The number is stored as text: quoted in both statements, so leading zeros survive.
-    if (Tag == New)
-        DataModule6->execute(QStringLiteral("INSERT INTO stk_stocks.stock_in (date_in, "
-                                            "id_accomp_doc, id_jur_pers, id_department)VALUES("
-                                            "%1, %2, %3, %4)")
-                                 .arg(date, db::quoted(document), supplier, warehouse));
-    else
-        DataModule6->execute(QStringLiteral("UPDATE stk_stocks.stock_in SET id_jur_pers=%1, "
-                                            "id_accomp_doc=%2, date_in=%3, id_department=%4 "
-                                            "where id=%5")
-                                 .arg(supplier, db::quoted(document), date, warehouse,
-                                      QString::number(order_id_)));
+    // The number is stored as text: quoted, so leading zeros survive.
+    DataModule6->execute(QStringLiteral("INSERT INTO stk_stocks.stock_in (date_in, "
+                                        "id_accomp_doc, id_jur_pers, id_department)VALUES("
+                                        "%1, %2, %3, %4)")
+                             .arg(date, db::quoted(document), QString::number(supplier_id_),
+                                  QString::number(cb_department->KeyValue())));
     written_ = true;
     Close();
 }

@@ -50,6 +50,8 @@ private:
 
     qint64 order_id_ = 0;
     qint64 supplier_id_ = 0;
+    qint64 warehouse_id_ = -1;
+    int accepted_lines_ = 0;
     QString document_;
     bool written_ = false;
 };

@@ -96,6 +96,11 @@ void TForm40::Button1Click()
     }
     if (!warehouses::checkBounded({{Edit3, kLimit}, {Edit4, kLimit}}))
         return;
+    // A line of nothing could never be taken into stock.
+    if (Edit3->value() <= 0) {
+        ui::showError(QStringLiteral("Количество не может быть 0!"));
+        return;
+    }
     DataModule6->execute(
         QStringLiteral("INSERT INTO stk_stocks.spec_in(id_gds, id_stock_in, id_msm, cnt_gds, "
                        "price) VALUES(%1, %2, %3, %4, %5)")

@@ -105,6 +105,11 @@ void TForm53::openOrder(const FinishedOrder& order)
 
 void TForm53::FormActivate()
 {
+    showOrder();
+}
+
+void TForm53::showOrder()
+{
     spec_in->Close();
     spec_in->setParam(QStringLiteral("id_stock_in"), order_id_);
     spec_in->Open();
@@ -162,9 +167,7 @@ void TForm53::Button1Click()
     // Each chosen line flips from what it shows; marks made meanwhile elsewhere stay.
     const QVector<int> chosen = DBGridEh1->selectedRecNos();
     auto reread = qScopeGuard([this] { reopenKeepingPlace(); });
-    db::Transaction tx(*DataModule6->ADO_DB);
-    finished::mark(*DataModule6->ADO_DB, shown(false, chosen));
-    finished::unmark(*DataModule6->ADO_DB, shown(true, chosen));
+    finished::flipMarks(*DataModule6->ADO_DB, shown(false, chosen), shown(true, chosen));
 }
 
 void TForm53::Button2Click()
@@ -181,8 +184,9 @@ void TForm53::Button3Click()
         try {
             finished::receive(*DataModule6->ADO_DB, order_id_, shown(true, {}));
         } catch (const Refusal&) {
-            // Received meanwhile elsewhere: the list shows how it stands now.
+            // Received meanwhile elsewhere: the window shows how the order stands now.
             reopenKeepingPlace();
+            showOrder();
             throw;
         }
     }

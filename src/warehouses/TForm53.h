@@ -60,6 +60,8 @@ public:
     void FormClose() override;
 
 private:
+    // The received lines of an order that has them, the candidates of an empty one.
+    void showOrder();
     void reopenKeepingPlace();
     QList<qint64> shown(bool marked, const QVector<int>& recNos) const;
 

@@ -77,9 +77,7 @@ void TForm74::browse()
 void TForm74::CheckBox1Click()
 {
     const bool all = CheckBox1->isChecked();
-    // Unticked, the last warehouse chosen applies again; none chosen yet lists nothing.
-    if (!all && stock->Filter().isEmpty())
-        stock->setFilter(QStringLiteral("id_stock=-1"));
+    // Unticked, the last warehouse chosen applies again; none chosen yet keeps every row.
     stock->setFiltered(!all);
     cb_stock->setEnabled(!all);
 }

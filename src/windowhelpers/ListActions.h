@@ -4,6 +4,7 @@
 #include <QStringList>
 
 namespace db {
+class Connection;
 class Query;
 }
 
@@ -17,3 +18,8 @@ bool deleteCurrentRow(db::Query* list, const QString& table);
 bool deleteUnusedRow(db::Query* list, const QString& table, const QStringList& usedBy,
                      const QString& refusal,
                      const QString& question = QStringLiteral("Удалить строку?"));
+
+// The delete itself, in one transaction on the locked row: refused (Refusal with `refusal`)
+// when one of usedBy finds the id, so that a reference written meanwhile is seen.
+void deleteUnused(db::Connection& connection, const QString& table, qint64 id,
+                  const QStringList& usedBy, const QString& refusal);

@@ -304,4 +304,25 @@ TEST_F(RequestDocumentsTest, DeleteFailingPartWayLeavesTheRequestWhole)
     EXPECT_EQ(count("mnf_app.app_spec", QString("id_app_doc=%1").arg(request)), 3);
 }
 
+// A request deleted elsewhere while its header is open: saving says so, the list reads
+// again without it, and nothing comes back.
+TEST_F(RequestDocumentsTest, SavingARequestDeletedMeanwhileSaysSo)
+{
+    qint64 request = demoRequest();
+    exec(QString("delete from mnf_app.app_spec where id_app_doc=%1").arg(request));
+    inRequestList([&](TForm41& list) {
+        ASSERT_TRUE(DataModule6->app_doc->Locate("id", request));
+        modals.expect<TForm43>("Form43", [&](TForm43& header) {
+            exec(QString("delete from mnf_app.app_doc where id=%1").arg(request));
+            messages.expect("Заявка не найдена: её удалили.", ui::mrOk, "Ошибка");
+            header.Button1->click();
+        });
+        list.Button2->click();
+        EXPECT_FALSE(DataModule6->app_doc->Locate("id", request));
+        list.Button4->click();
+    });
+    EXPECT_TRUE(messages.allAnswered());
+    EXPECT_EQ(count("mnf_app.app_doc", QString("id=%1").arg(request)), 0);
+}
+
 } // namespace

@@ -7,13 +7,16 @@
 #include "TForm11.h"
 #include "TForm45.h"
 #include "TForm5.h"
+#include "TForm55.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QWheelEvent>
 #include <TDataModule6.h>
 #include <WorkRecords.h>
 #include <db/Query.h>
@@ -302,6 +305,61 @@ TEST_F(ShopWindowsTest, DeletingFromTheJournal)
     EXPECT_TRUE(messages.allAnswered());
     EXPECT_EQ(cell(ivanov, 1, day), "2");
     EXPECT_EQ(progress(line), "2 3 3/0/0");
+}
+
+// The wheel over the window moves the focused line box as a click on a line does: the record
+// goes to the line the box shows, with that line's open pieces.
+TEST_F(ShopWindowsTest, TheWheelChoosesTheLineTheBoxShows)
+{
+    const long long second = lineInProduction(5);
+    long long shown = 0;
+    inJournal([&](TForm45& f) {
+        modals.expect<TForm11>("Form11", [&](TForm11& w) {
+            choose(w.LCB_id_doc, "Кронштейн");
+            choose(w.LCB_id_doc_item, "Кронштейн");
+            const long long clicked = w.LCB_id_doc_item->KeyValue();
+            QApplication::setActiveWindow(&w);
+            w.LCB_id_doc_item->setFocus();
+            ASSERT_TRUE(w.LCB_id_doc_item->hasFocus());
+            QWheelEvent turn(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -120),
+                             Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(&w, &turn);
+            shown = w.LCB_id_doc_item->KeyValue();
+            EXPECT_NE(shown, clicked);
+            EXPECT_EQ(w.Edit3->text(), shown == second ? "5" : "10");
+            pickPerson(w.Button3, "Иванов И.И.");
+            w.Button1->click();
+            w.Button2->click();
+        });
+        f.Button1->click();
+    });
+    EXPECT_EQ(number("select count(*) from accounts_dep.smena"), 1);
+    EXPECT_EQ(number("select id_doc_item from accounts_dep.smena"), shown);
+    // All its pieces cut: the line counts its next operation from 0.
+    EXPECT_EQ(progress(shown), shown == second ? "2 0 5/0/0" : "2 0 10/0/0");
+}
+
+// Clearing a line's work from the journal takes its records out of every shift's list, not
+// only the one shown.
+TEST_F(ShopWindowsTest, ClearedWorkLeavesEveryShiftsList)
+{
+    recordBy(ivanov, "РЕЗКА", 3, 6, 1);
+    recordBy(petrov, "РЕЗКА", 2, 4, 2);
+    inJournal([&](TForm45& f) {
+        f.RadioButton2->click();
+        EXPECT_EQ(columnTexts(*f.DBGrid2, "fio"), QStringList({"Петров П.П."}));
+        f.RadioButton1->click();
+        modals.expect<TForm55>("Form55", [&](TForm55& lines) {
+            ASSERT_TRUE(lines.app_spec->Locate("id", line));
+            lines.Button1->click();
+            lines.Button4->click();
+        });
+        f.Button7->click();
+        EXPECT_TRUE(columnTexts(*f.DBGrid2, "fio").isEmpty());
+        f.RadioButton2->click();
+        EXPECT_TRUE(columnTexts(*f.DBGrid2, "fio").isEmpty());
+    });
+    EXPECT_EQ(number("select count(*) from accounts_dep.smena"), 0);
 }
 
 } // namespace

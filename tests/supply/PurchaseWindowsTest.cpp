@@ -254,26 +254,42 @@ TEST_F(PurchaseWindowsTest, TypedValuesThatAreNoNumbersOrTooLargeAreRefused)
               "50");
 }
 
-TEST_F(PurchaseWindowsTest, RequestDeletedWithLinesInEveryState)
+// A request with a released line or one in stock stays, as such a line does; one whose lines
+// are all being prepared goes with them.
+TEST_F(PurchaseWindowsTest, RequestDeletedOnlyWhileItsLinesAreBeingPrepared)
 {
-    qint64 request = addRequest("Металлсервис");
-    addLine(request, "Круг ст45 ф20", "4", "50", 0);
-    addLine(request, "Лист г/к 3 мм ст3", "4", "50", 1);
-    addLine(request, "RAL 9005 Чёрный", "4", "50", 2);
-    qint64 kept = addRequest("Уралтехснаб");
+    qint64 released = addRequest("Металлсервис");
+    addLine(released, "Круг ст45 ф20", "4", "50", 0);
+    addLine(released, "Лист г/к 3 мм ст3", "4", "50", 1);
+    qint64 inStock = addRequest("Металлсервис");
+    addLine(inStock, "RAL 9005 Чёрный", "4", "50", 2);
+    qint64 prepared = addRequest("Уралтехснаб");
+    addLine(prepared, "Круг ст45 ф20", "4", "50", 0);
+    addLine(prepared, "Лист г/к 3 мм ст3", "4", "50", 0);
     inPurchaseList([&](TForm60& list) {
-        ASSERT_TRUE(list.purchase_doc->Locate("id", request));
+        for (qint64 kept : {released, inStock}) {
+            ASSERT_TRUE(list.purchase_doc->Locate("id", kept));
+            messages.expect("В заявке есть принятые строки спецификации!\nУдаление невозможно.",
+                            ui::mrOk, "Ошибка");
+            list.Button3->click();
+        }
+        ASSERT_TRUE(list.purchase_doc->Locate("id", prepared));
         messages.expect("Удалить заявку (будут удалены все строки спецификации)?", ui::mrYes,
                         "Удаление");
         list.Button3->click();
-        EXPECT_FALSE(columnTexts(*list.DBGridEh1, "id").contains(QString::number(request)));
-        EXPECT_TRUE(columnTexts(*list.DBGridEh1, "id").contains(QString::number(kept)));
+        const QStringList shown = columnTexts(*list.DBGridEh1, "id");
+        EXPECT_FALSE(shown.contains(QString::number(prepared)));
+        EXPECT_TRUE(shown.contains(QString::number(released)));
+        EXPECT_TRUE(shown.contains(QString::number(inStock)));
         list.Button4->click();
     });
+    EXPECT_TRUE(messages.allAnswered());
     EXPECT_EQ(number(QString("select count(*) from stk_purchase.purchase_spec where "
-                             "id_purchase_doc=%1")
-                         .arg(request)),
-              0);
+                             "id_purchase_doc in (%1, %2, %3)")
+                         .arg(released)
+                         .arg(inStock)
+                         .arg(prepared)),
+              3);
 }
 
 } // namespace

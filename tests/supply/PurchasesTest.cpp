@@ -144,4 +144,37 @@ TEST_F(PurchasesTest, TwoWorkstationsAddingOneItemMakeOneLine)
     EXPECT_EQ(lines(), 1);
 }
 
+// A request goes with its lines only while all of them are being prepared, as a single line
+// does: one released or in stock keeps the whole request.
+TEST_F(PurchasesTest, RequestDeletedOnlyWithPreparedLines)
+{
+    const QString refused = QString::fromUtf8(purchases::kRequestWithReleasedLines);
+    auto present = [&] {
+        return number(QString("select count(*) from stk_purchase.purchase_doc where id=%1")
+                          .arg(request));
+    };
+    line(sheet, "5", "7", 0);
+    for (int state : {1, 2}) {
+        SCOPED_TRACE(state);
+        qint64 fixed = line(pipe, "5", "7", state);
+        EXPECT_EQ(refusal([&] { purchases::deleteRequest(connection(), request); }), refused);
+        EXPECT_EQ(present(), 1);
+        EXPECT_EQ(lines(), 2);
+        exec(QString("delete from stk_purchase.purchase_spec where id=%1").arg(fixed));
+    }
+
+    // A line released while the request is being deleted: the delete waits and is refused.
+    qint64 prepared = line(pipe, "5", "7", 0);
+    EXPECT_EQ(race([&](db::Connection& a) { purchases::toggleLine(a, prepared, 0); },
+                   [&](db::Connection& b) { purchases::deleteRequest(b, request); }),
+              refused);
+    EXPECT_EQ(row(prepared), "5/5/7/1");
+
+    exec(QString("update stk_purchase.purchase_spec set state=0 where id=%1").arg(prepared));
+    EXPECT_TRUE(purchases::deleteRequest(connection(), request));
+    EXPECT_EQ(present(), 0);
+    EXPECT_EQ(lines(), 0);
+    EXPECT_FALSE(purchases::deleteRequest(connection(), request));
+}
+
 } // namespace

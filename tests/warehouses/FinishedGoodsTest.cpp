@@ -313,4 +313,42 @@ TEST_F(FinishedGoodsTest, AFailureHalfWayLeavesNothingWritten)
     }
 }
 
+// Two storekeepers save into the same empty order, each the lines marked on his screen: the
+// second waits and finds the order received; his line stays marked for another order.
+TEST_F(FinishedGoodsTest, TwoStorekeepersSavingIntoOneOrderReceiveItOnce)
+{
+    long long brackets = line(bracket, black, "10", "200", "300");
+    long long posts = line(post, red, "3", "60", "9");
+    long long o = order(goods);
+    EXPECT_EQ(race([&](db::Connection& a) { EXPECT_EQ(finished::receive(a, o, {brackets}), 1); },
+                   [&](db::Connection& b) { finished::receive(b, o, {posts}); }),
+              QString::fromUtf8(finished::kOrderReceived));
+    EXPECT_EQ(number(QStringLiteral("select count(*) from stk_stocks.spec_in where "
+                                    "id_stock_in=%1")
+                         .arg(o)),
+              1);
+    EXPECT_EQ(lineState(posts), "1 9 0 |");
+    EXPECT_EQ(stock(post), " | cost 0");
+}
+
+// One choice of rows flips their marks in one go: a failure taking a mark off leaves the
+// marks given with it unwritten too.
+TEST_F(FinishedGoodsTest, FlippingMarksIsOneAction)
+{
+    long long unmarked = line(bracket, black, "10", "200");
+    work(unmarked, "30", "10");
+    long long marked = line(post, red, "3", "60", "9");
+    exec("create function public.fail_here() returns trigger language plpgsql as "
+         "$$ begin raise exception 'сбой посреди действия'; end $$");
+    exec("create trigger fail_here before update on mnf_app.app_spec for each row when "
+         "(new.accept_stock = 0) execute function public.fail_here()");
+    EXPECT_THROW(finished::flipMarks(connection(), {unmarked}, {marked}), db::Error);
+    EXPECT_EQ(lineState(unmarked), "0 0 0 | no");
+    EXPECT_EQ(lineState(marked), "1 9 0 |");
+    exec("drop trigger fail_here on mnf_app.app_spec");
+    finished::flipMarks(connection(), {unmarked}, {marked});
+    EXPECT_EQ(lineState(unmarked), "1 300 0 | no");
+    EXPECT_EQ(lineState(marked), "0 0 0 |");
+}
+
 } // namespace

@@ -342,6 +342,8 @@ TEST_F(FinishedWindowsTest, TheMovementLogListsAllOrOneWarehouse)
 
         log.CheckBox1->click();
         EXPECT_TRUE(log.cb_stock->isEnabled());
+        // No warehouse chosen yet: unticked, every row stays listed.
+        EXPECT_EQ(columnTexts(*log.DBGridEh1, "yesno").size(), kinds.size());
         log.cb_stock->setKeyValue(department("Склад сырья №2"));
         const QStringList warehouses = columnTexts(*log.DBGridEh1, "s_caption");
         EXPECT_FALSE(warehouses.isEmpty());

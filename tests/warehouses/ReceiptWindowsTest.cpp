@@ -363,4 +363,52 @@ TEST_F(ReceiptWindowsTest, LineAcceptedElsewhereMeanwhile)
     });
 }
 
+// A finished-goods order into the blanks warehouse names the shop it came from, a supplier
+// order its supplier.
+TEST_F(ReceiptWindowsTest, OrdersNameTheirSupplierOrTheShopTheyCameFrom)
+{
+    qint64 supplied = openOrder("Круг ст45 ф20", "555");
+    qint64 finished = number(QStringLiteral("insert into stk_stocks.stock_in(date_in, "
+                                            "id_accomp_doc, id_jur_pers, id_department) values "
+                                            "(current_date, '0', %1, %2) returning id")
+                                 .arg(warehouse("Производственный цех"))
+                                 .arg(warehouse("Склад заготовок")));
+    inOrders([&](TForm37& orders) {
+        ASSERT_TRUE(DataModule6->stock_in->Locate("id", finished));
+        EXPECT_EQ(currentCell(*orders.DBGridEh1, "jp_caption"), "Производственный цех");
+        EXPECT_EQ(currentCell(*orders.DBGridEh1, "dep_caption"), "Склад заготовок");
+        ASSERT_TRUE(DataModule6->stock_in->Locate("id", supplied));
+        EXPECT_EQ(currentCell(*orders.DBGridEh1, "jp_caption"), "ООО «Металлсервис»");
+        orders.Button4->click();
+    });
+}
+
+// Lines accepted into a warehouse keep the order there; the rest of the header changes.
+TEST_F(ReceiptWindowsTest, TheWarehouseOfAcceptedLinesStays)
+{
+    qint64 accepted = number("select min(id) from stk_stocks.stock_in");
+    inOrders([&](TForm37& orders) {
+        ASSERT_TRUE(DataModule6->stock_in->Locate("id", accepted));
+        modals.expect<TForm39>("Form39", [&](TForm39& header) {
+            header.cb_department->setKeyValue(warehouse("Склад сырья №2"));
+            messages.expect("У ордера есть принятые строки спецификации!\nСклад изменить "
+                            "нельзя.",
+                            ui::mrOk, "Ошибка");
+            header.Button1->click();
+            header.cb_department->setKeyValue(warehouse("Склад сырья"));
+            header.Edit2->clear();
+            gestures::type(header.Edit2, "1025");
+            header.Button1->click();
+        });
+        orders.Button2->click();
+        EXPECT_EQ(currentCell(*orders.DBGridEh1, "id_accomp_doc"), "1025");
+        EXPECT_EQ(currentCell(*orders.DBGridEh1, "dep_caption"), "Склад сырья");
+        orders.Button4->click();
+    });
+    EXPECT_TRUE(messages.allAnswered());
+    EXPECT_EQ(number(QStringLiteral("select id_department from stk_stocks.stock_in where id=%1")
+                         .arg(accepted)),
+              warehouse("Склад сырья"));
+}
+
 } // namespace

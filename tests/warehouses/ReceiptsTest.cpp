@@ -1,6 +1,7 @@
 // Accepting receipt lines into stock on its own: the running average, refusals, two
 // workstations at once, and a failure in the middle.
 #include <DbFixture.h>
+#include <QDate>
 #include <QElapsedTimer>
 #include <QThread>
 #include <Receipts.h>
@@ -252,6 +253,100 @@ TEST_F(ReceiptsTest, AFailureHalfWayLeavesNothingWritten)
         EXPECT_EQ(stock(), before);
         EXPECT_EQ(accepted(l), "0");
     }
+}
+
+// The first two deliveries of an item nobody holds, accepted at once: the second waits for
+// the first and adds to the row it made, at the average of both prices.
+TEST_F(ReceiptsTest, TwoFirstDeliveriesOfANewItemMakeOneRow)
+{
+    long long first = line(order(warehouseA), "10", "20");
+    long long second = line(order(warehouseA), "10", "30");
+    EXPECT_EQ(race([&](db::Connection& a) { receipts::acceptLine(a, first); },
+                   [&](db::Connection& b) { receipts::acceptLine(b, second); }),
+              "");
+    EXPECT_EQ(stock(), "A:20@25 cost 25");
+}
+
+// Purchase lines taken into an order are released again when their receipt lines go, alone
+// or with the whole order; a line taken into another order stays in stock.
+TEST_F(ReceiptsTest, DeletingReceiptLinesReleasesThePurchaseLinesTheyCameFrom)
+{
+    long long doc = number("insert into stk_purchase.purchase_doc(d_in, id_jur_person) values "
+                           "(current_date, 0) returning id");
+    auto taken = [&] {
+        return number(QStringLiteral("insert into stk_purchase.purchase_spec(id_purchase_doc, "
+                                     "id_gds, cnt, gds_price, state) values (%1, %2, 5, 10, 2) "
+                                     "returning id")
+                          .arg(doc)
+                          .arg(sheet));
+    };
+    long long alone = taken(), withOrder = taken(), elsewhere = taken();
+    long long o = order(warehouseA);
+    long long lineAlone = line(o, "5", "10", alone);
+    line(o, "5", "10", withOrder);
+    line(o, "1", "1");
+    line(order(warehouseB), "5", "10", elsewhere);
+    auto states = [&] {
+        return scalar(QStringLiteral("select string_agg(state || '/' || accept, ' ' order by id) "
+                                     "from stk_purchase.purchase_spec where id in (%1, %2, %3)")
+                          .arg(alone)
+                          .arg(withOrder)
+                          .arg(elsewhere));
+    };
+    receipts::deleteLine(connection(), lineAlone);
+    EXPECT_EQ(states(), "1/false 2/false 2/false");
+    receipts::deleteOrder(connection(), o);
+    EXPECT_EQ(states(), "1/false 1/false 2/false");
+}
+
+// The warehouse of an order names where its accepted lines went: it stays once one is
+// accepted; the rest of the header changes, and an order without accepted lines may move.
+TEST_F(ReceiptsTest, AnOrdersWarehouseStaysOnceALineIsAccepted)
+{
+    auto header = [&](long long id, long long warehouse, const char* document) {
+        ReceiptOrder o;
+        o.id = id;
+        o.date = QDate(2031, 4, 2);
+        o.accompanyingDocument = QString::fromUtf8(document);
+        o.supplierId = supplier;
+        o.warehouseId = warehouse;
+        return o;
+    };
+    auto stored = [&](long long id) {
+        return scalar(QStringLiteral("select id_department || ' ' || id_accomp_doc || ' ' || "
+                                     "to_char(date_in, 'YYYY-MM-DD') from stk_stocks.stock_in where id=%1")
+                          .arg(id));
+    };
+    long long accepted = order(warehouseA);
+    receipts::acceptLine(connection(), line(accepted, "5", "10"));
+    long long open = order(warehouseA);
+    line(open, "5", "10");
+    const QString before = stored(accepted);
+    EXPECT_EQ(refusalOf([&] {
+                  receipts::changeOrder(connection(), header(accepted, warehouseB, "7"));
+              }),
+              "У ордера есть принятые строки спецификации!\nСклад изменить нельзя.");
+    EXPECT_EQ(stored(accepted), before);
+    receipts::changeOrder(connection(), header(accepted, warehouseA, "0077"));
+    EXPECT_EQ(stored(accepted), QStringLiteral("%1 0077 2031-04-02").arg(warehouseA));
+    receipts::changeOrder(connection(), header(open, warehouseB, ""));
+    EXPECT_EQ(stored(open), QStringLiteral("%1 0 2031-04-02").arg(warehouseB));
+
+    exec(QStringLiteral("delete from stk_stocks.stock_in where id=%1").arg(open));
+    EXPECT_EQ(refusalOf([&] {
+                  receipts::changeOrder(connection(), header(open, warehouseA, ""));
+              }),
+              "Приходный ордер не найден: его удалили.");
+
+    // A line accepted while the header is being changed: the change waits and is refused.
+    long long racing = order(warehouseA);
+    long long l = line(racing, "5", "10");
+    EXPECT_EQ(race([&](db::Connection& a) { receipts::acceptLine(a, l); },
+                   [&](db::Connection& b) {
+                       receipts::changeOrder(b, header(racing, warehouseB, ""));
+                   }),
+              "У ордера есть принятые строки спецификации!\nСклад изменить нельзя.");
+    EXPECT_EQ(stored(racing).section(' ', 0, 0), QString::number(warehouseA));
 }
 
 } // namespace

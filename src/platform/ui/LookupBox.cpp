@@ -66,6 +66,12 @@ void LookupBox::setKeyValue(qint64 key)
     wanted_ = key;
 }
 
+void LookupBox::choose(int index)
+{
+    setCurrentIndex(index);
+    emit activated(index);
+}
+
 bool wheelFocusedLookup(QWheelEvent* event, std::initializer_list<LookupBox*> lookups)
 {
     int turn = event->angleDelta().y();
@@ -74,7 +80,7 @@ bool wheelFocusedLookup(QWheelEvent* event, std::initializer_list<LookupBox*> lo
             continue;
         int next = lookup->currentIndex() + (turn < 0 ? 1 : -1);
         if (next >= 0 && next < lookup->count())
-            lookup->setCurrentIndex(next);
+            lookup->choose(next);
         event->accept();
         return true;
     }

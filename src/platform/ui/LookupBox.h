@@ -24,6 +24,8 @@ public:
     qint64 KeyValue() const;
     void setKeyValue(qint64 key);
     QString Text() const { return currentText(); }
+    // Chooses the row at `index` as a click in the open list does: its handlers run.
+    void choose(int index);
 
 signals:
     void keyValueChanged(qint64 key);
@@ -40,7 +42,8 @@ private:
 };
 
 // The mouse wheel anywhere over a window moves whichever of its lookups has the focus:
-// down to the next row, up to the previous. Returns whether one took the turn.
+// down to the next row, up to the previous, chosen as by a click. Returns whether one took
+// the turn.
 bool wheelFocusedLookup(QWheelEvent* event, std::initializer_list<LookupBox*> lookups);
 
 } // namespace ui
