@@ -31,22 +31,7 @@ namespace {
 
 using db::execute;
 
-// The first row of a query.
-class Row {
-public:
-    Row(db::Connection& connection, const QString& sql) : query_(&connection)
-    {
-        query_.setSQL(sql);
-        query_.Open();
-    }
-    bool found() const { return !query_.IsEmpty(); }
-    qint64 id(const char* field) const { return query_.FieldByName(QLatin1String(field)).asInteger(); }
-    QString text(const char* field) const { return query_.FieldByName(QLatin1String(field)).asString(); }
-    QDate date(const char* field) const { return query_.FieldByName(QLatin1String(field)).asDate(); }
-
-private:
-    db::Query query_;
-};
+using Row = db::FirstRow;
 
 Refusal refusal(const char* message)
 {

@@ -30,20 +30,7 @@ const QString kLineGone = QStringLiteral("Строка потребности н
 // Paints are the items of this nomenclature; they go out only with their line's material.
 constexpr qint64 kPaintNomenclature = 7;
 
-// The first row of a query.
-class Row {
-public:
-    Row(db::Connection& connection, const QString& sql) : query_(&connection)
-    {
-        query_.setSQL(sql);
-        query_.Open();
-    }
-    bool found() const { return !query_.IsEmpty(); }
-    qint64 id(const char* field) const { return query_.FieldByName(QLatin1String(field)).asInteger(); }
-
-private:
-    db::Query query_;
-};
+using Row = db::FirstRow;
 
 Refusal refusal(const char* message)
 {
@@ -140,25 +127,23 @@ void chooseWarehouse(db::Connection& connection, qint64 materialLineId, qint64 w
     if (kind.found() && kind.id("id_stock_out") != 0)
         throw refusal(kNotMaterialLine);
     lockRequestLine(connection, materialLineId);
-    db::FirstRow line(connection, QStringLiteral("select accept::int as accept, id_gds, "
-                                                 "cnt_gds::text as cnt from stk_stocks.spec_out "
-                                                 "where id=%1")
-                                      .arg(materialLineId));
+    Row line(connection, QStringLiteral("select accept::int as accept, id_gds, cnt_gds::text as "
+                                        "cnt from stk_stocks.spec_out where id=%1")
+                             .arg(materialLineId));
     if (line.id("accept") != 0)
         throw refusal(kAlreadyIssued);
     const qint64 item = line.id("id_gds");
     if (!reservations::moveTo(connection, materialLineId, item, warehouse)) {
-        db::FirstRow there(connection,
-                           QStringLiteral("select coalesce((select s_caption from "
-                                          "cmn_department.department where id=%1), '') as name")
-                               .arg(warehouse));
+        Row there(connection, QStringLiteral("select coalesce((select s_caption from "
+                                             "cmn_department.department where id=%1), '') as "
+                                             "name")
+                                  .arg(warehouse));
+        const QString free = reservations::freeStock(connection, item, warehouse);
         throw Refusal(QString::fromUtf8(kReserveShort) + QLatin1Char('\n')
                       + QString::fromUtf8(kCannotHold)
                             .arg(there.text("name").trimmed(),
                                  db::numberText(line.text("cnt").toDouble()),
-                                 db::numberText(reservations::freeStock(connection, item,
-                                                                        warehouse)
-                                                    .toDouble())));
+                                 db::numberText(free.toDouble())));
     }
     execute(connection, QStringLiteral("UPDATE stk_stocks.spec_out SET id_stock=%1 WHERE id=%2")
                             .arg(warehouse)

@@ -14,6 +14,7 @@ public:
     qint64 id(const char* field) const { return field_(field).asInteger(); }
     bool flag(const char* field) const { return field_(field).asInteger() != 0; }
     QString text(const char* field) const { return field_(field).asString(); }
+    QDate date(const char* field) const { return field_(field).asDate(); }
 
 private:
     Field field_(const char* field) const { return query_.FieldByName(QLatin1String(field)); }
