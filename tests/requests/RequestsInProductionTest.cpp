@@ -120,6 +120,26 @@ TEST_F(RequestsInProductionTest, WhatTheStockLacksIsOrdered)
     EXPECT_EQ(number("select count(*) from mnf_app.app_spec where accept"), 0);
 }
 
+// Free stock short of the need by less than the shortage's four places: nothing to order and
+// nothing to take whole, and the planner is told so.
+TEST_F(RequestsInProductionTest, AShortageTooSmallToOrderIsSaid)
+{
+    const long long l = line(bushing, 84);  // 42 kg of sheet, 42 kg in the warehouses
+    exec(QStringLiteral("update stk_stocks.stock set reserve = 0.00003 where id_ii=%1 and "
+                        "id_stock=%2")
+             .arg(sheet)
+             .arg(warehouseA));
+    const QString before = workingData();
+    onLine(l, [&](TForm55& f) {
+        messages.expect("Свободного остатка не хватает меньше чем на 0,0001: заявку на такую "
+                        "нехватку не создают, а зарезервировать строку целиком нельзя.",
+                        ui::mrOk, "Ошибка");
+        gestures::doubleClickCurrentRow(*f.DBGridEh1);
+    });
+    EXPECT_TRUE(messages.allAnswered());
+    EXPECT_EQ(workingData(), before);
+}
+
 class JournalRequestsTest : public RequestsInProductionTest {
 protected:
     // A line in production with 6 pieces cut by one worker in 4 h.

@@ -86,6 +86,8 @@ TEST_F(NeedsWindowsTest, StorekeeperChoosesWarehousesAndIssuesTheLineWithItsPain
 
         modals.expect<TForm57>("Form57", [&](TForm57& f) {
             EXPECT_EQ(f.Caption(), "Выбор склада отгрузки (57)");
+            messages.expect("Выберите склад отгрузки!", ui::mrOk, QStringLiteral("Ошибка"));
+            f.Button1->click();
             ASSERT_EQ(f.LCB_id_stk->count(), 2);
             QStringList entries;
             for (int i = 0; i < f.LCB_id_stk->count(); ++i)
