@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Reservation.h"
+#include <plant/requests/Reservation.h>
 
 #include <functional>
 #include <ui/MessageBox.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RequestDocuments.h"
+#include <plant/requests/RequestDocuments.h>
 
 #include <ui/Form.h>
 

@@ -1,6 +1,6 @@
 #include "TForm44.h"
 
-#include <Pieces.h>
+#include <plant/Pieces.h>
 
 #include "ClickToPick.h"
 #include "TForm3.h"

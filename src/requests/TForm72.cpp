@@ -1,6 +1,6 @@
 #include "TForm72.h"
 
-#include <Pieces.h>
+#include <plant/Pieces.h>
 
 #include "RefusalBox.h"
 

@@ -1,6 +1,6 @@
 #include "PrintedRequest.h"
 
-#include "Shipments.h"
+#include <plant/shipping/Shipments.h>
 
 #include <Refusal.h>
 #include <db/Query.h>

@@ -1,6 +1,6 @@
 #include "TForm68.h"
 
-#include "Shipments.h"
+#include <plant/shipping/Shipments.h>
 #include "TForm34.h"
 #include "TForm5.h"
 

@@ -1,7 +1,7 @@
 #include "TForm69.h"
 
 #include "PrintedRequest.h"
-#include "Shipments.h"
+#include <plant/shipping/Shipments.h>
 #include "TForm70.h"
 
 #include <QGridLayout>

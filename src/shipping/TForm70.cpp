@@ -1,6 +1,6 @@
 #include "TForm70.h"
 
-#include "Shipments.h"
+#include <plant/shipping/Shipments.h>
 #include "TForm71.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "TForm71.h"
 
-#include "Shipments.h"
+#include <plant/shipping/Shipments.h>
 
 #include <QPushButton>
 #include <TDataModule6.h>

@@ -1,6 +1,6 @@
 #include "TForm11.h"
 
-#include "WorkRecords.h"
+#include <plant/shopfloor/WorkRecords.h>
 
 #include <ClickToPick.h>
 #include <QDateEdit>

@@ -1,7 +1,7 @@
 #include "TForm45.h"
 
 #include "TForm11.h"
-#include "WorkRecords.h"
+#include <plant/shopfloor/WorkRecords.h>
 
 #include <algorithm>
 #include <QApplication>

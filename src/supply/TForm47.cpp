@@ -1,6 +1,6 @@
 #include "TForm47.h"
 
-#include "Issue.h"
+#include <plant/supply/Issue.h>
 #include "TForm57.h"
 
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #include "TForm57.h"
 
-#include "Issue.h"
+#include <plant/supply/Issue.h>
 
 #include <QLabel>
 #include <QPushButton>

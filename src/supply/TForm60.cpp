@@ -1,6 +1,6 @@
 #include "TForm60.h"
 
-#include "Purchases.h"
+#include <plant/supply/Purchases.h>
 #include "TForm34.h"
 #include "TForm62.h"
 

@@ -1,6 +1,6 @@
 #include "TForm61.h"
 
-#include "Purchases.h"
+#include <plant/supply/Purchases.h>
 #include "TForm34.h"
 #include "TForm5.h"
 

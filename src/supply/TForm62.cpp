@@ -1,6 +1,6 @@
 #include "TForm62.h"
 
-#include "Purchases.h"
+#include <plant/supply/Purchases.h>
 #include "TForm63.h"
 #include "TForm66.h"
 

@@ -1,7 +1,7 @@
 #include "TForm63.h"
 
 #include "Amounts.h"
-#include "Purchases.h"
+#include <plant/supply/Purchases.h>
 #include "TForm3.h"
 
 #include <QGridLayout>

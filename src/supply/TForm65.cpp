@@ -1,6 +1,6 @@
 #include "TForm65.h"
 
-#include "ReceiptFromPurchases.h"
+#include <plant/supply/ReceiptFromPurchases.h>
 
 #include <QPushButton>
 #include <QScopeGuard>

@@ -1,7 +1,7 @@
 #include "TForm66.h"
 
 #include "Amounts.h"
-#include "Purchases.h"
+#include <plant/supply/Purchases.h>
 
 #include <QGroupBox>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Receipts.h"
+#include <plant/warehouses/Receipts.h>
 
 #include <ui/Form.h>
 

@@ -1,6 +1,6 @@
 #include "TForm51.h"
 
-#include "Receipts.h"
+#include <plant/warehouses/Receipts.h>
 #include "TForm53.h"
 #include "TForm54.h"
 

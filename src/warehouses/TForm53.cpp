@@ -1,6 +1,6 @@
 #include "TForm53.h"
 
-#include "FinishedGoods.h"
+#include <plant/warehouses/FinishedGoods.h>
 #include "PrintedOrders.h"
 
 #include <QGridLayout>

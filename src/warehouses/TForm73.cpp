@@ -1,6 +1,6 @@
 #include "TForm73.h"
 
-#include "Transfers.h"
+#include <plant/warehouses/Transfers.h>
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -33,7 +33,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <Shipments.h>
+#include <plant/shipping/Shipments.h>
 #include <TDataModule6.h>
 #include <functional>
 #include <ui/LookupBox.h>

@@ -1,14 +1,14 @@
 #include "Scripted.h"
 #include "TestDatabase.h"
 
-#include <FinishedGoods.h>
-#include <Issue.h>
+#include <plant/warehouses/FinishedGoods.h>
+#include <plant/supply/Issue.h>
 #include <PlantSample.h>
-#include <Receipts.h>
-#include <Reservation.h>
-#include <Shipments.h>
-#include <Transfers.h>
-#include <WorkRecords.h>
+#include <plant/warehouses/Receipts.h>
+#include <plant/requests/Reservation.h>
+#include <plant/shipping/Shipments.h>
+#include <plant/warehouses/Transfers.h>
+#include <plant/shopfloor/WorkRecords.h>
 
 #include <QApplication>
 #include <QDate>

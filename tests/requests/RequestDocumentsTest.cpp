@@ -11,7 +11,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <RequestDocuments.h>
+#include <plant/requests/RequestDocuments.h>
 #include <TDataModule6.h>
 #include <algorithm>
 #include <db/Error.h>

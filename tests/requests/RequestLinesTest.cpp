@@ -10,7 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <RequestDocuments.h>
+#include <plant/requests/RequestDocuments.h>
 #include <TDataModule6.h>
 #include <db/Command.h>
 #include <db/Query.h>

@@ -8,9 +8,9 @@
 #include <TDataModule6.h>
 #include <TForm1.h>
 #include <TForm45.h>
-#include <Reservation.h>
+#include <plant/requests/Reservation.h>
 #include <TForm55.h>
-#include <Transfers.h>
+#include <plant/warehouses/Transfers.h>
 #include <db/Query.h>
 #include <ui/DataGrid.h>
 

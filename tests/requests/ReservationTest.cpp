@@ -4,7 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QThread>
-#include <Reservation.h>
+#include <plant/requests/Reservation.h>
 #include <TestDatabase.h>
 #include <db/Error.h>
 #include <functional>

@@ -4,13 +4,13 @@
 // log must agree; the quantities that once left a line stuck go the same road.
 #include "../requests/Plant.h"
 
-#include <FinishedGoods.h>
-#include <Issue.h>
-#include <Pieces.h>
-#include <Reservation.h>
-#include <Shipments.h>
-#include <Transfers.h>
-#include <WorkRecords.h>
+#include <plant/warehouses/FinishedGoods.h>
+#include <plant/supply/Issue.h>
+#include <plant/Pieces.h>
+#include <plant/requests/Reservation.h>
+#include <plant/shipping/Shipments.h>
+#include <plant/warehouses/Transfers.h>
+#include <plant/shopfloor/WorkRecords.h>
 
 namespace {
 

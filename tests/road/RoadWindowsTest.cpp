@@ -7,7 +7,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QPushButton>
-#include <Reservation.h>
+#include <plant/requests/Reservation.h>
 #include <TDataModule6.h>
 #include <TForm1.h>
 #include <TForm11.h>

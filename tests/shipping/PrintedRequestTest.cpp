@@ -8,7 +8,7 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <Shipments.h>
+#include <plant/shipping/Shipments.h>
 #include <ui/GridPrint.h>
 
 namespace {

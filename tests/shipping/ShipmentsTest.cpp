@@ -2,7 +2,7 @@
 // them from the rows that hold the reserve, two workstations at once and a failure half-way.
 #include "ShippingPlant.h"
 
-#include <Shipments.h>
+#include <plant/shipping/Shipments.h>
 #include <db/Connection.h>
 #include <db/Error.h>
 #include <functional>

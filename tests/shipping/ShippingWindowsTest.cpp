@@ -16,7 +16,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <Shipments.h>
+#include <plant/shipping/Shipments.h>
 #include <TDataModule6.h>
 #include <db/Query.h>
 #include <ui/DataGrid.h>

@@ -18,7 +18,7 @@
 #include <QRadioButton>
 #include <QWheelEvent>
 #include <TDataModule6.h>
-#include <WorkRecords.h>
+#include <plant/shopfloor/WorkRecords.h>
 #include <db/Query.h>
 #include <ui/DataGrid.h>
 #include <ui/FieldBox.h>

@@ -2,7 +2,7 @@
 // refusals, two masters at once, and a failure in the middle.
 #include "ShopPlant.h"
 
-#include <WorkRecords.h>
+#include <plant/shopfloor/WorkRecords.h>
 #include <db/Connection.h>
 #include <db/Error.h>
 #include <functional>

@@ -4,7 +4,7 @@
 
 #include "TestDatabase.h"
 
-#include <Issue.h>
+#include <plant/supply/Issue.h>
 #include <QElapsedTimer>
 #include <QThread>
 #include <db/Connection.h>

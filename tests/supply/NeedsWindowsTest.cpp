@@ -9,7 +9,7 @@
 #include "TForm57.h"
 #include "TForm59.h"
 
-#include <Issue.h>
+#include <plant/supply/Issue.h>
 #include <QPushButton>
 #include <TDataModule6.h>
 #include <db/Query.h>

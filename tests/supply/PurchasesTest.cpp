@@ -2,7 +2,7 @@
 
 #include "TestDatabase.h"
 
-#include <Purchases.h>
+#include <plant/supply/Purchases.h>
 #include <QString>
 #include <QThread>
 #include <db/Connection.h>

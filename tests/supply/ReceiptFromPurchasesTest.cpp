@@ -4,7 +4,7 @@
 
 #include <QString>
 #include <QThread>
-#include <ReceiptFromPurchases.h>
+#include <plant/supply/ReceiptFromPurchases.h>
 #include <db/Connection.h>
 #include <db/Error.h>
 #include <db/Query.h>

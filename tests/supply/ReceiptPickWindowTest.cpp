@@ -10,7 +10,7 @@
 
 #include <QItemSelectionModel>
 #include <QPushButton>
-#include <ReceiptFromPurchases.h>
+#include <plant/supply/ReceiptFromPurchases.h>
 #include <TDataModule6.h>
 #include <db/Query.h>
 #include <ui/DataGrid.h>

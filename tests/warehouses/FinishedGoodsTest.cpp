@@ -1,8 +1,8 @@
 // Receiving finished production into stock on its own: marks and labour, the running costs per
 // product and colour, refusals, two workstations at once, and a failure in the middle.
 #include <DbFixture.h>
-#include <FinishedGoods.h>
-#include <Receipts.h>
+#include <plant/warehouses/FinishedGoods.h>
+#include <plant/warehouses/Receipts.h>
 #include <db/Error.h>
 #include <functional>
 

@@ -12,15 +12,15 @@
 #include "TForm74.h"
 
 #include <AppFixture.h>
-#include <FinishedGoods.h>
+#include <plant/warehouses/FinishedGoods.h>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <Receipts.h>
+#include <plant/warehouses/Receipts.h>
 #include <TDataModule6.h>
-#include <Transfers.h>
+#include <plant/warehouses/Transfers.h>
 #include <db/Query.h>
 #include <ui/DataGrid.h>
 #include <ui/LookupBox.h>

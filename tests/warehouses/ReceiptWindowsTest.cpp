@@ -19,7 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <Receipts.h>
+#include <plant/warehouses/Receipts.h>
 #include <TDataModule6.h>
 #include <ui/DataGrid.h>
 #include <ui/LookupBox.h>

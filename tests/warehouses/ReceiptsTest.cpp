@@ -4,7 +4,7 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QThread>
-#include <Receipts.h>
+#include <plant/warehouses/Receipts.h>
 #include <TestDatabase.h>
 #include <db/Error.h>
 #include <functional>

@@ -3,7 +3,7 @@
 #include <DbFixture.h>
 #include <QThread>
 #include <TestDatabase.h>
-#include <Transfers.h>
+#include <plant/warehouses/Transfers.h>
 #include <db/Command.h>
 #include <db/Connection.h>
 #include <db/Error.h>

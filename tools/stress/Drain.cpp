@@ -1,10 +1,10 @@
 #include "Drain.h"
 
-#include <FinishedGoods.h>
-#include <Issue.h>
+#include <plant/warehouses/FinishedGoods.h>
+#include <plant/supply/Issue.h>
 #include <Refusal.h>
-#include <Shipments.h>
-#include <WorkRecords.h>
+#include <plant/shipping/Shipments.h>
+#include <plant/shopfloor/WorkRecords.h>
 #include <db/FirstRow.h>
 #include <db/Query.h>
 

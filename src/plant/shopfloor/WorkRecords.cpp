@@ -5,8 +5,8 @@
 #include <db/Query.h>
 #include <db/FirstRow.h>
 #include <db/SqlText.h>
-#include <Pieces.h>
-#include <StockReservations.h>
+#include <plant/Pieces.h>
+#include <plant/StockReservations.h>
 
 #include <algorithm>
 #include <cmath>

@@ -2,8 +2,8 @@
 
 #include <QDate>
 #include <QVariant>
-#include <Pieces.h>
-#include <StockReservations.h>
+#include <plant/Pieces.h>
+#include <plant/StockReservations.h>
 #include <db/Connection.h>
 #include <db/Error.h>
 #include <db/FirstRow.h>

@@ -5,7 +5,7 @@
 #include <db/Query.h>
 #include <db/FirstRow.h>
 #include <db/SqlText.h>
-#include <StockReservations.h>
+#include <plant/StockReservations.h>
 
 namespace issue {
 
