@@ -384,4 +384,5 @@ void TForm1::N28Click()
         "SELECT truncate_tables('stk_stocks');SELECT truncate_tables('stk_purchase');"
         "update cmn_inventory_items.inventory_items set cost_price =0;");
     control->Open();
+    transaction.commit();
 }

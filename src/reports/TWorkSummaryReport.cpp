@@ -254,6 +254,7 @@ bool TWorkSummaryReport::formByMonths(const QDate& from, const QDate& to)
                                 "from %1 group by i_id, marka, vid_oper, oper "
                                 "order by marka, i_id, min(orderby), oper")
                          .arg(QLatin1String(kProductMonths)));
+        tx.commit();
     } catch (const Stopped&) {
         return false;
     }

@@ -72,7 +72,7 @@ void TForm48::Button1Click()
         return;
     auto field = [lines](const char* name) { return lines->FieldByName(QLatin1String(name)); };
     if (field("accept").asBoolean()) {
-        ui::showError(QStringLiteral("Позиция уже в работе!"));
+        ui::showError(QString::fromUtf8(reservation::kTaken));
         return;
     }
     if (!(field("stk_gds").asFloat() > 0)) {
@@ -81,7 +81,7 @@ void TForm48::Button1Click()
     }
     const double ralNeed = field("ral_need").asFloat();
     if (field("gds_need").asFloat() == 0) {
-        ui::showError(QStringLiteral("Потребность ТМЦ не может быть 0"));
+        ui::showError(QString::fromUtf8(reservation::kNoMaterialNeed));
         return;
     }
     if (ralNeed != 0 && !(field("stk_ral").asFloat() > 0)) {
@@ -89,7 +89,7 @@ void TForm48::Button1Click()
         return;
     }
     if (ralNeed == 0 && field("id_ral").asInteger() != 0) {
-        ui::showError(QStringLiteral("Потребность краски не может быть 0"));
+        ui::showError(QString::fromUtf8(reservation::kNoPaintNeed));
         return;
     }
     TForm72::Line line;

@@ -99,7 +99,7 @@ void TForm55::DBGridEh1DblClick()
         return;
     auto field = [this](const char* name) { return app_spec->FieldByName(QLatin1String(name)); };
     if (field("accept").asBoolean()) {
-        ui::showError(QStringLiteral("Позиция уже в работе!"));
+        ui::showError(QString::fromUtf8(reservation::kTaken));
         return;
     }
     const double gdsNeed = field("gds_need").asFloat();
@@ -109,11 +109,11 @@ void TForm55::DBGridEh1DblClick()
         return;
     }
     if (gdsNeed == 0) {
-        ui::showError(QStringLiteral("Потребность ТМЦ не может быть 0"));
+        ui::showError(QString::fromUtf8(reservation::kNoMaterialNeed));
         return;
     }
     if (ralNeed == 0 && field("id_ral").asInteger() != 0) {
-        ui::showError(QStringLiteral("Потребность краски не может быть 0"));
+        ui::showError(QString::fromUtf8(reservation::kNoPaintNeed));
         return;
     }
     // Another workstation may have taken the line or the stock since the list was read: the

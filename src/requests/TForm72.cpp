@@ -128,23 +128,23 @@ bool TForm72::checked(double q)
     const double paint = painted ? line_.paintPerPiece * q : 0;
     QString refusal;
     if (!(q > 0))
-        refusal = QStringLiteral("Количество должно быть больше нуля!");
+        refusal = QString::fromUtf8(reservation::kNotPositive);
     else if (!pieces::whole(q))
         refusal = QString::fromUtf8(pieces::kWholePieces);
     else if (line_.open < q)
-        refusal = QStringLiteral("Указано избыточное кол-во изделий!");
+        refusal = QString::fromUtf8(reservation::kExcess);
     else if (round2(material - line_.materialFree) > 0)
-        refusal = QStringLiteral("Недостаточно ТМЦ!");
+        refusal = QString::fromUtf8(reservation::kMaterialShort);
     else if (line_.paintFree < paint)
-        refusal = QStringLiteral("Недостаточно краски!");
+        refusal = QString::fromUtf8(reservation::kPaintShort);
     else if (cb_stock->KeyValue() < 0)
-        refusal = QStringLiteral("Не выбран склад расхода ТМЦ!");
+        refusal = QString::fromUtf8(reservation::kNoMaterialWarehouse);
     else if (painted && cb_ral_stock->KeyValue() < 0)
-        refusal = QStringLiteral("Не выбран склад расхода краски!");
+        refusal = QString::fromUtf8(reservation::kNoPaintWarehouse);
     else if (round2(material - freeAt(Stock, cb_stock->KeyValue())) > 0)
-        refusal = QStringLiteral("Недостаточно ТМЦ на выбранном складе!");
+        refusal = QString::fromUtf8(reservation::kMaterialShortHere);
     else if (painted && freeAt(ral_stock, cb_ral_stock->KeyValue()) < paint)
-        refusal = QStringLiteral("Недостаточно краски на выбранном складе!");
+        refusal = QString::fromUtf8(reservation::kPaintShortHere);
     if (refusal.isEmpty())
         return true;
     ui::showError(refusal);

@@ -113,12 +113,12 @@ void TForm70::Button1Click()
         ui::showError(QString::fromUtf8(shipments::kItemTwice));
         return;
     }
-    std::optional<EnteredQuantity> quantity =
+    const std::optional<double> quantity =
         Form71->askQuantity(app_spec->FieldByName("done_shipped").asFloat());
-    if (!quantity || quantity->value <= 0)
+    if (!quantity || *quantity <= 0)
         return;
     try {
-        shipments::addLine(*DataModule6->ADO_DB, request_, line, quantity->literal);
+        shipments::addLine(*DataModule6->ADO_DB, request_, line, *quantity);
     } catch (const Refusal& refusal) {
         // Another workstation got there first: the list shows the lines as they are now.
         app_spec->Refresh();

@@ -29,7 +29,7 @@ TForm71::TForm71(QWidget* parent) : ui::Form(QStringLiteral("Form71"), parent)
     setCancelButton(Button2);
 }
 
-std::optional<EnteredQuantity> TForm71::askQuantity(double available)
+std::optional<double> TForm71::askQuantity(double available)
 {
     available_ = available;
     Edit1->setText(QString::number(available, 'g', 15).replace(QLatin1Char('.'),
@@ -57,7 +57,7 @@ void TForm71::Button1Click()
         ui::showError(QString::fromUtf8(shipments::kAboveDone));
         return;
     }
-    entered_ = EnteredQuantity{Edit1->value(), DataModule6->SqlNumber(text)};
+    entered_ = Edit1->value();
     Close();
 }
 

@@ -8,12 +8,6 @@ namespace ui {
 class NumberBox;
 }
 
-// A quantity as typed: its value, and its literal for SQL.
-struct EnteredQuantity {
-    double value = 0;
-    QString literal;
-};
-
 // The quantity of a production line to put on a shipment request.
 class TForm71 : public ui::Form {
     Q_OBJECT
@@ -22,7 +16,7 @@ public:
 
     // Proposes `available` (produced and not yet on a request) and refuses more; nothing when
     // cancelled.
-    std::optional<EnteredQuantity> askQuantity(double available);
+    std::optional<double> askQuantity(double available);
 
     ui::NumberBox* Edit1;
     QPushButton* Button1;
@@ -33,7 +27,7 @@ public:
 
 private:
     double available_ = 0;
-    std::optional<EnteredQuantity> entered_;
+    std::optional<double> entered_;
 };
 
 inline TForm71* Form71 = nullptr;

@@ -116,9 +116,8 @@ void TForm63::Button1Click()
         return;
     }
     try {
-        purchases::addLine(*DataModule6->ADO_DB, request_id_, item_id_,
-                           DataModule6->SqlNumber(Edit3->text().trimmed()),
-                           DataModule6->SqlNumber(Edit1->text().trimmed()));
+        purchases::addLine(*DataModule6->ADO_DB, request_id_, item_id_, Edit3->value(),
+                           Edit1->value());
     } catch (const Refusal& refusal) {
         ui::showError(refusal.message());
         return;

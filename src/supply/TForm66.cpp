@@ -69,7 +69,11 @@ void TForm66::Button1Click()
         ui::showError(QStringLiteral("Цена не может быть 0"));
         return;
     }
-    QString value = DataModule6->SqlNumber(Edit1->text().trimmed());
+    if (Tag == Quantity && Edit1->value() == 0) {
+        ui::showError(QString::fromUtf8(purchases::kZeroQuantity));
+        return;
+    }
+    const double value = Edit1->value();
     try {
         if (Tag == Quantity)
             purchases::setQuantity(*DataModule6->ADO_DB, line_id_, value);

@@ -49,4 +49,5 @@ void deleteUnused(db::Connection& connection, const QString& table, qint64 id,
     }
     db::Command(&connection)
         .Execute(QStringLiteral("delete from %1 where id=%2").arg(table, key));
+    tx.commit();
 }

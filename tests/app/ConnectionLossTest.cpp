@@ -64,6 +64,7 @@ TEST_F(ConnectionLossTest, LossInsideAnActionsTransactionKeepsNothingOfIt)
             DataModule6->execute(
                 QStringLiteral("insert into hrms_staffpos.staffpos(s_caption) values (%1)")
                     .arg(db::quoted(QStringLiteral("Гибщик"))));
+            tx.commit();
         });
     };
     auto saved = [this] {

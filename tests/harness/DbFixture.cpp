@@ -112,6 +112,7 @@ QString DbTest::race(const std::function<void(db::Connection&)>& first,
             }
         });
         waitForALockWait();
+        tx.commit();
     }
     other.join();
     EXPECT_EQ(failure, "");

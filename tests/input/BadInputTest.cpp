@@ -380,7 +380,7 @@ const NumberBoxCase kNumberBoxes[] = {
     {"Form63", "Edit3", "Количество", "cnt", kAllFields, false, kZeroQuantity, kPurchaseTooBig},
     {"Form63", "Edit1", "Цена", "gds_price", kAllFields, false, kZeroPrice, kPurchaseTooBig},
     {"Form66.price", "Edit1", "Цена", "gds_price", kNoPrice, false, kNoPrice, kPurchaseTooBig},
-    {"Form66.quantity", "Edit1", "Кол-во", "cnt", kNoPrice, false, "", kPurchaseTooBig},
+    {"Form66.quantity", "Edit1", "Кол-во", "cnt", kNoPrice, false, kZeroQuantity, kPurchaseTooBig},
     // A document number is kept as text, up to 18 digits; an empty one is written as 0.
     {"Form39", "Edit2", "Сопроводит. док-т", "id_accomp_doc", "", true, "", ""},
 };
@@ -503,11 +503,11 @@ TEST_F(BadInputTest, ShipmentQuantityIsAboveNothingAndWithinWhatIsDone)
             if (w.isVisible())
                 w.Button2->click();
         });
-        std::optional<EnteredQuantity> entered = Form71->askQuantity(10);
+        const std::optional<double> entered = Form71->askQuantity(10);
         EXPECT_TRUE(messages.allAnswered()) << c.typed.toStdString();
         EXPECT_EQ(entered.has_value(), c.message.isEmpty()) << c.typed.toStdString();
         if (entered)
-            EXPECT_EQ(entered->value, c.returned);
+            EXPECT_EQ(*entered, c.returned);
     }
 }
 

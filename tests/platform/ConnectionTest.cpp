@@ -228,12 +228,15 @@ TEST_F(LostSessionTest, InsideATransactionNothingStaysAndTheNextActionWorks)
             db::Transaction tx(*client);
             insert(1);
             endSession(clientPid());
-            if (atCommit)
+            if (atCommit) {
+                tx.commit();
                 return;
+            }
             EXPECT_TRUE(errorOf([&] { insert(2); }).connectionLost());
             EXPECT_FALSE(client->Connected());
             // a caller that swallows the error and goes on
             EXPECT_TRUE(errorOf([&] { insert(3); }).connectionLost());
+            tx.commit();
         });
         EXPECT_TRUE(e.connectionLost()) << e.what();
         EXPECT_FALSE(client->inTransaction());
@@ -275,6 +278,7 @@ TEST_F(ConnectionTest, ClosingInsideATransactionKeepsNothingAndSaysSo)
             connection().Close();
             connection().Open();
             exec("insert into t values (2)");
+            tx.commit();
         },
         db::Error);
     EXPECT_FALSE(connection().inTransaction());
@@ -285,6 +289,7 @@ TEST_F(ConnectionTest, ClosingInsideATransactionKeepsNothingAndSaysSo)
             db::Transaction tx(connection());
             exec("insert into t values (3)");
             connection().Close();
+            tx.commit();
         },
         db::Error);
     connection().Open();
@@ -322,7 +327,7 @@ TEST_F(ConnectionTest, TransactionRollsBackOnAnErrorInTheMiddle)
     EXPECT_EQ(countOn(*other, "select count(*) from t"), 1);
 }
 
-TEST_F(ConnectionTest, TransactionCommitsAtTheEndOfItsScope)
+TEST_F(ConnectionTest, TransactionKeepsWhatItCommitsAndNothingElse)
 {
     exec("create table t (id integer)");
     auto other = secondConnection();
@@ -332,7 +337,18 @@ TEST_F(ConnectionTest, TransactionCommitsAtTheEndOfItsScope)
         exec("insert into t values (2)");
         EXPECT_TRUE(connection().inTransaction());
         EXPECT_EQ(countOn(*other, "select count(*) from t"), 0);
+        tx.commit();
+        EXPECT_FALSE(connection().inTransaction());
     }
+    EXPECT_EQ(countOn(*other, "select count(*) from t"), 2);
+
+    // An early return, or any way out but commit(), keeps nothing.
+    auto leftEarly = [&] {
+        db::Transaction tx(connection());
+        exec("insert into t values (3)");
+        return;
+    };
+    leftEarly();
     EXPECT_FALSE(connection().inTransaction());
     EXPECT_EQ(countOn(*other, "select count(*) from t"), 2);
 }
@@ -347,8 +363,10 @@ TEST_F(ConnectionTest, NestedScopesJoinTheOutermost)
         {
             db::Transaction inner(connection());
             exec("insert into t values (2)");
+            inner.commit();
         }
         EXPECT_EQ(countOn(*other, "select count(*) from t"), 0) << "the inner scope committed";
+        outer.commit();
     }
     EXPECT_EQ(countOn(*other, "select count(*) from t"), 2);
 
@@ -359,6 +377,7 @@ TEST_F(ConnectionTest, NestedScopesJoinTheOutermost)
             {
                 db::Transaction inner(connection());
                 exec("insert into t values (4)");
+                inner.commit();
             }
             throw std::runtime_error("the action fails after the inner scope");
         },
@@ -379,8 +398,10 @@ TEST_F(ConnectionTest, FailedInnerScopeDoomsTheOuterOne)
                 db::Transaction inner(connection());
                 exec("insert into t values (2)");
                 exec("insert into no_such_t values (3)");
+                inner.commit();
             } catch (const db::Error&) {
             }
+            outer.commit();
         },
         db::Error);
     EXPECT_FALSE(connection().inTransaction());
@@ -406,6 +427,7 @@ TEST_F(ConnectionTest, StatementFailedInsideAScopeDoomsIt)
                 }
                 if (goesOn)
                     exec("insert into t values (2)");
+                tx.commit();
             },
             db::Error);
         EXPECT_FALSE(connection().inTransaction());

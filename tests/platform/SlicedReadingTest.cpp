@@ -240,6 +240,7 @@ TEST_F(SlicedReadingTest, AWriteBesideAReadingListIsCommittedAtOnce)
         inside->Open();
         EXPECT_FALSE(inside->readingRows());
         EXPECT_EQ(inside->RecordCount(), kRows);
+        action.commit();
     }
     EXPECT_EQ(number("select count(*) from t"), kRows);
 }

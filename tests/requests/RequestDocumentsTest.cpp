@@ -270,6 +270,7 @@ TEST_F(RequestDocumentsTest, DeleteWaitsForAWorkstationTakingALineAndThenRefuses
     Elsewhere deleting(databaseName(),
                        [&](db::Connection& c) { requests::deleteRequest(c, request); });
     waitForALockWait(DataModule6->ADO_DB);
+    taking->commit();
     taking.reset();
     try {
         deleting.finish();

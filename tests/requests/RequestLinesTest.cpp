@@ -320,6 +320,7 @@ TEST_F(RequestLinesTest, DeleteAndTakeAtOnceHaveOneWinner)
     Elsewhere deleting(databaseName(),
                        [&](db::Connection& c) { requests::deleteRequestLine(c, taken); });
     waitForALockWait(DataModule6->ADO_DB);
+    taking->commit();
     taking.reset();
     try {
         deleting.finish();
@@ -339,6 +340,7 @@ TEST_F(RequestLinesTest, DeleteAndTakeAtOnceHaveOneWinner)
         tookRows = db::Command(&c).Execute(take.arg(deleted));
     });
     waitForALockWait(DataModule6->ADO_DB);
+    removing->commit();
     removing.reset();
     takingAfter.finish();
     EXPECT_EQ(tookRows, 0);

@@ -126,8 +126,7 @@ protected:
                                                          "%2, 0, current_date) returning id")
                                               .arg(person)
                                               .arg(customer));
-        const long long shipped = shipments::addLine(connection(), shipment, requestLine,
-                                                     QString::number(pieces));
+        const long long shipped = shipments::addLine(connection(), shipment, requestLine, pieces);
         expectAccountsAgree("on a shipment request");
         ASSERT_TRUE(shipments::toggleConfirmed(connection(), shipped));
         shipments::ship(connection(), shipped);

@@ -27,7 +27,7 @@ TEST_F(PrintedRequestTest, TheRequestWithItsLinesAndTotalAndOnceDeleted)
     exec(QStringLiteral("update mnf_app.app_spec set id_stock_in=%1 where id=%2")
              .arg(order)
              .arg(line));
-    const long long shipped = shipments::addLine(connection(), shipment, line, "6");
+    const long long shipped = shipments::addLine(connection(), shipment, line, 6);
     exec(QStringLiteral("update stk_stocks.spec_out set price=150.125 where id=%1").arg(shipped));
     exec(QStringLiteral("update stk_stocks.stock_out set date_out='2026-04-02' where id=%1")
              .arg(shipment));

@@ -11,10 +11,9 @@ namespace {
 
 class ShipmentsTest : public ShippingPlant<DbTest> {
 protected:
-    qint64 add(long long request, long long productionLine, const char* quantity)
+    qint64 add(long long request, long long productionLine, double quantity)
     {
-        return shipments::addLine(connection(), request, productionLine,
-                                  QString::fromUtf8(quantity));
+        return shipments::addLine(connection(), request, productionLine, quantity);
     }
 };
 
@@ -22,7 +21,7 @@ protected:
 // it holds; white and raw-material rows of the product are not finished black brackets.
 TEST_F(ShipmentsTest, AddingALineReservesTheFinishedStockOnceOverItsRows)
 {
-    qint64 id = add(shipment, line, "6");
+    qint64 id = add(shipment, line, 6);
     EXPECT_EQ(scalar(QStringLiteral("select id_stock_out || ' ' || id_gds || ' ' || "
                                     "trim_scale(cnt_gds) || ' ' || trim_scale(price) || ' ' || "
                                     "id_app_spec || ' ' || id_app_doc || ' ' || id_stock || ' ' "
@@ -39,7 +38,7 @@ TEST_F(ShipmentsTest, AddingALineReservesTheFinishedStockOnceOverItsRows)
     EXPECT_EQ(stock(), "4/4 8/2 5/0 7/0");
 
     // The rest goes on another request: what is free, not what the first took.
-    qint64 second = add(newShipment(), line, "4");
+    qint64 second = add(newShipment(), line, 4);
     EXPECT_EQ(requestLine(line), "4 10");
     EXPECT_EQ(stock(), "4/4 8/6 5/0 7/0");
     EXPECT_EQ(scalar(QStringLiteral("select string_agg(id_stock_row || ':' || trim_scale(cnt), "
@@ -55,27 +54,27 @@ TEST_F(ShipmentsTest, AddingRefusesAndWritesNothing)
     struct Case {
         const char* name;
         std::function<void()> prepare;
-        const char* quantity;
+        double quantity;
         const char* refusal;
     } const cases[] = {
         {"the product twice on one request, from another line",
-         [&] { add(shipment, otherLine, "1"); }, "1", shipments::kItemTwice},
+         [&] { add(shipment, otherLine, 1); }, 1, shipments::kItemTwice},
         {"more than made and not yet on a request",
          [&] { exec(QStringLiteral("update mnf_app.app_spec set shipped=4 where id=%1").arg(line)); },
-         "7", shipments::kAboveDone},
+         7, shipments::kAboveDone},
         {"more than the free finished stock",
          [&] { exec(QStringLiteral("update stk_stocks.stock set reserve=5 where id=%1").arg(row2)); },
-         "8", shipments::kStockShort},
+         8, shipments::kStockShort},
         {"a line not received into stock",
          [&] { exec(QStringLiteral("update mnf_app.app_spec set accept_stock=1 where id=%1").arg(line)); },
-         "1", shipments::kNotReady},
+         1, shipments::kNotReady},
         {"a line still in production",
          [&] { exec(QStringLiteral("update mnf_app.app_spec set state=2 where id=%1").arg(line)); },
-         "1", shipments::kNotReady},
-        {"nothing", [] {}, "0", shipments::kNotPositive},
+         1, shipments::kNotReady},
+        {"nothing", [] {}, 0, shipments::kNotPositive},
         {"a request deleted meanwhile",
          [&] { exec(QStringLiteral("delete from stk_stocks.stock_out where id=%1").arg(shipment)); },
-         "1", shipments::kRequestGone},
+         1, shipments::kRequestGone},
     };
     const QString clean = workingData();
     for (const Case& c : cases) {
@@ -98,8 +97,8 @@ TEST_F(ShipmentsTest, AddingRefusesAndWritesNothing)
 
 TEST_F(ShipmentsTest, DeletingALineGivesBackShippedAndItsReserve)
 {
-    qint64 first = add(shipment, line, "6");
-    qint64 second = add(newShipment(), line, "3");
+    qint64 first = add(shipment, line, 6);
+    qint64 second = add(newShipment(), line, 3);
     EXPECT_EQ(stock(), "4/4 8/5 5/0 7/0");
 
     // Part of the line is still on a request: it stays "Отгрузка".
@@ -120,8 +119,8 @@ TEST_F(ShipmentsTest, DeletingALineGivesBackShippedAndItsReserve)
 // line's reserve sits on a row before them.
 TEST_F(ShipmentsTest, ShippingTakesTheGoodsFromTheRowsHoldingTheReserve)
 {
-    qint64 first = add(shipment, line, "6");
-    qint64 second = add(newShipment(), line, "4");
+    qint64 first = add(shipment, line, 6);
+    qint64 second = add(newShipment(), line, 4);
     confirm(second);
     shipments::ship(connection(), second);
     EXPECT_EQ(stock(), "4/4 4/2 5/0 7/0");
@@ -139,8 +138,8 @@ TEST_F(ShipmentsTest, ShippingTakesTheGoodsFromTheRowsHoldingTheReserve)
 
 TEST_F(ShipmentsTest, ShippingAndDeletingRefuseAndWriteNothing)
 {
-    qint64 waiting = add(shipment, line, "6");
-    qint64 shipped = add(newShipment(), otherLine, "2");
+    qint64 waiting = add(shipment, line, 6);
+    qint64 shipped = add(newShipment(), otherLine, 2);
     confirm(shipped);
     shipments::ship(connection(), shipped);
     struct Case {
@@ -169,7 +168,7 @@ TEST_F(ShipmentsTest, ShippingAndDeletingRefuseAndWriteNothing)
 // goes down once.
 TEST_F(ShipmentsTest, TwoStorekeepersShippingOneLineShipItOnce)
 {
-    qint64 id = add(shipment, line, "10");
+    qint64 id = add(shipment, line, 10);
     confirm(id);
     EXPECT_EQ(race([&](db::Connection& a) { shipments::ship(a, id); },
                    [&](db::Connection& b) { shipments::ship(b, id); }),
@@ -183,8 +182,8 @@ TEST_F(ShipmentsTest, TwoStorekeepersShippingOneLineShipItOnce)
 TEST_F(ShipmentsTest, TwoOfficesAddingOneLineNeverAssignMoreThanMade)
 {
     long long secondRequest = newShipment();
-    EXPECT_EQ(race([&](db::Connection& a) { shipments::addLine(a, shipment, line, "6"); },
-                   [&](db::Connection& b) { shipments::addLine(b, secondRequest, line, "6"); }),
+    EXPECT_EQ(race([&](db::Connection& a) { shipments::addLine(a, shipment, line, 6); },
+                   [&](db::Connection& b) { shipments::addLine(b, secondRequest, line, 6); }),
               QString::fromUtf8(shipments::kAboveDone));
     EXPECT_EQ(requestLine(line), "4 6");
     EXPECT_EQ(stock(), "4/4 8/2 5/0 7/0");
@@ -194,7 +193,7 @@ TEST_F(ShipmentsTest, AFailureHalfWayLeavesNothingWritten)
 {
     exec("create function public.fail_here() returns trigger language plpgsql as "
          "$$ begin raise exception 'сбой посреди действия'; end $$");
-    qint64 shipped = add(newShipment(), otherLine, "2");
+    qint64 shipped = add(newShipment(), otherLine, 2);
     confirm(shipped);
     struct Case {
         const char* name;
@@ -202,9 +201,9 @@ TEST_F(ShipmentsTest, AFailureHalfWayLeavesNothingWritten)
         std::function<void()> action;
     } const cases[] = {
         {"adding, at the reserve", "update on stk_stocks.stock",
-         [&] { add(shipment, line, "6"); }},
+         [&] { add(shipment, line, 6); }},
         {"adding, at the reserve's rows", "insert on stk_stocks.spec_out_stock",
-         [&] { add(shipment, line, "6"); }},
+         [&] { add(shipment, line, 6); }},
         {"shipping, at the line's state", "update on stk_stocks.spec_out",
          [&] { shipments::ship(connection(), shipped); }},
         {"shipping, at the request line", "update on mnf_app.app_spec",

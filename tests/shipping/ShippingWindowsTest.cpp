@@ -193,7 +193,7 @@ TEST_F(ShippingWindowsTest, TheOfficePutsFinishedGoodsOnARequestAndTakesThemOff)
 
 TEST_F(ShippingWindowsTest, TheStorekeeperConfirmsAndShips)
 {
-    qint64 shipmentLine = shipments::addLine(connection(), shipment, line, "10");
+    qint64 shipmentLine = shipments::addLine(connection(), shipment, line, 10);
     inLines(TForm67::Warehouse, [&](TForm69& lines) {
         ASSERT_TRUE(lines.app_spec->Locate("id", shipmentLine));
         EXPECT_FALSE(lines.Button1->isEnabled());

@@ -75,12 +75,12 @@ protected:
 
 TEST_F(PurchasesTest, NewLineNeedsWhatItBuysAndTakesAnItemOnce)
 {
-    qint64 id = purchases::addLine(connection(), request, sheet, "12", "95.5");
+    qint64 id = purchases::addLine(connection(), request, sheet, 12, 95.5);
     EXPECT_EQ(row(id), "12/12/95.5/0");
-    EXPECT_EQ(refusal([&] { purchases::addLine(connection(), request, sheet, "3", "1"); }),
+    EXPECT_EQ(refusal([&] { purchases::addLine(connection(), request, sheet, 3, 1); }),
               "Такая позиция есть в спецификации!");
     exec(QString("delete from stk_purchase.purchase_doc where id=%1").arg(request));
-    EXPECT_EQ(refusal([&] { purchases::addLine(connection(), request, pipe, "3", "1"); }),
+    EXPECT_EQ(refusal([&] { purchases::addLine(connection(), request, pipe, 3, 1); }),
               QString::fromUtf8(purchases::kRequestGone));
     EXPECT_EQ(lines(), 0);
 }
@@ -88,12 +88,12 @@ TEST_F(PurchasesTest, NewLineNeedsWhatItBuysAndTakesAnItemOnce)
 TEST_F(PurchasesTest, QuantityNeverBelowTheNeed)
 {
     qint64 id = line(sheet, "12", "95");
-    purchases::setQuantity(connection(), id, "15");
+    purchases::setQuantity(connection(), id, 15);
     EXPECT_EQ(row(id), "15/12/95/0");
-    EXPECT_EQ(refusal([&] { purchases::setQuantity(connection(), id, "10"); }),
+    EXPECT_EQ(refusal([&] { purchases::setQuantity(connection(), id, 10); }),
               "Количество не может быть меньше потребности");
-    purchases::setQuantity(connection(), id, "12");
-    purchases::setPrice(connection(), id, "101.25");
+    purchases::setQuantity(connection(), id, 12);
+    purchases::setPrice(connection(), id, 101.25);
     EXPECT_EQ(row(id), "12/12/101.25/0");
 }
 
@@ -103,7 +103,7 @@ TEST_F(PurchasesTest, ReleaseNeedsAPriceAndTogglesAsShown)
     EXPECT_EQ(refusal([&] { purchases::toggleLine(connection(), id, 0); }),
               "Цена не может быть 0!");
     EXPECT_EQ(row(id), "5/5/0/0");
-    purchases::setPrice(connection(), id, "7");
+    purchases::setPrice(connection(), id, 7);
     EXPECT_TRUE(purchases::toggleLine(connection(), id, 0));
     EXPECT_EQ(row(id), "5/5/7/1");
     // Another workstation's list still shows it being prepared: the click changes nothing.
@@ -130,16 +130,16 @@ TEST_F(PurchasesTest, LineInStockIsFixed)
     EXPECT_FALSE(purchases::toggleLine(connection(), id, 2));
     EXPECT_FALSE(purchases::deleteLine(connection(), id));
     const QString fixed = QString::fromUtf8(purchases::kLineInStock);
-    EXPECT_EQ(refusal([&] { purchases::setPrice(connection(), id, "9"); }), fixed);
-    EXPECT_EQ(refusal([&] { purchases::setQuantity(connection(), id, "9"); }), fixed);
+    EXPECT_EQ(refusal([&] { purchases::setPrice(connection(), id, 9); }), fixed);
+    EXPECT_EQ(refusal([&] { purchases::setQuantity(connection(), id, 9); }), fixed);
     EXPECT_EQ(row(id), "5/5/7/2");
 }
 
 TEST_F(PurchasesTest, TwoWorkstationsAddingOneItemMakeOneLine)
 {
     // The second waits for the request row until the first commits.
-    EXPECT_EQ(race([&](db::Connection& a) { purchases::addLine(a, request, sheet, "5", "7"); },
-                   [&](db::Connection& b) { purchases::addLine(b, request, sheet, "6", "8"); }),
+    EXPECT_EQ(race([&](db::Connection& a) { purchases::addLine(a, request, sheet, 5, 7); },
+                   [&](db::Connection& b) { purchases::addLine(b, request, sheet, 6, 8); }),
               "Такая позиция есть в спецификации!");
     EXPECT_EQ(lines(), 1);
 }

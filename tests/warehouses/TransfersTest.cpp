@@ -194,6 +194,7 @@ TEST_F(TransfersTest, TheLogKeepsTheOrderOfChangesMadeAtOnce)
         db::Command(early.get())
             .Execute(QStringLiteral("update stk_stocks.stock set count=count-2 where id=%1")
                          .arg(source));
+        tx.commit();
     }
     EXPECT_EQ(scalar("select string_agg(trim_scale(cnt) || '→' || trim_scale(all_cnt), ' ' order "
                      "by d_date, id) from stk_stocks.stk_move"),

@@ -98,7 +98,7 @@ void shipAll(db::Connection& connection, qint64 line)
         const qint64 request = idOf(connection, "insert into stk_stocks.stock_out(id_person, "
                                                 "id_jur_pers, id_accomp_doc, date_out) values "
                                                 "(0, 0, 0, current_date) returning id");
-        shipments::addLine(connection, request, line, left.text("left"));
+        shipments::addLine(connection, request, line, left.number("left"));
     }
     for (qint64 waiting : ids(connection, QStringLiteral("select id from stk_stocks.spec_out "
                                                          "where id_app_spec=%1 and "

@@ -125,7 +125,7 @@ bool addShipmentLine(db::Connection& connection, std::mt19937& random)
     if (line.IsEmpty() || !request)
         return false;
     const int pieces = std::uniform_int_distribution<int>(1, line["left_over"].asInt())(random);
-    shipments::addLine(connection, *request, line["id"].asInteger(), QString::number(pieces));
+    shipments::addLine(connection, *request, line["id"].asInteger(), pieces);
     return true;
 }
 

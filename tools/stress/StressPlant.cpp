@@ -45,4 +45,5 @@ void addStressWork(db::Connection& connection, int requests, int deliveries)
         "where id > 0), (select id_person from adm_user.users where s_name = 'sklad') from "
         "generate_series(1, %1) g")
                         .arg(requests / 4));
+    tx.commit();
 }

@@ -17,11 +17,12 @@ namespace reservation {
 
 namespace {
 
-const QString kTaken = QStringLiteral("Позиция уже в работе!");
 const QString kNoLine = QStringLiteral("Строка заявки не найдена: её удалили.");
-const QString kMaterialShort = QStringLiteral("Недостаточно ТМЦ!");
-const QString kPaintShort = QStringLiteral("Недостаточно краски!");
-const QString kNoProcess = QStringLiteral("Техпроцесс не найден!");
+
+Refusal refusal(const char* message)
+{
+    return Refusal(QString::fromUtf8(message));
+}
 
 using Row = db::FirstRow;
 using db::execute;
@@ -60,11 +61,11 @@ bool covers(db::Connection& connection, qint64 item, qint64 warehouse, const QSt
 // shop floor takes a line's material from one warehouse, so a need that only several hold
 // together is refused with the move to make first.
 qint64 warehouseFor(db::Connection& connection, qint64 item, const QString& need,
-                    const QString& shortMessage)
+                    const char* shortMessage)
 {
     reservations::lockItemStock(connection, item, -1);
     if (!covers(connection, item, -1, need))
-        throw Refusal(shortMessage);
+        throw refusal(shortMessage);
     const qint64 warehouse = reservations::warehouseHolding(connection, item, need);
     if (warehouse != 0)
         return warehouse;
@@ -117,7 +118,7 @@ void lockLine(db::Connection& connection, qint64 lineId, bool mustBeFree)
     if (!locked.found())
         throw Refusal(kNoLine);
     if (mustBeFree && locked.flag("accept"))
-        throw Refusal(kTaken);
+        throw refusal(kTaken);
 }
 
 bool hasProcess(db::Connection& connection, qint64 item)
@@ -163,11 +164,11 @@ void takeIntoWork(db::Connection& connection, qint64 lineId)
     const qint64 material = line.id("id_gds");
     const qint64 paint = line.id("id_ral");
     if (line.flag("no_gds"))
-        throw Refusal(QStringLiteral("Потребность ТМЦ не может быть 0"));
+        throw refusal(kNoMaterialNeed);
     if (paint != 0 && line.flag("no_ral"))
-        throw Refusal(QStringLiteral("Потребность краски не может быть 0"));
+        throw refusal(kNoPaintNeed);
     if (!hasProcess(connection, item))
-        throw Refusal(kNoProcess);
+        throw refusal(kNoProcess);
 
     const QString materialNeed = line.text("gds_need");
     const qint64 materialWarehouse = warehouseFor(connection, material, materialNeed,
@@ -184,6 +185,7 @@ void takeIntoWork(db::Connection& connection, qint64 lineId)
     execute(connection,
             QStringLiteral("UPDATE mnf_app.app_spec SET accept=true, state=1 WHERE id=%1")
                 .arg(lineId));
+    tx.commit();
 }
 
 qint64 orderBlanks(db::Connection& connection, qint64 lineId, double amount, int masterId)
@@ -222,6 +224,7 @@ qint64 orderBlanks(db::Connection& connection, qint64 lineId, double amount, int
                                "0, %5,%6)")
                     .arg(id(blank.id("blank")), quantity(std::ceil(amount)), id(document),
                          id(blank.id("material")), db::decimal(blank.text("cost")), id(masterId)));
+        tx.commit();
         return document;
     });
 }
@@ -255,6 +258,7 @@ qint64 orderPurchase(db::Connection& connection, qint64 lineId, Purchase what, d
                 QStringLiteral("INSERT INTO stk_purchase.purchase_spec(id_gds, cnt, "
                                "id_purchase_doc, cnt_need)VALUES(%1, %2, %3, %2)")
                     .arg(id(item.id("item")), quantity(amount), id(document)));
+        tx.commit();
         return document;
     });
 }
@@ -262,7 +266,7 @@ qint64 orderPurchase(db::Connection& connection, qint64 lineId, Purchase what, d
 qint64 release(db::Connection& connection, const Release& r)
 {
     if (r.materialWarehouse <= 0)
-        throw Refusal(QStringLiteral("Не выбран склад расхода ТМЦ!"));
+        throw refusal(kNoMaterialWarehouse);
     if (!pieces::whole(r.quantity))
         throw Refusal(QString::fromUtf8(pieces::kWholePieces));
     db::Transaction tx(connection);
@@ -279,20 +283,20 @@ qint64 release(db::Connection& connection, const Release& r)
     const qint64 material = line.id("id_gds");
     const qint64 paint = line.id("id_ral");
     if (paint > 0 && r.paintWarehouse <= 0)
-        throw Refusal(QStringLiteral("Не выбран склад расхода краски!"));
+        throw refusal(kNoPaintWarehouse);
     if (!(r.quantity > 0))
-        throw Refusal(QStringLiteral("Количество должно быть больше нуля!"));
+        throw refusal(kNotPositive);
     if (line.flag("excess"))
-        throw Refusal(QStringLiteral("Указано избыточное кол-во изделий!"));
+        throw refusal(kExcess);
 
     // The material's shortage is rounded to 2 places, as the window shows it; the line then
     // holds, and is issued, what the warehouse has.
     const QString g = line.text("g");
     reservations::lockItemStock(connection, material, -1);
     if (!covers(connection, material, -1, g, 2))
-        throw Refusal(kMaterialShort);
+        throw refusal(kMaterialShort);
     if (!covers(connection, material, r.materialWarehouse, g, 2))
-        throw Refusal(QStringLiteral("Недостаточно ТМЦ на выбранном складе!"));
+        throw refusal(kMaterialShortHere);
     const QString materialAmount =
         Row(connection, QStringLiteral("select least(%1, %2)::text as amount")
                             .arg(db::decimal(g), db::decimal(reservations::freeStock(
@@ -303,12 +307,12 @@ qint64 release(db::Connection& connection, const Release& r)
     if (paint > 0) {
         reservations::lockItemStock(connection, paint, -1);
         if (!covers(connection, paint, -1, paintAmount))
-            throw Refusal(kPaintShort);
+            throw refusal(kPaintShort);
         if (!covers(connection, paint, r.paintWarehouse, paintAmount))
-            throw Refusal(QStringLiteral("Недостаточно краски на выбранном складе!"));
+            throw refusal(kPaintShortHere);
     }
     if (!hasProcess(connection, item))
-        throw Refusal(kNoProcess);
+        throw refusal(kNoProcess);
 
     qint64 reserved = r.lineId;
     if (!line.flag("whole")) {
@@ -339,6 +343,7 @@ qint64 release(db::Connection& connection, const Release& r)
                 .arg(reserved));
     if (paint > 0)
         writeIssueLine(connection, paint, paintAmount, request, reserved, r.paintWarehouse, true);
+    tx.commit();
     return reserved;
 }
 
@@ -389,6 +394,7 @@ bool clearWork(db::Connection& connection, qint64 lineId)
                                 .arg(worker)
                                 .arg(shift)
                                 .arg(db::literal(date)));
+    tx.commit();
     return true;
 }
 

@@ -22,6 +22,20 @@ class Connection;
 // moving and using it go back to exactly those rows.
 namespace reservation {
 
+// What the reservation windows and actions say: the window on the list as shown, the action
+// on the rows as they are once locked.
+inline const char* const kTaken = "Позиция уже в работе!";
+inline const char* const kNoMaterialNeed = "Потребность ТМЦ не может быть 0";
+inline const char* const kNoPaintNeed = "Потребность краски не может быть 0";
+inline const char* const kMaterialShort = "Недостаточно ТМЦ!";
+inline const char* const kPaintShort = "Недостаточно краски!";
+inline const char* const kNoProcess = "Техпроцесс не найден!";
+inline const char* const kNotPositive = "Количество должно быть больше нуля!";
+inline const char* const kExcess = "Указано избыточное кол-во изделий!";
+inline const char* const kNoMaterialWarehouse = "Не выбран склад расхода ТМЦ!";
+inline const char* const kNoPaintWarehouse = "Не выбран склад расхода краски!";
+inline const char* const kMaterialShortHere = "Недостаточно ТМЦ на выбранном складе!";
+inline const char* const kPaintShortHere = "Недостаточно краски на выбранном складе!";
 // Said when the free stock of all warehouses covers a need that none of them holds whole.
 extern const char* const kNotInOneWarehouse;
 

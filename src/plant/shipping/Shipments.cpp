@@ -2,44 +2,23 @@
 
 #include <db/Command.h>
 #include <db/Connection.h>
+#include <db/FirstRow.h>
 #include <db/Query.h>
+
+#include <cmath>
 
 namespace shipments {
 
 namespace {
 
-long long execute(db::Connection& connection, const QString& sql)
-{
-    return db::Command(&connection).Execute(sql);
-}
+using db::execute;
 
 Refusal refusal(const char* message)
 {
     return Refusal(QString::fromUtf8(message));
 }
 
-// The first row of a query, or none.
-class Row {
-public:
-    Row(db::Connection& connection, const QString& sql) : query_(&connection)
-    {
-        query_.setSQL(sql);
-        query_.Open();
-    }
-    bool found() const { return !query_.IsEmpty(); }
-    qint64 id(const char* field) const
-    {
-        return query_.FieldByName(QLatin1String(field)).asInteger();
-    }
-    bool flag(const char* field) const { return id(field) != 0; }
-    QString literal(const char* field) const
-    {
-        return query_.FieldByName(QLatin1String(field)).literal();
-    }
-
-private:
-    db::Query query_;
-};
+using Row = db::FirstRow;
 
 // The finished goods of a product in a colour: its rows in the finished-goods and blanks
 // warehouses, whatever other rows of the item hold.
@@ -90,9 +69,11 @@ void lockReserveRows(db::Connection& connection, qint64 line)
 
 } // namespace
 
-qint64 addLine(db::Connection& connection, qint64 request, qint64 requestLine,
-               const QString& quantity)
+qint64 addLine(db::Connection& connection, qint64 request, qint64 requestLine, double amount)
 {
+    if (!std::isfinite(amount))
+        throw refusal(kNotPositive);
+    const QString quantity = db::numeric(amount);
     db::Transaction tx(connection);
     // The request row serialises two workstations adding the same product.
     if (!Row(connection, QStringLiteral("select id from stk_stocks.stock_out where id=%1 for "
@@ -154,6 +135,7 @@ qint64 addLine(db::Connection& connection, qint64 request, qint64 requestLine,
                            "returning s.id, o.take) insert into stk_stocks.spec_out_stock("
                            "id_spec_out, id_stock_row, cnt) select %3, id, take from u")
                 .arg(finishedRows(product, colour), quantity, QString::number(id)));
+    tx.commit();
     return id;
 }
 
@@ -182,6 +164,7 @@ bool deleteLine(db::Connection& connection, qint64 line)
                                        "stk_stocks.spec_out where id_app_spec=%1 and "
                                        "id_stock_out<>0)")
                             .arg(locked.requestLine));
+    tx.commit();
     return true;
 }
 
@@ -231,6 +214,7 @@ void ship(db::Connection& connection, qint64 line)
                                        "stk_stocks.spec_out where id_app_spec=%1 and "
                                        "id_stock_out<>0 and so_state=0)")
                             .arg(locked.requestLine));
+    tx.commit();
 }
 
 } // namespace shipments

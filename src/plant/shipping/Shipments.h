@@ -13,7 +13,7 @@ class Connection;
 // nothing. Finished goods are the stock rows of the product in the line's colour in the
 // finished-goods and blanks warehouses; a shipment line reserves on them once in total and
 // remembers in stk_stocks.spec_out_stock which rows hold how much, so that deleting or
-// shipping it gives back or takes exactly that. Quantities come as literals from SqlNumber.
+// shipping it gives back or takes exactly that.
 namespace shipments {
 
 inline const char* const kAllFields = "Все поля должны быть заполнены!";
@@ -37,8 +37,7 @@ inline const char* const kLineGone = "Строка заявки на отгру�
 // to state 4 with `shipped` raised; the free finished stock, as it stands now, is reserved.
 // Refuses a product already on the request, more than produced and not yet on a request,
 // a line not received into stock and more than the free stock. Returns the new line's id.
-qint64 addLine(db::Connection& connection, qint64 request, qint64 requestLine,
-               const QString& quantity);
+qint64 addLine(db::Connection& connection, qint64 request, qint64 requestLine, double quantity);
 
 // Deletes a line not shipped yet, giving back its `shipped` and its reserve; the production
 // line returns to state 3 once none of it is on a request any more. A shipped line is

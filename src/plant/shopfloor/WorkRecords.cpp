@@ -191,6 +191,7 @@ qint64 record(db::Connection& connection, const NewRecord& work)
                 .arg(work.lineId));
 
     setTimesheetDay(connection, work.workerId, work.shift, work.date);
+    tx.commit();
     return recordId;
 }
 
@@ -243,6 +244,7 @@ void remove(db::Connection& connection, qint64 recordId)
     if (record.date("data").isValid())
         setTimesheetDay(connection, record.id("w_id"), int(record.id("smena")),
                         record.date("data"));
+    tx.commit();
 }
 
 qint64 addMember(db::Connection& connection, qint64 recordId, qint64 personId)
@@ -271,6 +273,7 @@ int divide(db::Connection& connection, qint64 recordId)
     lockLineOf(connection, recordId);
     Row divided(connection,
                 QStringLiteral("select accounts_dep.divide_between_person(%1) as n").arg(recordId));
+    tx.commit();
     return int(divided.id("n"));
 }
 

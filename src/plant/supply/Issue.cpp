@@ -115,6 +115,7 @@ bool issueLine(db::Connection& connection, qint64 materialLineId)
     execute(connection,
             QStringLiteral("UPDATE stk_stocks.spec_out SET accept=true WHERE id_app_spec=%1")
                 .arg(line));
+    tx.commit();
     return true;
 }
 
@@ -148,6 +149,7 @@ void chooseWarehouse(db::Connection& connection, qint64 materialLineId, qint64 w
     execute(connection, QStringLiteral("UPDATE stk_stocks.spec_out SET id_stock=%1 WHERE id=%2")
                             .arg(warehouse)
                             .arg(materialLineId));
+    tx.commit();
 }
 
 } // namespace issue

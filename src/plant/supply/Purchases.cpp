@@ -2,16 +2,16 @@
 
 #include <db/Command.h>
 #include <db/Connection.h>
+#include <db/FirstRow.h>
 #include <db/Query.h>
+
+#include <cmath>
 
 namespace purchases {
 
 namespace {
 
-long long execute(db::Connection& connection, const QString& sql)
-{
-    return db::Command(&connection).Execute(sql);
-}
+using db::execute;
 
 struct LockedLine {
     bool found = false;
@@ -20,8 +20,8 @@ struct LockedLine {
     bool belowNeed = false;
 };
 
-// The line locked for the rest of the transaction; `quantity`, when given, is compared with
-// its need by the database, which reads the literal as it will write it.
+// The line locked for the rest of the transaction; `quantity`, a numeric literal when given,
+// is compared with its need by the database, which reads the literal as it will write it.
 LockedLine lockLine(db::Connection& connection, qint64 lineId,
                     const QString& quantity = QString())
 {
@@ -54,9 +54,13 @@ void requireEditable(const LockedLine& line)
 
 } // namespace
 
-qint64 addLine(db::Connection& connection, qint64 requestId, qint64 itemId,
-               const QString& quantity, const QString& price)
+qint64 addLine(db::Connection& connection, qint64 requestId, qint64 itemId, double quantity,
+               double price)
 {
+    if (!std::isfinite(quantity) || quantity <= 0)
+        throw Refusal(QString::fromUtf8(kZeroQuantity));
+    if (!std::isfinite(price) || price <= 0)
+        throw Refusal(QString::fromUtf8(kZeroPrice));
     db::Transaction tx(connection);
     // The request row serialises two workstations adding the same item.
     db::Query request(&connection);
@@ -77,9 +81,10 @@ qint64 addLine(db::Connection& connection, qint64 requestId, qint64 itemId,
     insert.setSQL(QStringLiteral("INSERT INTO stk_purchase.purchase_spec(id_gds, cnt, "
                                  "id_purchase_doc, gds_price, cnt_need)VALUES(%1, %2, %3, %4, "
                                  "%2) returning id")
-                      .arg(QString::number(itemId), quantity, QString::number(requestId),
-                           price));
+                      .arg(QString::number(itemId), db::numeric(quantity),
+                           QString::number(requestId), db::numeric(price)));
     insert.Open();
+    tx.commit();
     return insert.FieldByName(QStringLiteral("id")).asInteger();
 }
 
@@ -94,6 +99,7 @@ bool toggleLine(db::Connection& connection, qint64 lineId, int shownState)
     execute(connection, QStringLiteral("UPDATE stk_purchase.purchase_spec SET state=%1 WHERE id=%2")
                             .arg(line.state == 0 ? 1 : 0)
                             .arg(lineId));
+    tx.commit();
     return true;
 }
 
@@ -107,6 +113,7 @@ bool deleteLine(db::Connection& connection, qint64 lineId)
         throw Refusal(QString::fromUtf8(kReleasedLine));
     execute(connection,
             QStringLiteral("delete from stk_purchase.purchase_spec where id=%1").arg(lineId));
+    tx.commit();
     return true;
 }
 
@@ -132,28 +139,35 @@ bool deleteRequest(db::Connection& connection, qint64 requestId)
         throw Refusal(QString::fromUtf8(kRequestWithReleasedLines));
     execute(connection,
             QStringLiteral("delete from stk_purchase.purchase_doc where id=%1").arg(requestId));
+    tx.commit();
     return true;
 }
 
-void setPrice(db::Connection& connection, qint64 lineId, const QString& price)
+void setPrice(db::Connection& connection, qint64 lineId, double price)
 {
+    if (!std::isfinite(price) || price <= 0)
+        throw Refusal(QString::fromUtf8(kZeroPrice));
     db::Transaction tx(connection);
     requireEditable(lockLine(connection, lineId));
     execute(connection, QStringLiteral("UPDATE stk_purchase.purchase_spec SET gds_price=%1 "
                                        "where id=%2")
-                            .arg(price, QString::number(lineId)));
+                            .arg(db::numeric(price), QString::number(lineId)));
+    tx.commit();
 }
 
-void setQuantity(db::Connection& connection, qint64 lineId, const QString& quantity)
+void setQuantity(db::Connection& connection, qint64 lineId, double quantity)
 {
+    if (!std::isfinite(quantity) || quantity <= 0)
+        throw Refusal(QString::fromUtf8(kZeroQuantity));
     db::Transaction tx(connection);
-    LockedLine line = lockLine(connection, lineId, quantity);
+    LockedLine line = lockLine(connection, lineId, db::numeric(quantity));
     requireEditable(line);
     if (line.belowNeed)
         throw Refusal(QString::fromUtf8(kBelowNeed));
     execute(connection,
             QStringLiteral("UPDATE stk_purchase.purchase_spec SET cnt=%1 where id=%2")
-                .arg(quantity, QString::number(lineId)));
+                .arg(db::numeric(quantity), QString::number(lineId)));
+    tx.commit();
 }
 
 } // namespace purchases

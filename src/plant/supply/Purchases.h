@@ -28,8 +28,8 @@ inline const char* const kLineInStock =
 
 // Adds an item to a request, quantity needed equal to the quantity; an item is in a request
 // once. Returns the new line's id.
-qint64 addLine(db::Connection& connection, qint64 requestId, qint64 itemId,
-               const QString& quantity, const QString& price);
+qint64 addLine(db::Connection& connection, qint64 requestId, qint64 itemId, double quantity,
+               double price);
 
 // Releases a line being prepared (it needs a price) or holds a released one back. `shownState`
 // is the state the list showed: a line changed meanwhile is left as it is (false).
@@ -44,7 +44,7 @@ bool deleteLine(db::Connection& connection, qint64 lineId);
 bool deleteRequest(db::Connection& connection, qint64 requestId);
 
 // A new price or quantity of a line not yet in stock; the quantity never below the need.
-void setPrice(db::Connection& connection, qint64 lineId, const QString& price);
-void setQuantity(db::Connection& connection, qint64 lineId, const QString& quantity);
+void setPrice(db::Connection& connection, qint64 lineId, double price);
+void setQuantity(db::Connection& connection, qint64 lineId, double quantity);
 
 } // namespace purchases

@@ -67,6 +67,7 @@ Outcome take(db::Connection& connection, qint64 orderId, QList<qint64> lineIds)
             QStringLiteral("UPDATE stk_purchase.purchase_spec SET state=2 WHERE id=%1").arg(id));
         ++outcome.taken;
     }
+    tx.commit();
     return outcome;
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <db/Command.h>
 #include <db/Connection.h>
+#include <db/FirstRow.h>
 #include <db/Query.h>
 #include <db/SqlText.h>
 
@@ -25,10 +26,7 @@ namespace {
 
 using stockrows::Row;
 
-long long execute(db::Connection& connection, const QString& sql)
-{
-    return db::Command(&connection).Execute(sql);
-}
+using db::execute;
 
 QString idList(const QList<qint64>& ids)
 {
@@ -63,6 +61,7 @@ void mark(db::Connection& connection, const QList<qint64>& lineIds)
                            "where s.i_id=as2.id_ii and s.id_doc_item=as2.id), 0) where as2.id in "
                            "(%1) and as2.accept_stock=0")
                 .arg(idList(lineIds)));
+    tx.commit();
 }
 
 void unmark(db::Connection& connection, const QList<qint64>& lineIds)
@@ -73,6 +72,7 @@ void unmark(db::Connection& connection, const QList<qint64>& lineIds)
     execute(connection, QStringLiteral("UPDATE mnf_app.app_spec SET accept_stock=0, job_price=0 "
                                        "where id in (%1) and accept_stock=1")
                             .arg(idList(lineIds)));
+    tx.commit();
 }
 
 void flipMarks(db::Connection& connection, const QList<qint64>& shownUnmarked,
@@ -81,6 +81,7 @@ void flipMarks(db::Connection& connection, const QList<qint64>& shownUnmarked,
     db::Transaction tx(connection);
     mark(connection, shownUnmarked);
     unmark(connection, shownMarked);
+    tx.commit();
 }
 
 int receive(db::Connection& connection, qint64 orderId, const QList<qint64>& lineIds)
@@ -209,6 +210,7 @@ int receive(db::Connection& connection, qint64 orderId, const QList<qint64>& lin
                     .arg(lineId));
         ++count;
     }
+    tx.commit();
     return count;
 }
 

@@ -4,6 +4,7 @@
 
 #include <db/Command.h>
 #include <db/Connection.h>
+#include <db/FirstRow.h>
 #include <db/Query.h>
 #include <db/SqlText.h>
 
@@ -26,10 +27,7 @@ const QString kNoPrice = QStringLiteral(
     "Цену ТМЦ нельзя рассчитать: количество строки и остаток ТМЦ на складах равны нулю. "
     "Строка не принята.");
 
-long long execute(db::Connection& connection, const QString& sql)
-{
-    return db::Command(&connection).Execute(sql);
-}
+using db::execute;
 
 // Purchase lines taken into the given receipt lines ("in stock") go back to "released", as
 // they were before: they can be taken into an order again, repriced or held back. Locked by
@@ -119,6 +117,7 @@ double acceptLine(db::Connection& connection, qint64 lineId)
                                        "cost_price = %1 WHERE id=%2")
                             .arg(price)
                             .arg(item));
+    tx.commit();
     return average;
 }
 
@@ -148,6 +147,7 @@ void changeOrder(db::Connection& connection, const ReceiptOrder& order)
                             .arg(QString::number(order.supplierId), db::quoted(document),
                                  db::quoted(order.date.toString(QStringLiteral("yyyy-MM-dd"))),
                                  QString::number(order.warehouseId), QString::number(order.id)));
+    tx.commit();
 }
 
 void deleteOrder(db::Connection& connection, qint64 orderId)
@@ -167,6 +167,7 @@ void deleteOrder(db::Connection& connection, qint64 orderId)
     releasePurchaseLines(connection, QStringLiteral("id_stock_in=%1").arg(orderId));
     execute(connection,
             QStringLiteral("delete from stk_stocks.stock_in where id=%1").arg(orderId));
+    tx.commit();
 }
 
 void deleteLine(db::Connection& connection, qint64 lineId)
@@ -180,6 +181,7 @@ void deleteLine(db::Connection& connection, qint64 lineId)
         throw Refusal(QString::fromUtf8(kLineAccepted));
     releasePurchaseLines(connection, QStringLiteral("id=%1").arg(lineId));
     execute(connection, QStringLiteral("delete from stk_stocks.spec_in where id=%1").arg(lineId));
+    tx.commit();
 }
 
 } // namespace receipts

@@ -4,6 +4,7 @@
 
 #include <db/Command.h>
 #include <db/Connection.h>
+#include <db/FirstRow.h>
 #include <db/SqlText.h>
 
 namespace transfers {
@@ -17,10 +18,7 @@ namespace {
 
 using stockrows::Row;
 
-long long execute(db::Connection& connection, const QString& sql)
-{
-    return db::Command(&connection).Execute(sql);
-}
+using db::execute;
 
 } // namespace
 
@@ -83,6 +81,7 @@ bool transfer(db::Connection& connection, qint64 sourceRowId, qint64 warehouse, 
                                 .arg(warehouse)
                                 .arg(a)
                                 .arg(sourceRowId));
+    tx.commit();
     return true;
 }
 

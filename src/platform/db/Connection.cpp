@@ -269,24 +269,26 @@ void Connection::endTransaction(bool commit)
     }
 }
 
-Transaction::Transaction(Connection& connection)
-    : connection_(connection), exceptionsAtStart_(std::uncaught_exceptions())
+Transaction::Transaction(Connection& connection) : connection_(connection)
 {
     connection_.beginTransaction();
 }
 
-Transaction::~Transaction() noexcept(false)
+Transaction::~Transaction()
 {
-    bool unwinding = std::uncaught_exceptions() > exceptionsAtStart_;
-    if (unwinding) {
-        try {
-            connection_.endTransaction(false);
-        } catch (...) {
-            // the original exception is the one worth reporting
-        }
-    } else {
-        connection_.endTransaction(true);
+    if (ended_)
+        return;
+    try {
+        connection_.endTransaction(false);
+    } catch (...) {
+        // rolling back is all that is left to do; an error of it changes nothing kept
     }
+}
+
+void Transaction::commit()
+{
+    ended_ = true;
+    connection_.endTransaction(true);
 }
 
 } // namespace db

@@ -93,18 +93,24 @@ private:
     std::vector<RowStream*> streams_;
 };
 
-// Commits at the end of its scope, rolls back when an exception leaves the scope.
-// Nested scopes join the outermost one.
+// A scope of statements written together. Nothing is kept unless the scope says commit():
+// leaving it any other way (an exception, an early return) rolls back. Nested scopes join the
+// outermost one, which alone commits; an inner scope left without commit() dooms the whole.
 class Transaction {
 public:
     explicit Transaction(Connection& connection);
-    ~Transaction() noexcept(false);
+    ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 
+    // Keeps what the scope wrote: the outermost scope commits it. Throws db::Error when the
+    // transaction cannot be committed (a statement of it failed, or its session ended); then
+    // nothing of it is kept.
+    void commit();
+
 private:
     Connection& connection_;
-    int exceptionsAtStart_;
+    bool ended_ = false;
 };
 
 } // namespace db

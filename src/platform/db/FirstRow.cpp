@@ -11,6 +11,13 @@ FirstRow::FirstRow(Connection& connection, const QString& sql) : query_(&connect
     query_.Open();
 }
 
+double FirstRow::number(const char* field) const
+{
+    double value = 0;
+    parseNumber(text(field), &value);
+    return value;
+}
+
 long long execute(Connection& connection, const QString& sql)
 {
     return Command(&connection).Execute(sql);
@@ -19,6 +26,11 @@ long long execute(Connection& connection, const QString& sql)
 QString decimal(const QString& text)
 {
     return text.isEmpty() ? QStringLiteral("0::numeric") : quoted(text) + QStringLiteral("::numeric");
+}
+
+QString numeric(double value)
+{
+    return literal(QVariant(value)) + QStringLiteral("::numeric");
 }
 
 } // namespace db

@@ -15,6 +15,10 @@ public:
     bool flag(const char* field) const { return field_(field).asInteger() != 0; }
     QString text(const char* field) const { return field_(field).asString(); }
     QDate date(const char* field) const { return field_(field).asDate(); }
+    // A number selected as text, read with every digit the database gave.
+    double number(const char* field) const;
+    // The value as an SQL literal (an id as plain digits).
+    QString literal(const char* field) const { return field_(field).literal(); }
 
 private:
     Field field_(const char* field) const { return query_.FieldByName(QLatin1String(field)); }
@@ -26,5 +30,9 @@ long long execute(Connection& connection, const QString& sql);
 
 // Decimal text (as the database writes a numeric) as a numeric literal; 0 for empty text.
 QString decimal(const QString& text);
+
+// A number as a numeric literal, in its shortest exact form ("0.1", not a binary fraction).
+// The caller refuses what is no finite number first.
+QString numeric(double value);
 
 } // namespace db
