@@ -2,6 +2,7 @@
 
 #include <db/Command.h>
 #include <db/Error.h>
+#include <db/FirstRow.h>
 #include <db/Parameters.h>
 #include <db/Query.h>
 #include <db/SqlText.h>
@@ -45,6 +46,43 @@ TEST_F(ValuesTest, TypedTextRoundTripsThroughInsertAndSelect)
         query.Next();
     }
     EXPECT_EQ(number("select count(*) from t where name = 'Уголок 50''х5 «Ст3»'"), 1);
+}
+
+// Values bound to "?" travel apart from the text: typed text is never read as SQL, numbers keep
+// their decimal digits, and each type reaches the server as what it is.
+TEST_F(ValuesTest, BoundValuesReachTheServerAsTheyAre)
+{
+    exec("create table t (id bigint, amount numeric, name varchar(254), day date)");
+    const struct {
+        const char* name;
+        QVariant id, amount, text, day;
+        const char* stored;
+    } cases[] = {
+        {"plain", qint64(5000000000), 0.1, QStringLiteral("Лист"), QDate(2026, 3, 12),
+         "5000000000|0.1|Лист|2026-03-12"},
+        {"text that would be SQL", 1, 12.5, QStringLiteral("x'); drop table t; -- ?"), QDate(),
+         "1|12.5|x'); drop table t; -- ?|"},
+        {"a colon name and quotes", 2, 1e-7, QStringLiteral(":name ''"), QDate(2024, 2, 29),
+         "2|0.0000001|:name ''|2024-02-29"},
+        {"nulls", QVariant(), QVariant(), QVariant(), QVariant(), "|||"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec("delete from t");
+        db::execute(connection(), "insert into t values (?, ?, ?, ?)",
+                    {c.id, c.amount, c.text, c.day});
+        const db::FirstRow row(connection(),
+                               "select concat_ws('|', coalesce(id::text, ''), coalesce("
+                               "trim_scale(amount)::text, ''), coalesce(name, ''), coalesce("
+                               "day::text, '')) as stored from t where id is not distinct from ?",
+                               {c.id});
+        ASSERT_TRUE(row.found());
+        EXPECT_EQ(row.text("stored"), QString::fromUtf8(c.stored));
+    }
+    EXPECT_EQ(number("select count(*) from t"), 1) << "the table is still there";
+    EXPECT_THROW(db::execute(connection(), "insert into t (amount) values (?)",
+                             {std::numeric_limits<double>::quiet_NaN()}),
+                 db::Error);
 }
 
 // Texts longer than the buffer bound for their column are read whole, in any block.

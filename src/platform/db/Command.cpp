@@ -9,7 +9,14 @@ namespace db {
 
 long long Command::Execute()
 {
+    return Execute(text_, {});
+}
+
+long long Command::Execute(const QString& text, const std::vector<QVariant>& values)
+{
+    text_ = text;
     odbc::Statement stmt(*connection_);
+    stmt.bind(values);
     stmt.execDirect(text_);
     SQLLEN affected = -1;
     SQLRowCount(stmt.handle(), &affected);
@@ -25,8 +32,7 @@ long long Command::Execute()
 
 long long Command::Execute(const QString& text)
 {
-    text_ = text;
-    return Execute();
+    return Execute(text, {});
 }
 
 } // namespace db

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QObject>
+#include <QVariant>
+#include <vector>
 #include <QString>
 
 namespace db {
@@ -23,6 +25,8 @@ public:
     // Rows affected by the last statement, -1 when the driver does not say.
     long long Execute();
     long long Execute(const QString& text);
+    // The text with its "?" bound to `values` in order (see odbc::Statement::bind).
+    long long Execute(const QString& text, const std::vector<QVariant>& values);
 
 private:
     Connection* connection_;

@@ -5,9 +5,15 @@
 
 namespace db {
 
-FirstRow::FirstRow(Connection& connection, const QString& sql) : query_(&connection)
+FirstRow::FirstRow(Connection& connection, const QString& sql) : FirstRow(connection, sql, {})
+{
+}
+
+FirstRow::FirstRow(Connection& connection, const QString& sql, const std::vector<QVariant>& values)
+    : query_(&connection)
 {
     query_.setSQL(sql);
+    query_.setBoundValues(values);
     query_.Open();
 }
 
@@ -21,6 +27,11 @@ double FirstRow::number(const char* field) const
 long long execute(Connection& connection, const QString& sql)
 {
     return Command(&connection).Execute(sql);
+}
+
+long long execute(Connection& connection, const QString& sql, const std::vector<QVariant>& values)
+{
+    return Command(&connection).Execute(sql, values);
 }
 
 QString decimal(const QString& text)

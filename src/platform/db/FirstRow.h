@@ -9,6 +9,9 @@ namespace db {
 class FirstRow {
 public:
     FirstRow(Connection& connection, const QString& sql);
+    // The text's "?" bound to `values` in order: ids, numbers, text and dates travel apart from
+    // the SQL.
+    FirstRow(Connection& connection, const QString& sql, const std::vector<QVariant>& values);
 
     bool found() const { return !query_.IsEmpty(); }
     qint64 id(const char* field) const { return field_(field).asInteger(); }
@@ -25,8 +28,9 @@ private:
     Query query_;
 };
 
-// Runs a statement that returns no rows; the rows it changed.
+// Runs a statement that returns no rows; the rows it changed. With values, bound to its "?".
 long long execute(Connection& connection, const QString& sql);
+long long execute(Connection& connection, const QString& sql, const std::vector<QVariant>& values);
 
 // Decimal text (as the database writes a numeric) as a numeric literal; 0 for empty text.
 QString decimal(const QString& text);

@@ -4,7 +4,10 @@
 #include "Error.h"
 #include "StatementObserver.h"
 
+#include <QDate>
+#include <QLocale>
 #include <QStringList>
+#include <cmath>
 #include <utility>
 
 namespace db {
@@ -101,6 +104,73 @@ void Statement::check(SQLRETURN rc, const char* what) const
 {
     if (!succeeded(rc))
         throw connection_.statementFailed(error(rc, SQL_HANDLE_STMT, handle_, what));
+}
+
+void Statement::bind(const std::vector<QVariant>& values)
+{
+    bound_.assign(values.size(), Bound{});
+    for (size_t i = 0; i < values.size(); ++i) {
+        const QVariant& value = values[i];
+        Bound& b = bound_[i];
+        SQLSMALLINT cType = SQL_C_WCHAR;
+        SQLSMALLINT sqlType = SQL_WVARCHAR;
+        SQLULEN size = 0;
+        SQLSMALLINT digits = 0;
+        SQLPOINTER data = nullptr;
+        switch (value.isNull() ? QMetaType::UnknownType : value.metaType().id()) {
+        case QMetaType::UnknownType:
+            b.indicator = SQL_NULL_DATA;
+            size = 1;
+            break;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+            b.integer = value.toLongLong();
+            cType = SQL_C_SBIGINT;
+            sqlType = SQL_BIGINT;
+            data = &b.integer;
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float: {
+            const double number = value.toDouble();
+            if (!std::isfinite(number))
+                throw Error(QStringLiteral("Значение %1 не число").arg(number),
+                            QStringLiteral("22003"));
+            const QString text = QString::number(number, 'g', QLocale::FloatingPointShortest);
+            b.text = text.toStdU16String();
+            sqlType = SQL_NUMERIC;
+            size = SQLULEN(text.size());
+            const qsizetype point = text.indexOf(QLatin1Char('.'));
+            digits = point < 0 || text.contains(QLatin1Char('e'))
+                ? 0
+                : SQLSMALLINT(text.size() - point - 1);
+            break;
+        }
+        case QMetaType::QDate:
+            sqlType = SQL_TYPE_DATE;
+            size = 10;
+            if (!value.toDate().isValid())
+                b.indicator = SQL_NULL_DATA;
+            else
+                b.text = value.toDate().toString(Qt::ISODate).toStdU16String();
+            break;
+        default:
+            b.text = value.toString().toStdU16String();
+            size = std::max<SQLULEN>(1, SQLULEN(b.text.size()));
+            break;
+        }
+        if (cType == SQL_C_WCHAR && b.indicator != SQL_NULL_DATA) {
+            data = b.text.data();
+            b.indicator = SQLLEN(b.text.size() * sizeof(char16_t));
+        }
+        SQLRETURN rc = SQLBindParameter(handle_, SQLUSMALLINT(i + 1), SQL_PARAM_INPUT, cType,
+                                        sqlType, size, digits, data,
+                                        SQLLEN(b.text.size() * sizeof(char16_t)),
+                                        &b.indicator);
+        check(rc, "SQLBindParameter");
+    }
 }
 
 void Statement::execDirect(const QString& sql)

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 #include <sql.h>
 #include <sqlext.h>
+#include <vector>
 
 namespace db {
 class Connection;
@@ -36,6 +38,11 @@ public:
     Statement& operator=(const Statement&) = delete;
 
     SQLHSTMT handle() const { return handle_; }
+    // Binds the values of the text's "?" in order: integers as bigint, numbers as numeric in
+    // their shortest decimal form, dates as date, text as text, an invalid value (or date) as
+    // NULL. The
+    // values travel apart from the text, so nothing in them is ever read as SQL.
+    void bind(const std::vector<QVariant>& values);
     void execDirect(const QString& sql);
     // Steps past the results of a batch that carry no rows to the first that does (or the
     // end); an error in any of them is thrown.
@@ -48,8 +55,15 @@ private:
     friend class db::Connection;
     void release();
 
+    struct Bound {
+        std::u16string text;
+        qint64 integer = 0;
+        SQLLEN indicator = 0;
+    };
+
     Connection& connection_;
     SQLHSTMT handle_ = SQL_NULL_HSTMT;
+    std::vector<Bound> bound_;  // the buffers the driver reads at execution
 };
 
 } // namespace db::odbc

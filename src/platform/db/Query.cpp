@@ -84,7 +84,8 @@ void Query::Open()
         return;
     QString text = params_.bind(sqlText());
     sortedByServer_ = rowNumbered_ = false;
-    if (readInSlices_ && connection_->canStream() && Cursor::canRead(text)) {
+    if (readInSlices_ && boundValues_.empty() && connection_->canStream()
+        && Cursor::canRead(text)) {
         // Rows in their own order, or already in the sort's: taken as they come.
         if (!sortOn() || sort_ == sortGivenBySql_) {
             sortedByServer_ = sortOn();
@@ -95,6 +96,7 @@ void Query::Open()
             return;
     }
     odbc::Statement stmt(*connection_);
+    stmt.bind(boundValues_);
     stmt.execDirect(text);
     // A batch may start with statements that return nothing; its first result counts.
     stmt.skipToRows();

@@ -61,6 +61,9 @@ public:
     void setSQL(const QString& text);
 
     Parameters& params() { return params_; }
+    // Values bound to the text's "?" in order (see odbc::Statement::bind); a query with bound
+    // values reads whole on Open.
+    void setBoundValues(std::vector<QVariant> values) { boundValues_ = std::move(values); }
     void setParam(const QString& name, const QVariant& value) { params_.setValue(name, value); }
 
     virtual void Open();
@@ -163,6 +166,7 @@ private:
     Connection* connection_;
     QStringList sql_;
     Parameters params_;
+    std::vector<QVariant> boundValues_;
     RowSet rows_;
     bool active_ = false;
     bool eof_ = true;
