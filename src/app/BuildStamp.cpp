@@ -1,7 +1,6 @@
 #include "BuildStamp.h"
 
 #include "Program.h"
-#include "TForm1.h"
 #include "TForm23.h"
 
 #include <QString>
@@ -87,8 +86,7 @@ void checkBuildStamp(std::string_view dateText, std::string_view timeText)
     if (!connection || !connection->Connected() || connection->inTransaction())
         return;
     BuildStamp stamp = parseBuildStamp(dateText, timeText);
-    Form1->build_date = stamp.date;
-    Form1->build_time = stamp.time;
+    session().build = stamp;
 
     // 6. The first row of ver; a table without one gets this build's stamp.
     db::Table* ver = DataModule6->ver;

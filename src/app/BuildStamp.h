@@ -1,14 +1,10 @@
 #pragma once
 
+#include <Session.h>
 #include <string_view>
 
 // The build-stamp guard: an older build leaves once a newer one has run on the database.
 namespace app {
-
-struct BuildStamp {
-    int date = 0;  // YYYYMMDD
-    int time = 0;  // seconds since midnight
-};
 
 // The stamp from the compiler's date text ("Feb  3 2024") and time text
 // ("09:00:10"). Pure; reads each character at its fixed place.
@@ -18,7 +14,7 @@ BuildStamp parseBuildStamp(std::string_view dateText, std::string_view timeText)
 std::string_view programDateText();
 std::string_view programTimeText();
 
-// The check, with this build's texts: sets Form1's build_date and build_time and the data
+// The check, with this build's texts: sets the session's build stamp and the data
 // module's decimal_separator from ver, writes a newer stamp into ver, and when the program
 // is older than ver starts the sign-in window's forced exit, shows the message and ends the
 // program.
