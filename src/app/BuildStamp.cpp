@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QTimer>
+#include <Session.h>
 #include <TDataModule6.h>
 #include <db/Command.h>
 #include <db/Table.h>
@@ -86,7 +87,8 @@ void checkBuildStamp(std::string_view dateText, std::string_view timeText)
     if (!connection || !connection->Connected() || connection->inTransaction())
         return;
     BuildStamp stamp = parseBuildStamp(dateText, timeText);
-    session().build = stamp;
+    session().buildDate = stamp.date;
+    session().buildTime = stamp.time;
 
     // 6. The first row of ver; a table without one gets this build's stamp.
     db::Table* ver = DataModule6->ver;

@@ -1,10 +1,14 @@
 #pragma once
 
-#include <Session.h>
 #include <string_view>
 
 // The build-stamp guard: an older build leaves once a newer one has run on the database.
 namespace app {
+
+struct BuildStamp {
+    int date = 0;  // YYYYMMDD
+    int time = 0;  // seconds since midnight
+};
 
 // The stamp from the compiler's date text ("Feb  3 2024") and time text
 // ("09:00:10"). Pure; reads each character at its fixed place.

@@ -95,8 +95,8 @@ void TForm23::FormActivate()
     app::checkBuildStamp();
     // 2.
     setCaption(QStringLiteral("Авторизация (build: %1.%2)")
-                   .arg(app::session().build.date)
-                   .arg(app::session().build.time));
+                   .arg(app::session().buildDate)
+                   .arg(app::session().buildTime));
     // 3.
     if (!parameter(1).isEmpty() && !parameter(2).isEmpty())
         Label3->setText(QStringLiteral("Сервер: ") + parameter(1) + QStringLiteral(", БД: ")

@@ -6,11 +6,6 @@
 // without reaching the sign-in or the menu window.
 namespace app {
 
-struct BuildStamp {
-    int date = 0;  // YYYYMMDD
-    int time = 0;  // seconds since midnight
-};
-
 // What a login may do.
 enum class Rights {
     Full,
@@ -28,8 +23,9 @@ public:
     int personId = 0;  // that row's person; 0 without a row
     // Before a sign-in the windows are as laid out, everything on.
     Rights rights = Rights::Full;
-    // The running program's, once the build-stamp check has run.
-    BuildStamp build;
+    // The running program's build stamp, once the build-stamp check has run.
+    int buildDate = 0;  // YYYYMMDD
+    int buildTime = 0;  // seconds since midnight
 
     bool mayUseCatalogues() const { return rights == Rights::Full; }
     bool mayEditJournal() const { return rights == Rights::Full; }
