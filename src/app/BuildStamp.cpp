@@ -1,11 +1,11 @@
 #include "BuildStamp.h"
 
 #include "Program.h"
-#include "TForm1.h"
 #include "TForm23.h"
 
 #include <QString>
 #include <QTimer>
+#include <Session.h>
 #include <TDataModule6.h>
 #include <db/Command.h>
 #include <db/Table.h>
@@ -87,8 +87,8 @@ void checkBuildStamp(std::string_view dateText, std::string_view timeText)
     if (!connection || !connection->Connected() || connection->inTransaction())
         return;
     BuildStamp stamp = parseBuildStamp(dateText, timeText);
-    Form1->build_date = stamp.date;
-    Form1->build_time = stamp.time;
+    session().buildDate = stamp.date;
+    session().buildTime = stamp.time;
 
     // 6. The first row of ver; a table without one gets this build's stamp.
     db::Table* ver = DataModule6->ver;

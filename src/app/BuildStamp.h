@@ -18,7 +18,7 @@ BuildStamp parseBuildStamp(std::string_view dateText, std::string_view timeText)
 std::string_view programDateText();
 std::string_view programTimeText();
 
-// The check, with this build's texts: sets Form1's build_date and build_time and the data
+// The check, with this build's texts: sets the session's build stamp and the data
 // module's decimal_separator from ver, writes a newer stamp into ver, and when the program
 // is older than ver starts the sign-in window's forced exit, shows the message and ends the
 // program.

@@ -36,6 +36,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <Session.h>
 #include <TDataModule6.h>
 #include <db/Connection.h>
 #include <ui/Handlers.h>
@@ -208,8 +209,9 @@ void TForm1::FormCreate()
     Form23->show();
 }
 
-void TForm1::openMenu(bool catalogueRights)
+void TForm1::openMenu()
 {
+    const bool catalogueRights = app::session().mayUseCatalogues();
     N2->setEnabled(catalogueRights);
     N11->setEnabled(catalogueRights);
     N7->setEnabled(catalogueRights);

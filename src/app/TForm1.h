@@ -18,16 +18,14 @@ public:
 
     // The caption names the connection the sign-in is making, whether or not it opens.
     void showConnection(const QString& caption) { setCaption(caption); }
-    // After the sign-in: the menu with the user's rights, until it is closed. Without
+    // After the sign-in: the menu with the session's rights, until it is closed. Without
     // catalogue rights "Справочники" and the items switched with it are off.
-    void openMenu(bool catalogueRights);
+    void openMenu();
 
     QLabel* Image1;
     QMenuBar* MainMenu1;
     QTimer* Timer1;
     QPushButton* Button1;
-    int build_date = 0;
-    int build_time = 0;
 
     // Menu items, named as the program names them. A submenu's item is its menu action.
     QAction* N2;   // Справочники

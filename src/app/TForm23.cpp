@@ -5,22 +5,16 @@
 #include "Program.h"
 #include "StyleFile.h"
 #include "TForm1.h"
-#include "TForm45.h"
 
-#include <QAction>
-#include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTimer>
+#include <Session.h>
 #include <TDataModule6.h>
 #include <db/Connection.h>
-#include <db/Query.h>
-#include <ui/DataGrid.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 #include <ui/MessageBox.h>
@@ -28,16 +22,6 @@
 
 using app::ConnectionChoice;
 using app::chooseConnection;
-
-namespace {
-
-bool isClerk(const QString& login)
-{
-    return login == QLatin1String("zulmira") || login == QLatin1String("kestova")
-        || login == QLatin1String("brandik");
-}
-
-} // namespace
 
 TForm23::TForm23(QWidget* parent) : ui::Form(QStringLiteral("Form23"), parent)
 {
@@ -111,8 +95,8 @@ void TForm23::FormActivate()
     app::checkBuildStamp();
     // 2.
     setCaption(QStringLiteral("Авторизация (build: %1.%2)")
-                   .arg(Form1->build_date)
-                   .arg(Form1->build_time));
+                   .arg(app::session().buildDate)
+                   .arg(app::session().buildTime));
     // 3.
     if (!parameter(1).isEmpty() && !parameter(2).isEmpty())
         Label3->setText(QStringLiteral("Сервер: ") + parameter(1) + QStringLiteral(", БД: ")
@@ -129,32 +113,23 @@ void TForm23::FormClose()
 
 void TForm23::Button1Click()
 {
-    // 1-3. The user.
-    Form45->shift_no = 1;
-    Form45->user_login = Edit1->text().trimmed();
-    Form45->user_password = Edit2->text().trimmed();
-    if (Form45->user_password == serviceCode()) {
-        Form45->user_login = QStringLiteral("sys");
-        Form45->user_password = superuserPassword();
+    // The service code signs in as the superuser, whatever the login.
+    QString login = Edit1->text().trimmed();
+    QString password = Edit2->text().trimmed();
+    if (password == serviceCode()) {
+        login = QStringLiteral("sys");
+        password = superuserPassword();
     }
 
-    // 4. Their row in the user table, on the start-up connection.
-    db::Query* user = DataModule6->user;
-    user->Close();
-    user->setParam(QStringLiteral("s_name"), Form45->user_login);
-    user->Open();
-    Form45->user_id = user->IsEmpty() ? 0 : user->FieldByName(QStringLiteral("id")).asInt();
-    Form45->person_id =
-        user->IsEmpty() ? 0 : user->FieldByName(QStringLiteral("id_person")).asInt();
+    // Their row in the user table is read on the start-up connection.
+    app::startSession(login);
 
-    // 5. The connection mode from the command line.
     ConnectionChoice choice = chooseConnection(commandLine);
-    // 6-8. Reconnect as the user.
+    // Reconnect as the user.
     Form1->showConnection(choice.menuCaption());
     try {
         DataModule6->ADO_DB->Close();
-        DataModule6->ADO_DB->setConnectionString(
-            choice.connectionString(Form45->user_login, Form45->user_password));
+        DataModule6->ADO_DB->setConnectionString(choice.connectionString(login, password));
         DataModule6->ADO_DB->Open();
     } catch (const std::exception&) {
         ui::showError(choice.failureMessage());
@@ -162,20 +137,9 @@ void TForm23::Button1Click()
         return;
     }
 
-    // 9. Rights by login.
-    QString login = Form45->user_login;
-    bool econom = login == QLatin1String("econom");
-    bool full = !isClerk(login) && !econom;
-    Form45->applyRights(full, !econom);
-
-    // 10. The journal leaves out rows whose ok is "ta".
-    for (db::Query* shift :
-         {DataModule6->Smena1, DataModule6->Smena2, DataModule6->Smena3, DataModule6->Smena4})
-        shift->setParam(QStringLiteral("OK"), QStringLiteral("ta"));
-
-    // 11. The menu window; when it closes the program ends.
+    // The menu window; when it closes the program ends.
     hide();
-    Form1->openMenu(full);
+    Form1->openMenu();
     Close();
 }
 

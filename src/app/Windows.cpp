@@ -2,8 +2,11 @@
 
 #include "Program.h"
 
+#include <Session.h>
 #include <TDataModule6.h>
 #include <db/QueryScope.h>
+#include <iterator>
+#include <type_traits>
 
 #include "TForm1.h"
 #include "TForm23.h"
@@ -67,78 +70,115 @@
 #include "TWorkSummaryReport.h"
 
 namespace {
-template <typename T>
-void destroy(T*& window)
+
+// A window the application owns: how it is made and how it goes, emptying the global
+// pointer that holds it.
+struct OwnedWindow {
+    void (*create)();
+    void (*destroy)();
+};
+
+template <auto& global>
+void release()
 {
-    delete window;
-    window = nullptr;
+    delete global;
+    global = nullptr;
 }
+
+template <auto& global>
+constexpr OwnedWindow window()
+{
+    using Window = std::remove_pointer_t<std::remove_reference_t<decltype(global)>>;
+    return {[] { global = new Window; }, &release<global>};
+}
+
+// One the main window's creation makes; the table only lets it go.
+template <auto& global>
+constexpr OwnedWindow madeByMainWindow()
+{
+    return {[] {}, &release<global>};
+}
+
+// In start-up order: some windows use earlier ones in their constructors. They go in the
+// reverse order, the data module last.
+const OwnedWindow ownedWindows[] = {
+    madeByMainWindow<DataModule6>(),
+    // Its creation makes the data module and shows the sign-in window; it throws when the
+    // stored connection cannot be opened, leaving Form1 without a data module.
+    {[] {
+         Form1 = new TForm1;
+         Form1->FormCreate();
+     },
+     &release<Form1>},
+    madeByMainWindow<Form23>(),
+    window<Form2>(),
+    window<Form3>(),
+    window<Form4>(),
+    window<Form5>(),
+    window<Form7>(),
+    window<Form8>(),
+    window<Form9>(),
+    window<Form10>(),
+    window<Form11>(),
+    window<Form14>(),
+    window<Form26>(),
+    window<Form27>(),
+    window<Form28>(),
+    window<Form29>(),
+    window<Form30>(),
+    window<Form31>(),
+    window<Form32>(),
+    window<Form33>(),
+    window<Form34>(),
+    window<Form35>(),
+    window<Form36>(),
+    window<Form37>(),
+    window<Form38>(),
+    window<Form39>(),
+    window<Form40>(),
+    window<Form41>(),
+    window<Form42>(),
+    window<Form43>(),
+    window<Form44>(),
+    window<Form45>(),
+    window<Form46>(),
+    window<Form47>(),
+    window<Form48>(),
+    window<Form50>(),
+    window<Form51>(),
+    window<Form303>(),
+    window<Form53>(),
+    window<Form54>(),
+    window<Form55>(),
+    window<Form57>(),
+    window<Form58>(),
+    window<Form59>(),
+    window<Form60>(),
+    window<Form61>(),
+    window<Form62>(),
+    window<Form63>(),
+    window<Form65>(),
+    window<Form66>(),
+    window<Form67>(),
+    window<Form68>(),
+    window<Form69>(),
+    window<Form70>(),
+    window<Form71>(),
+    window<Form72>(),
+    window<Form73>(),
+    window<Form74>(),
+    window<TimesheetReport>(),
+    window<WorkSummaryReport>(),
+};
+
 } // namespace
 
 void createApplicationWindows()
 {
     app::resetProgramEnd();
-    // Form1's creation makes the data module and the sign-in window.
-    Form1 = new TForm1;
-    Form1->FormCreate();
-    Form2 = new TForm2;
-    Form3 = new TForm3;
-    Form4 = new TForm4;
-    Form5 = new TForm5;
-    Form7 = new TForm7;
-    Form8 = new TForm8;
-    Form9 = new TForm9;
-    Form10 = new TForm10;
-    Form11 = new TForm11;
-    Form14 = new TForm14;
-    Form26 = new TForm26;
-    Form27 = new TForm27;
-    Form28 = new TForm28;
-    Form29 = new TForm29;
-    Form30 = new TForm30;
-    Form31 = new TForm31;
-    Form32 = new TForm32;
-    Form33 = new TForm33;
-    Form34 = new TForm34;
-    Form35 = new TForm35;
-    Form36 = new TForm36;
-    Form37 = new TForm37;
-    Form38 = new TForm38;
-    Form39 = new TForm39;
-    Form40 = new TForm40;
-    Form41 = new TForm41;
-    Form42 = new TForm42;
-    Form43 = new TForm43;
-    Form44 = new TForm44;
-    Form45 = new TForm45;
-    Form46 = new TForm46;
-    Form47 = new TForm47;
-    Form48 = new TForm48;
-    Form50 = new TForm50;
-    Form51 = new TForm51;
-    Form303 = new TForm303;
-    Form53 = new TForm53;
-    Form54 = new TForm54;
-    Form55 = new TForm55;
-    Form57 = new TForm57;
-    Form58 = new TForm58;
-    Form59 = new TForm59;
-    Form60 = new TForm60;
-    Form61 = new TForm61;
-    Form62 = new TForm62;
-    Form63 = new TForm63;
-    Form65 = new TForm65;
-    Form66 = new TForm66;
-    Form67 = new TForm67;
-    Form68 = new TForm68;
-    Form69 = new TForm69;
-    Form70 = new TForm70;
-    Form71 = new TForm71;
-    Form72 = new TForm72;
-    Form73 = new TForm73;
-    Form74 = new TForm74;
-    TimesheetReport = new TTimesheetReport;
-    WorkSummaryReport = new TWorkSummaryReport;
+    app::resetSession();
+    for (const OwnedWindow& owned : ownedWindows)
+        owned.create();
 
     // The item list lives below the processes it opens from its "ТП" button.
     Form3->showItemProcesses = [](qint64 itemId, const QString& marka) {
@@ -156,65 +196,6 @@ void createApplicationWindows()
 
 void destroyApplicationWindows()
 {
-    destroy(WorkSummaryReport);
-    destroy(TimesheetReport);
-    destroy(Form74);
-    destroy(Form73);
-    destroy(Form72);
-    destroy(Form71);
-    destroy(Form70);
-    destroy(Form69);
-    destroy(Form68);
-    destroy(Form67);
-    destroy(Form66);
-    destroy(Form65);
-    destroy(Form63);
-    destroy(Form62);
-    destroy(Form61);
-    destroy(Form60);
-    destroy(Form59);
-    destroy(Form58);
-    destroy(Form57);
-    destroy(Form55);
-    destroy(Form54);
-    destroy(Form53);
-    destroy(Form303);
-    destroy(Form51);
-    destroy(Form50);
-    destroy(Form48);
-    destroy(Form47);
-    destroy(Form46);
-    destroy(Form45);
-    destroy(Form44);
-    destroy(Form43);
-    destroy(Form42);
-    destroy(Form41);
-    destroy(Form40);
-    destroy(Form39);
-    destroy(Form38);
-    destroy(Form37);
-    destroy(Form36);
-    destroy(Form35);
-    destroy(Form34);
-    destroy(Form33);
-    destroy(Form32);
-    destroy(Form31);
-    destroy(Form30);
-    destroy(Form29);
-    destroy(Form28);
-    destroy(Form27);
-    destroy(Form26);
-    destroy(Form14);
-    destroy(Form11);
-    destroy(Form10);
-    destroy(Form9);
-    destroy(Form8);
-    destroy(Form7);
-    destroy(Form5);
-    destroy(Form4);
-    destroy(Form3);
-    destroy(Form2);
-    destroy(Form23);
-    destroy(Form1);
-    destroy(DataModule6);
+    for (auto owned = std::rbegin(ownedWindows); owned != std::rend(ownedWindows); ++owned)
+        owned->destroy();
 }

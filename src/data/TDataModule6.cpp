@@ -170,6 +170,9 @@ TDataModule6::TDataModule6(const QString& connectionString, QObject* parent) : Q
     Smena3 = query("Smena3", shiftQuery(3));
     H_Tabel_ins = command();
     Smena4 = query("Smena4", shiftQuery(4));
+    // The journal never shows records marked "ta", whoever signs in.
+    for (db::Query* shift : {Smena1, Smena2, Smena3, Smena4})
+        shift->setParam(QStringLiteral("OK"), QStringLiteral("ta"));
     department = query("department", QString::fromUtf8(k_department));
     cmd_all = command();
     inventory_items = query("inventory_items", QString::fromUtf8(k_inventory_items)

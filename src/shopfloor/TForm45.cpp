@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <Session.h>
 #include <TDataModule6.h>
 #include <TForm55.h>
 #include <ui/DataGrid.h>
@@ -98,11 +99,14 @@ TForm45::TForm45(QWidget* parent) : ui::Form(QStringLiteral("Form45"), parent)
 void TForm45::browse()
 {
     childOpen_ = false;
+    applyRights();
     ShowModal();
 }
 
-void TForm45::applyRights(bool full, bool canWork)
+void TForm45::applyRights()
 {
+    const bool full = app::session().mayEditJournal();
+    const bool canWork = app::session().mayBrowseJournal();
     Button1->setEnabled(full);
     Button3->setEnabled(full);
     for (QWidget* control : std::initializer_list<QWidget*>{
@@ -161,7 +165,7 @@ void TForm45::RadioButtonClick(int shift)
                                          : QString());
         ++n;
     }
-    shift_no = shift;
+    shift_ = shift;
     DBGrid2->setQuery(current());
 }
 
@@ -217,7 +221,7 @@ void TForm45::Button1Click()
             current()->Open();
         }
     });
-    Form11->openNew(DateT->date(), shift_no);
+    Form11->openNew(DateT->date(), shift_);
 }
 
 void TForm45::Button3Click()

@@ -15,18 +15,14 @@ class DataGrid;
 }
 
 // The production journal: one day's work records of one shift, where work is added and
-// deleted. It also carries the signed-in user's state.
+// deleted.
 class TForm45 : public ui::Form {
     Q_OBJECT
 public:
     explicit TForm45(QWidget* parent = nullptr);
 
-    // From the main menu ("Табель").
+    // From the main menu ("Табель"), with the session's rights.
     void browse();
-
-    // The signed-in user's rights: without full rights no adding or deleting; read-only
-    // (the economist) leaves only looking.
-    void applyRights(bool full, bool canWork);
 
     QRadioButton* RadioButton1;
     QRadioButton* RadioButton2;
@@ -49,21 +45,19 @@ public:
     void Button7Click();
     void Button8Click();
 
-    // The signed-in user (the sign-in sets them, the journal and the windows it opens read them).
-    QString user_login;
-    QString user_password;
-    int user_id = 0;
-    int person_id = 0;
-    int shift_no = 1;
-
 private:
+    // Without full rights no adding or deleting; read-only (the economist) leaves only looking.
+    void applyRights();
     // The shift's list (Smena1..Smena4 of the data module).
     db::Query* shiftQuery(int shift) const;
-    db::Query* current() const { return shiftQuery(shift_no); }
+    db::Query* current() const { return shiftQuery(shift_); }
     void reopenAll();
     void rereadOpen();
     void markWeekend(bool uncheck);
 
+    // The shift chosen, 1 to 4: the list shown and the shift of new work. The journal's own,
+    // not the session's: it starts on the first shift and follows the user's choice.
+    int shift_ = 1;
     // A window this one opened is closing: the journal stays on its date.
     bool childOpen_ = false;
 };

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QLocale>
 #include <QTimer>
+#include <Session.h>
 #include <TDataModule6.h>
 #include <TForm1.h>
 #include <TForm23.h>
@@ -86,8 +87,8 @@ TEST_F(BuildStampCheck, NewerProgramWritesItsStamp)
     app::checkBuildStamp("Feb  3 2024", "09:00:10");
     EXPECT_EQ(storedDate(), 20240203);
     EXPECT_EQ(storedTime(), 32410);
-    EXPECT_EQ(Form1->build_date, 20240203);
-    EXPECT_EQ(Form1->build_time, 32410);
+    EXPECT_EQ(app::session().buildDate, 20240203);
+    EXPECT_EQ(app::session().buildTime, 32410);
     EXPECT_TRUE(messages.shown().empty());
     EXPECT_FALSE(app::programEnded());
     EXPECT_FALSE(Form23->Timer1->isActive());
@@ -167,8 +168,8 @@ TEST_F(BuildStampCheck, SignInWindowActivationRanTheCheck)
 {
     // The fresh application showed the sign-in window, whose activation wrote this build.
     app::BuildStamp stamp = app::parseBuildStamp(app::programDateText(), app::programTimeText());
-    EXPECT_EQ(Form1->build_date, stamp.date);
-    EXPECT_EQ(Form1->build_time, stamp.time);
+    EXPECT_EQ(app::session().buildDate, stamp.date);
+    EXPECT_EQ(app::session().buildTime, stamp.time);
     EXPECT_EQ(storedDate(), stamp.date);
     EXPECT_EQ(storedTime(), stamp.time);
     EXPECT_EQ(Form23->Caption(),

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <Session.h>
 #include <TDataModule6.h>
 #include <TForm1.h>
 #include <TForm23.h>
@@ -19,16 +20,41 @@
 
 namespace {
 
-using SignInTest = ShellTest;
+class SignInTest : public ShellTest {
+protected:
+    // The journal as the signed-in user finds it from the menu.
+    void inJournal(TForm1& menu, const std::function<void(TForm45&)>& check)
+    {
+        modals.expect<TForm45>("Form45", [&](TForm45& journal) {
+            check(journal);
+            journal.Button4->click();
+        });
+        menu.N27->trigger();
+    }
+};
 
 const QString kNoDataSourceConnection =
     QStringLiteral("Подключение к БД отсутсвует (Data Source: kirno_erp_dev)");
 
-QList<QWidget*> journalControlsOfEconom()
+QList<QWidget*> journalControlsOfEconom(TForm45& journal)
 {
-    return {Form45->RadioButton1, Form45->RadioButton2, Form45->RadioButton3,
-            Form45->RadioButton4, Form45->CBox1,        Form45->Button8,
-            Form45->DBGrid2,      Form45->DateT};
+    return {journal.RadioButton1, journal.RadioButton2, journal.RadioButton3,
+            journal.RadioButton4, journal.CBox1,        journal.Button8,
+            journal.DBGrid2,      journal.DateT};
+}
+
+// Logins are compared exactly: another case or blanks is another login, with full rights.
+TEST(RightsByLogin, NamedLoginsExactlyTheRestFull)
+{
+    const std::pair<const char*, app::Rights> cases[] = {
+        {"zulmira", app::Rights::Clerk},   {"kestova", app::Rights::Clerk},
+        {"brandik", app::Rights::Clerk},   {"econom", app::Rights::ReadOnly},
+        {"sys", app::Rights::Full},        {"Sys", app::Rights::Full},
+        {"Econom", app::Rights::Full},     {"zulmira ", app::Rights::Full},
+        {"", app::Rights::Full},
+    };
+    for (const auto& [login, rights] : cases)
+        EXPECT_EQ(app::rightsOf(QString::fromLatin1(login)), rights) << login;
 }
 
 TEST_F(SignInTest, ServiceCodeSignsInAsTheSuperuserWhateverTheLogin)
@@ -46,13 +72,13 @@ TEST_F(SignInTest, ServiceCodeSignsInAsTheSuperuserWhateverTheLogin)
         EXPECT_TRUE(f.N7->isEnabled());
     });
     EXPECT_TRUE(menuShown);
-    EXPECT_EQ(Form45->user_login, QStringLiteral("sys"));
-    EXPECT_EQ(Form45->user_password, QStringLiteral("mubfelx"));
-    EXPECT_EQ(Form45->user_id, number("select id from adm_user.users where s_name='sys'"));
-    EXPECT_EQ(Form45->person_id,
+    const app::Session& session = app::session();
+    EXPECT_EQ(session.login, QStringLiteral("sys"));
+    EXPECT_EQ(session.userId, number("select id from adm_user.users where s_name='sys'"));
+    EXPECT_EQ(session.personId,
               number("select id_person from adm_user.users where s_name='sys'"));
-    EXPECT_NE(Form45->person_id, 0);
-    EXPECT_EQ(Form45->shift_no, 1);
+    EXPECT_NE(session.personId, 0);
+    EXPECT_EQ(session.rights, app::Rights::Full);
     // The menu window closed: the sign-in window closes and the program ends.
     EXPECT_FALSE(Form1->isVisible());
     EXPECT_FALSE(Form23->isVisible());
@@ -65,13 +91,12 @@ TEST_F(SignInTest, TypedLoginAndPasswordConnectAsThatLogin)
         EXPECT_EQ(currentUser(), QStringLiteral("kestova"));
         EXPECT_EQ(f.Caption(), QStringLiteral("KIRNO.ERP (Data Source: kirno_erp_dev)"));
     });
-    EXPECT_EQ(Form45->user_login, QStringLiteral("kestova"));
-    EXPECT_EQ(Form45->user_password, QStringLiteral("kestova1"));
-    EXPECT_EQ(Form45->user_id, number("select id from adm_user.users where s_name='kestova'"));
-    EXPECT_EQ(Form45->person_id,
+    const app::Session& session = app::session();
+    EXPECT_EQ(session.login, QStringLiteral("kestova"));
+    EXPECT_EQ(session.userId, number("select id from adm_user.users where s_name='kestova'"));
+    EXPECT_EQ(session.personId,
               number("select id_person from adm_user.users where s_name='kestova'"));
-    EXPECT_EQ(DataModule6->Smena1->params().value(QStringLiteral("OK")).toString(), "ta");
-    EXPECT_EQ(DataModule6->Smena4->params().value(QStringLiteral("OK")).toString(), "ta");
+    EXPECT_EQ(session.rights, app::Rights::Clerk);
     EXPECT_TRUE(app::programEnded());
 }
 
@@ -81,7 +106,7 @@ TEST_F(SignInTest, SysWithBlanksAndItsPassword)
         EXPECT_EQ(currentUser(), QStringLiteral("sys"));
         EXPECT_TRUE(f.N2->isEnabled());
     });
-    EXPECT_EQ(Form45->user_login, QStringLiteral("sys"));
+    EXPECT_EQ(app::session().login, QStringLiteral("sys"));
 }
 
 TEST_F(SignInTest, WrongPasswordInDataSourceMode)
@@ -149,11 +174,13 @@ TEST_F(SignInTest, ClerkHasNoCataloguesAndNoJournalEditing)
         for (QAction* a : {f.N29, f.N30, f.N31, f.N13, f.N15, f.N14, f.N33, f.N18, f.N25,
                            f.N26, f.N27, f.N16, f.N17, f.N32, f.N12, f.N28, f.N5})
             EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
+        inJournal(f, [](TForm45& journal) {
+            EXPECT_FALSE(journal.Button1->isEnabled());
+            EXPECT_FALSE(journal.Button3->isEnabled());
+            for (QWidget* control : journalControlsOfEconom(journal))
+                EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
+        });
     });
-    EXPECT_FALSE(Form45->Button1->isEnabled());
-    EXPECT_FALSE(Form45->Button3->isEnabled());
-    for (QWidget* control : journalControlsOfEconom())
-        EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
 }
 
 TEST_F(SignInTest, EveryClerkLoginIsAClerk)
@@ -161,10 +188,14 @@ TEST_F(SignInTest, EveryClerkLoginIsAClerk)
     for (const char* login : {"kestova", "brandik"}) {
         destroyApplicationWindows();
         createApplicationWindows();
+        EXPECT_EQ(app::session().login, QString()) << "a fresh application has nobody signed in";
         Form23->commandLine.clear();
-        signIn(QString::fromLatin1(login), QString::fromLatin1(login) + "1",
-               [&](TForm1& f) { EXPECT_FALSE(f.N2->isEnabled()) << login; });
-        EXPECT_FALSE(Form45->Button1->isEnabled()) << login;
+        signIn(QString::fromLatin1(login), QString::fromLatin1(login) + "1", [&](TForm1& f) {
+            EXPECT_FALSE(f.N2->isEnabled()) << login;
+            inJournal(f, [&](TForm45& journal) {
+                EXPECT_FALSE(journal.Button1->isEnabled()) << login;
+            });
+        });
     }
 }
 
@@ -176,12 +207,14 @@ TEST_F(SignInTest, EconomHasNoCataloguesAndAReadOnlyJournal)
         EXPECT_FALSE(f.N2->isEnabled());
         EXPECT_TRUE(f.N12->isEnabled());
         EXPECT_TRUE(f.N18->isEnabled());
+        inJournal(f, [](TForm45& journal) {
+            EXPECT_FALSE(journal.Button1->isEnabled());
+            EXPECT_FALSE(journal.Button3->isEnabled());
+            for (QWidget* control : journalControlsOfEconom(journal))
+                EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
+        });
     });
     EXPECT_EQ(menuShown, 1);
-    EXPECT_FALSE(Form45->Button1->isEnabled());
-    EXPECT_FALSE(Form45->Button3->isEnabled());
-    for (QWidget* control : journalControlsOfEconom())
-        EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
     EXPECT_TRUE(app::programEnded());
 }
 
@@ -194,11 +227,13 @@ TEST_F(SignInTest, SysHasTheWholeMenu)
                 EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
             }
         }
+        inJournal(f, [](TForm45& journal) {
+            EXPECT_TRUE(journal.Button1->isEnabled());
+            EXPECT_TRUE(journal.Button3->isEnabled());
+            for (QWidget* control : journalControlsOfEconom(journal))
+                EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
+        });
     });
-    EXPECT_TRUE(Form45->Button1->isEnabled());
-    EXPECT_TRUE(Form45->Button3->isEnabled());
-    for (QWidget* control : journalControlsOfEconom())
-        EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
 }
 
 TEST_F(SignInTest, LoginWithoutAUserRowGetsZeroIdsAndTheFullMenu)
@@ -211,8 +246,9 @@ TEST_F(SignInTest, LoginWithoutAUserRowGetsZeroIdsAndTheFullMenu)
         EXPECT_TRUE(f.N2->isEnabled());
     });
     EXPECT_TRUE(messages.shown().empty());
-    EXPECT_EQ(Form45->user_id, 0);
-    EXPECT_EQ(Form45->person_id, 0);
+    EXPECT_EQ(app::session().login, QStringLiteral("kirno_norow"));
+    EXPECT_EQ(app::session().userId, 0);
+    EXPECT_EQ(app::session().personId, 0);
 }
 
 TEST_F(SignInTest, EnterPressesVhod)
@@ -250,6 +286,7 @@ TEST_F(SignInTest, LookupFailureShowsTheErrorAndTheWindowStaysOpen)
     Form23->Button1->click();
     EXPECT_TRUE(Form23->isVisible());
     EXPECT_FALSE(app::programEnded());
+    EXPECT_EQ(app::session().login, QString()) << "nobody is signed in";
 }
 
 } // namespace

@@ -41,10 +41,6 @@ protected:
         if (HasFatalFailure())
             return;
         DataModule6->decimal_separator = QStringLiteral(".");
-        // As the sign-in leaves them.
-        for (db::Query* shift : {DataModule6->Smena1, DataModule6->Smena2, DataModule6->Smena3,
-                                 DataModule6->Smena4})
-            shift->setParam(QStringLiteral("OK"), QStringLiteral("ta"));
         plates = number("select a.id from mnf_app.app_spec a join "
                         "cmn_inventory_items.inventory_items ii on ii.id = a.id_ii where "
                         "ii.marka = 'Пластина монтажная П-100'");

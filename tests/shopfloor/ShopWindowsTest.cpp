@@ -29,15 +29,6 @@ namespace {
 
 class ShopWindowsTest : public ShopPlant<AppTest> {
 protected:
-    void SetUp() override
-    {
-        ShopPlant<AppTest>::SetUp();
-        // As the sign-in leaves them.
-        for (db::Query* shift : {DataModule6->Smena1, DataModule6->Smena2, DataModule6->Smena3,
-                                 DataModule6->Smena4})
-            shift->setParam(QStringLiteral("OK"), QStringLiteral("ta"));
-    }
-
     long long recordBy(long long worker, const char* stepCaption, double pieces, int hours,
                        int shift = 1, const QDate& date = {})
     {
@@ -125,7 +116,6 @@ TEST_F(ShopWindowsTest, TheJournalShowsTheRecordsOfItsDayAndShift)
         EXPECT_EQ(alignment("fio"), Qt::AlignLeft);
         EXPECT_FALSE(f.CBox1->isChecked());
         f.RadioButton2->click();
-        EXPECT_EQ(Form45->shift_no, 2);
         EXPECT_EQ(columnTexts(*f.DBGrid2, "fio"), QStringList({"Сидоров С.С."}));
         EXPECT_EQ(columnTexts(*f.DBGrid2, "vid_oper"), QStringList({"РЕЗКА"}));
         f.RadioButton4->click();
@@ -137,6 +127,20 @@ TEST_F(ShopWindowsTest, TheJournalShowsTheRecordsOfItsDayAndShift)
         f.DateT->setDate(day.addDays(1));
         EXPECT_FALSE(f.CBox1->isChecked());
         EXPECT_EQ(columnTexts(*f.DBGrid2, "fio"), QStringList({"Сидоров С.С."}));
+    });
+}
+
+// The lists leave out records marked "ta", whoever is signed in and with nobody.
+TEST_F(ShopWindowsTest, RecordsMarkedTaNeverShow)
+{
+    recordBy(ivanov, "РЕЗКА", 3, 6);
+    const long long marked = recordBy(petrov, "РЕЗКА", 2, 4);
+    exec(QStringLiteral("update accounts_dep.smena set ok='ta' where id=%1").arg(marked));
+    inJournal([&](TForm45& f) {
+        EXPECT_EQ(columnTexts(*f.DBGrid2, "fio"), QStringList({"Иванов И.И."}));
+        f.Button8->click();
+        f.RadioButton1->click();
+        EXPECT_EQ(columnTexts(*f.DBGrid2, "fio"), QStringList({"Иванов И.И."}));
     });
 }
 
@@ -397,9 +401,6 @@ TEST_F(DemoShopFloorTest, TheWeeksRecordsAgreeWithTimesheetsCountersAndStock)
     EXPECT_EQ(number("select count(*) from stk_stocks.stock where reserve > count"), 0);
 
     // The journal of yesterday's first shift is not empty.
-    for (db::Query* shift : {DataModule6->Smena1, DataModule6->Smena2, DataModule6->Smena3,
-                             DataModule6->Smena4})
-        shift->setParam(QStringLiteral("OK"), QStringLiteral("ta"));
     modals.expect<TForm45>("Form45", [&](TForm45& f) {
         f.DateT->setDate(QDate::currentDate().addDays(-1));
         EXPECT_FALSE(columnTexts(*f.DBGrid2, "fio").isEmpty());
