@@ -48,7 +48,7 @@ TEST(BuildersTest, ButtonRowNamesItsButtonsAndPutsTheClosingOneAtTheRightEnd)
 
     int closed = 0;
     QObject::connect(exit, &QPushButton::clicked, [&] { ++closed; });
-    form.reject();  // Esc
+    static_cast<QDialog&>(form).reject();  // what Esc does
     EXPECT_EQ(closed, 1);
 }
 
