@@ -7,6 +7,7 @@
 #include <TDataModule6.h>
 #include <db/QueryScope.h>
 #include <ui/DataGrid.h>
+#include <ui/ButtonRow.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 #include <ui/SearchBox.h>
@@ -16,10 +17,9 @@ TForm26::TForm26(QWidget* parent) : ui::Form(QStringLiteral("Form26"), parent)
     setCaption(QStringLiteral("Должности"));
     Edit1 = ui::make<ui::SearchBox>(this, "Edit1");
     DBGrid1 = ui::make<ui::DataGrid>(this, "DBGrid1");
-    Button1 = ui::make<QPushButton>(this, "Button1", QStringLiteral("Добавить"));
-    Button2 = ui::make<QPushButton>(this, "Button2", QStringLiteral("Изменить"));
-    Button3 = ui::make<QPushButton>(this, "Button3", QStringLiteral("Удалить"));
-    Button4 = ui::make<QPushButton>(this, "Button4", QStringLiteral("Выход"));
+    ui::ButtonRow buttons(*this);
+    buttons.add(Button1, "Button1").edit(Button2, "Button2").remove(Button3, "Button3");
+    buttons.exit(Button4, "Button4");
 
     DBGrid1->setQuery(DataModule6->staffpos);
     DBGrid1->addColumn(QStringLiteral("s_caption"), QStringLiteral("Наименование"), 220);
@@ -28,7 +28,7 @@ TForm26::TForm26(QWidget* parent) : ui::Form(QStringLiteral("Form26"), parent)
     Edit1->attach(DataModule6->staffpos, QStringLiteral("s_caption"));
 
     setLayout(ui::column({Edit1, DBGrid1,
-                          ui::row({Button1, Button2, Button3, ui::Item::stretch(), Button4})}));
+                          buttons.layout()}));
     resize(680, 420);
 
     ui::on(Button1, &QPushButton::clicked, this, &TForm26::Button1Click);
@@ -38,7 +38,6 @@ TForm26::TForm26(QWidget* parent) : ui::Form(QStringLiteral("Form26"), parent)
     ui::on(Button4, &QPushButton::clicked, this, &TForm26::Button4Click);
 
     setDefaultButton(Button1);
-    setCancelButton(Button4);
 }
 
 void TForm26::browse()

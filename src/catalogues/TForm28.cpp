@@ -8,6 +8,7 @@
 #include <TDataModule6.h>
 #include <db/QueryScope.h>
 #include <ui/DataGrid.h>
+#include <ui/ButtonRow.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 #include <ui/SearchBox.h>
@@ -15,10 +16,9 @@
 TForm28::TForm28(QWidget* parent) : ui::Form(QStringLiteral("Form28"), parent)
 {
     setCaption(QStringLiteral("Номенклатура"));
-    Button5 = ui::make<QPushButton>(this, "Button5", QStringLiteral("Добавить"));
-    Button2 = ui::make<QPushButton>(this, "Button2", QStringLiteral("Изменить"));
-    Button3 = ui::make<QPushButton>(this, "Button3", QStringLiteral("Удалить"));
-    Button4 = ui::make<QPushButton>(this, "Button4", QStringLiteral("Выход"));
+    ui::ButtonRow buttons(*this);
+    buttons.add(Button5, "Button5").edit(Button2, "Button2").remove(Button3, "Button3");
+    buttons.exit(Button4, "Button4");
     Edit1 = ui::make<ui::SearchBox>(this, "Edit1");
     DBGridEh1 = ui::make<ui::DataGrid>(this, "DBGridEh1");
     DBGridEh1->setQuery(DataModule6->nomenclature);
@@ -28,7 +28,7 @@ TForm28::TForm28(QWidget* parent) : ui::Form(QStringLiteral("Form28"), parent)
     Edit1->attach(DataModule6->nomenclature, QStringLiteral("s_caption"));
 
     setLayout(ui::column({Edit1, DBGridEh1,
-                          ui::row({Button5, Button2, Button3, ui::Item::stretch(), Button4})}));
+                          buttons.layout()}));
     resize(540, 420);
 
     ui::on(Button5, &QPushButton::clicked, this, &TForm28::Button5Click);
@@ -39,7 +39,6 @@ TForm28::TForm28(QWidget* parent) : ui::Form(QStringLiteral("Form28"), parent)
     ui::on(DBGridEh1, &ui::DataGrid::cellButtonClicked, this,
            &TForm28::DBGridEh1ItemsButtonClick);
 
-    setCancelButton(Button4);
 }
 
 void TForm28::browse()

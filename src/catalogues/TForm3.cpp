@@ -8,6 +8,7 @@
 #include <TDataModule6.h>
 #include <db/QueryScope.h>
 #include <ui/DataGrid.h>
+#include <ui/ButtonRow.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 #include <ui/MessageBox.h>
@@ -113,10 +114,9 @@ TForm3::TForm3(QWidget* parent) : ui::Form(QStringLiteral("Form3"), parent)
     pt_cnt->setSQL(QStringLiteral("select count(*) as cnt from mnf_proc_tech.proc_tech pt "
                                   "where pt.id_inventory_items = :id_ii"));
 
-    Button1 = ui::make<QPushButton>(this, "Button1", QStringLiteral("Добавить"));
-    Button2 = ui::make<QPushButton>(this, "Button2", QStringLiteral("Изменить"));
-    Button3 = ui::make<QPushButton>(this, "Button3", QStringLiteral("Удалить"));
-    Button8 = ui::make<QPushButton>(this, "Button8", QStringLiteral("Выход"));
+    ui::ButtonRow buttons(*this);
+    buttons.add(Button1, "Button1").edit(Button2, "Button2").remove(Button3, "Button3");
+    buttons.exit(Button8, "Button8");
     Edit1 = ui::make<ui::SearchBox>(this, "Edit1");
     DBGridEh1 = ui::make<ui::DataGrid>(this, "DBGridEh1");
     DBGridEh1->setQuery(DataModule6->inventory_items);
@@ -137,7 +137,7 @@ TForm3::TForm3(QWidget* parent) : ui::Form(QStringLiteral("Form3"), parent)
                   ui::SearchBox::ArrowsOnly);
 
     setLayout(ui::column({Edit1, DBGridEh1,
-                          ui::row({Button1, Button2, Button3, ui::Item::stretch(), Button8})}));
+                          buttons.layout()}));
     resize(1100, 520);
 
     ui::on(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
@@ -150,7 +150,6 @@ TForm3::TForm3(QWidget* parent) : ui::Form(QStringLiteral("Form3"), parent)
            &TForm3::DBGridEh1ProcessButtonClick);
 
     setDefaultButton(Button2);
-    setCancelButton(Button8);
 }
 
 QString TForm3::processPickSql(const QString& condition)

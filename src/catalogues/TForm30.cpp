@@ -7,6 +7,7 @@
 #include <TDataModule6.h>
 #include <db/QueryScope.h>
 #include <ui/DataGrid.h>
+#include <ui/ButtonRow.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 #include <ui/SearchBox.h>
@@ -36,10 +37,9 @@ TForm30::TForm30(QWidget* parent) : ui::Form(QStringLiteral("Form30"), parent)
     setCaption(QStringLiteral("Подразделения (30)"));
     Edit1 = ui::make<ui::SearchBox>(this, "Edit1");
     DBGrid1 = ui::make<ui::DataGrid>(this, "DBGrid1");
-    Button5 = ui::make<QPushButton>(this, "Button5", QStringLiteral("Добавить"));
-    Button2 = ui::make<QPushButton>(this, "Button2", QStringLiteral("Изменить"));
-    Button3 = ui::make<QPushButton>(this, "Button3", QStringLiteral("Удалить"));
-    Button4 = ui::make<QPushButton>(this, "Button4", QStringLiteral("Выход"));
+    ui::ButtonRow buttons(*this);
+    buttons.add(Button5, "Button5").edit(Button2, "Button2").remove(Button3, "Button3");
+    buttons.exit(Button4, "Button4");
 
     DBGrid1->setQuery(DataModule6->department);
     DBGrid1->addColumn(QStringLiteral("s_caption"), QStringLiteral("Наименование"), 220);
@@ -49,7 +49,7 @@ TForm30::TForm30(QWidget* parent) : ui::Form(QStringLiteral("Form30"), parent)
     Edit1->attach(DataModule6->department, QStringLiteral("s_caption"));
 
     setLayout(ui::column({Edit1, DBGrid1,
-                          ui::row({Button5, Button2, Button3, ui::Item::stretch(), Button4})}));
+                          buttons.layout()}));
     resize(760, 440);
 
     ui::on(Button5, &QPushButton::clicked, this, &TForm30::Button5Click);
@@ -59,7 +59,6 @@ TForm30::TForm30(QWidget* parent) : ui::Form(QStringLiteral("Form30"), parent)
     ui::on(Button4, &QPushButton::clicked, this, &TForm30::Button4Click);
 
     setDefaultButton(Button5);
-    setCancelButton(Button4);
 }
 
 void TForm30::browse()

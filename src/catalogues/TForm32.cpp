@@ -4,6 +4,7 @@
 #include <TDataModule6.h>
 #include <db/QueryScope.h>
 #include <ui/DataGrid.h>
+#include <ui/ButtonRow.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 #include <ui/SearchBox.h>
@@ -13,10 +14,9 @@ TForm32::TForm32(QWidget* parent) : ui::Form(QStringLiteral("Form32"), parent)
     setCaption(QStringLiteral("Роли"));
     Edit1 = ui::make<ui::SearchBox>(this, "Edit1");
     DBGrid1 = ui::make<ui::DataGrid>(this, "DBGrid1");
-    Button1 = ui::make<QPushButton>(this, "Button1", QStringLiteral("Добавить"));
-    Button2 = ui::make<QPushButton>(this, "Button2", QStringLiteral("Изменить"));
-    Button3 = ui::make<QPushButton>(this, "Button3", QStringLiteral("Удалить"));
-    Button4 = ui::make<QPushButton>(this, "Button4", QStringLiteral("Выход"));
+    ui::ButtonRow buttons(*this);
+    buttons.add(Button1, "Button1").edit(Button2, "Button2").remove(Button3, "Button3");
+    buttons.exit(Button4, "Button4");
 
     DBGrid1->setQuery(DataModule6->role);
     DBGrid1->addColumn(QStringLiteral("s_caption"), QStringLiteral("Наименование"), 260);
@@ -24,13 +24,12 @@ TForm32::TForm32(QWidget* parent) : ui::Form(QStringLiteral("Form32"), parent)
     Edit1->attach(DataModule6->role, QStringLiteral("s_caption"));
 
     setLayout(ui::column({Edit1, DBGrid1,
-                          ui::row({Button1, Button2, Button3, ui::Item::stretch(), Button4})}));
+                          buttons.layout()}));
     resize(500, 400);
 
     // Roles are kept under "Администрарование"; here the buttons stay without action.
     ui::on(Button4, &QPushButton::clicked, this, &TForm32::Button4Click);
 
-    setCancelButton(Button4);
 }
 
 void TForm32::browse()

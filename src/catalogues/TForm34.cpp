@@ -8,6 +8,7 @@
 #include <TDataModule6.h>
 #include <db/QueryScope.h>
 #include <ui/DataGrid.h>
+#include <ui/ButtonRow.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 #include <ui/SearchBox.h>
@@ -47,10 +48,9 @@ TForm34::TForm34(QWidget* parent) : ui::Form(QStringLiteral("Form34"), parent)
     Edit1 = ui::make<ui::SearchBox>(this, "Edit1");
     CheckBox1 = ui::make<QCheckBox>(this, "CheckBox1", QStringLiteral("Заявки"));
     DBGrid1 = ui::make<ui::DataGrid>(this, "DBGrid1");
-    Button1 = ui::make<QPushButton>(this, "Button1", QStringLiteral("Добавить"));
-    Button2 = ui::make<QPushButton>(this, "Button2", QStringLiteral("Изменить"));
-    Button3 = ui::make<QPushButton>(this, "Button3", QStringLiteral("Удалить"));
-    Button4 = ui::make<QPushButton>(this, "Button4", QStringLiteral("Выход"));
+    ui::ButtonRow buttons(*this);
+    buttons.add(Button1, "Button1").edit(Button2, "Button2").remove(Button3, "Button3");
+    buttons.exit(Button4, "Button4");
 
     DBGrid1->setQuery(DataModule6->jur_person);
     DBGrid1->addColumn(QStringLiteral("s_full_caption"), QStringLiteral("Наименование"), 320);
@@ -59,7 +59,7 @@ TForm34::TForm34(QWidget* parent) : ui::Form(QStringLiteral("Form34"), parent)
     Edit1->attach(DataModule6->jur_person, QStringLiteral("s_caption"));
 
     setLayout(ui::column({ui::row({Edit1, CheckBox1}), DBGrid1,
-                          ui::row({Button1, Button2, Button3, ui::Item::stretch(), Button4})}));
+                          buttons.layout()}));
     resize(640, 440);
 
     ui::on(CheckBox1, &QCheckBox::clicked, this, &TForm34::CheckBox1Click);
@@ -70,7 +70,6 @@ TForm34::TForm34(QWidget* parent) : ui::Form(QStringLiteral("Form34"), parent)
     ui::on(Button4, &QPushButton::clicked, this, &TForm34::Button4Click);
 
     setDefaultButton(Button1);
-    setCancelButton(Button4);
 }
 
 ui::ListControls TForm34::listControls()

@@ -8,6 +8,7 @@
 #include <TDataModule6.h>
 #include <db/QueryScope.h>
 #include <ui/DataGrid.h>
+#include <ui/ButtonRow.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 
@@ -16,10 +17,9 @@ TForm35::TForm35(QWidget* parent) : ui::Form(QStringLiteral("Form35"), parent)
     setCaption(QStringLiteral("Роли"));
     Edit1 = ui::make<QLineEdit>(this, "Edit1");
     DBGridEh1 = ui::make<ui::DataGrid>(this, "DBGridEh1");
-    Button1 = ui::make<QPushButton>(this, "Button1", QStringLiteral("Добавить"));
-    Button2 = ui::make<QPushButton>(this, "Button2", QStringLiteral("Изменить"));
-    Button3 = ui::make<QPushButton>(this, "Button3", QStringLiteral("Удалить"));
-    Button4 = ui::make<QPushButton>(this, "Button4", QStringLiteral("Выход"));
+    ui::ButtonRow buttons(*this);
+    buttons.add(Button1, "Button1").edit(Button2, "Button2").remove(Button3, "Button3");
+    buttons.exit(Button4, "Button4");
 
     DBGridEh1->setQuery(DataModule6->role);
     DBGridEh1->addColumn(QStringLiteral("s_caption"), QStringLiteral("Наименование"), 220);
@@ -29,7 +29,7 @@ TForm35::TForm35(QWidget* parent) : ui::Form(QStringLiteral("Form35"), parent)
     DBGridEh1->addColumn(QStringLiteral("yesno"), QStringLiteral("Активна"), 60);
 
     setLayout(ui::column({Edit1, DBGridEh1,
-                          ui::row({Button1, Button2, Button3, ui::Item::stretch(), Button4})}));
+                          buttons.layout()}));
     resize(640, 400);
 
     // Persons keep their role, so roles are not deleted; "Удалить" stays without action.
@@ -39,7 +39,6 @@ TForm35::TForm35(QWidget* parent) : ui::Form(QStringLiteral("Form35"), parent)
     ui::on(Button4, &QPushButton::clicked, this, &TForm35::Button4Click);
 
     setDefaultButton(Button1);
-    setCancelButton(Button4);
 }
 
 void TForm35::FormActivate()

@@ -7,6 +7,7 @@
 #include <TDataModule6.h>
 #include <db/QueryScope.h>
 #include <ui/DataGrid.h>
+#include <ui/ButtonRow.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 #include <ui/LookupBox.h>
@@ -33,10 +34,9 @@ TForm5::TForm5(QWidget* parent) : ui::Form(QStringLiteral("Form5"), parent)
     setCaption(QStringLiteral("Список рабочих (5)"));
     Edit1 = ui::make<ui::SearchBox>(this, "Edit1");
     DBGrid1 = ui::make<ui::DataGrid>(this, "DBGrid1");
-    Button1 = ui::make<QPushButton>(this, "Button1", QStringLiteral("Добавить"));
-    Button2 = ui::make<QPushButton>(this, "Button2", QStringLiteral("Изменить"));
-    Button3 = ui::make<QPushButton>(this, "Button3", QStringLiteral("Удалить"));
-    Button4 = ui::make<QPushButton>(this, "Button4", QStringLiteral("Выход"));
+    ui::ButtonRow buttons(*this);
+    buttons.add(Button1, "Button1").edit(Button2, "Button2").remove(Button3, "Button3");
+    buttons.exit(Button4, "Button4");
 
     DBGrid1->setQuery(DataModule6->workers);
     DBGrid1->addColumn(QStringLiteral("s_caption"), QStringLiteral("ФИО"), 240);
@@ -46,7 +46,7 @@ TForm5::TForm5(QWidget* parent) : ui::Form(QStringLiteral("Form5"), parent)
     Edit1->attach(DataModule6->workers, QStringLiteral("s_caption"));
 
     setLayout(ui::column({Edit1, DBGrid1,
-                          ui::row({Button1, Button2, Button3, ui::Item::stretch(), Button4})}));
+                          buttons.layout()}));
     resize(720, 460);
 
     ui::on(Button1, &QPushButton::clicked, this, &TForm5::Button1Click);
@@ -56,7 +56,6 @@ TForm5::TForm5(QWidget* parent) : ui::Form(QStringLiteral("Form5"), parent)
     ui::on(Button4, &QPushButton::clicked, this, &TForm5::Button4Click);
 
     setDefaultButton(Button1);
-    setCancelButton(Button4);
 }
 
 ui::ListControls TForm5::listControls()

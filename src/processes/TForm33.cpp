@@ -14,6 +14,7 @@
 #include <db/QueryScope.h>
 #include <db/SqlText.h>
 #include <ui/DataGrid.h>
+#include <ui/ButtonRow.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 #include <ui/MessageBox.h>
@@ -51,11 +52,10 @@ TForm33::TForm33(QWidget* parent) : ui::Form(QStringLiteral("Form33"), parent)
     DBGrid1->addColumn(QStringLiteral("s_type"), QStringLiteral("Операция"), 240);
     DBGrid1->addColumn(QStringLiteral("s_state"), QStringLiteral("Результат"), 160);
     DBGrid1->addColumn(QStringLiteral("price"), QStringLiteral("Цена"), 80);
-    Button1 = ui::make<QPushButton>(this, "Button1", QStringLiteral("Добавить"));
-    Button2 = ui::make<QPushButton>(this, "Button2", QStringLiteral("Изменить"));
-    Button3 = ui::make<QPushButton>(this, "Button3", QStringLiteral("Удалить"));
-    Button4 = ui::make<QPushButton>(this, "Button4", QStringLiteral("Сохранить и выйти"));
-    Button8 = ui::make<QPushButton>(this, "Button8", QStringLiteral("Отмена"));
+    ui::ButtonRow buttons(*this);
+    buttons.add(Button1, "Button1").edit(Button2, "Button2").remove(Button3, "Button3");
+    buttons.right(Button4, "Button4", QStringLiteral("Сохранить и выйти"))
+        .exit(Button8, "Button8", QStringLiteral("Отмена"));
     for (QPushButton* pick : {Button5, Button7})
         pick->setFixedWidth(30);
 
@@ -76,9 +76,7 @@ TForm33::TForm33(QWidget* parent) : ui::Form(QStringLiteral("Form33"), parent)
                                price}),
                       3, 1, 1, 2);
     GroupBox1->setLayout(header);
-    setLayout(ui::column({GroupBox1, DBGrid1, ui::row({Button1, Button2, Button3,
-                                                        ui::Item::stretch(), Button4,
-                                                        Button8})}));
+    setLayout(ui::column({GroupBox1, DBGrid1, buttons.layout()}));
     resize(640, 520);
 
     ui::on(Button1, &QPushButton::clicked, this, &TForm33::Button1Click);
@@ -96,7 +94,6 @@ TForm33::TForm33(QWidget* parent) : ui::Form(QStringLiteral("Form33"), parent)
     ui::on(full_price, &db::Query::closed, this, &TForm33::showTotal);
 
     setDefaultButton(Button1);
-    setCancelButton(Button8);
 }
 
 void TForm33::openNew()

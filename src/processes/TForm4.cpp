@@ -7,6 +7,7 @@
 #include <TDataModule6.h>
 #include <db/QueryScope.h>
 #include <ui/DataGrid.h>
+#include <ui/ButtonRow.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 #include <ui/SearchBox.h>
@@ -36,15 +37,13 @@ TForm4::TForm4(QWidget* parent) : ui::Form(QStringLiteral("Form4"), parent)
     DBGrid1->addColumn(QStringLiteral("s_gds"), QStringLiteral("Материал"), 220);
     DBGrid1->addColumn(QStringLiteral("s_caption"), QStringLiteral("Наименование"), 220);
     DBGrid1->addColumn(QStringLiteral("full_price"), QStringLiteral("Цена"), 80);
-    Button1 = ui::make<QPushButton>(this, "Button1", QStringLiteral("Добавить"));
-    Button2 = ui::make<QPushButton>(this, "Button2", QStringLiteral("Изменить"));
-    Button3 = ui::make<QPushButton>(this, "Button3", QStringLiteral("Удалить"));
+    ui::ButtonRow buttons(*this);
+    buttons.add(Button1, "Button1").edit(Button2, "Button2").remove(Button3, "Button3");
     Edit1 = ui::make<ui::SearchBox>(this, "Edit1");
     Edit1->attach(DataModule6->proc_tech, QStringLiteral("s_ii"));
-    Button9 = ui::make<QPushButton>(this, "Button9", QStringLiteral("Выход"));
+    buttons.left(Edit1).exit(Button9, "Button9");
 
-    setLayout(ui::column({DBGrid1, ui::row({Button1, Button2, Button3, Edit1,
-                                            ui::Item::stretch(), Button9})}));
+    setLayout(ui::column({DBGrid1, buttons.layout()}));
     resize(860, 460);
 
     ui::on(Button1, &QPushButton::clicked, this, &TForm4::Button1Click);
@@ -55,7 +54,6 @@ TForm4::TForm4(QWidget* parent) : ui::Form(QStringLiteral("Form4"), parent)
     ui::on(DBGrid1, &ui::DataGrid::titleClicked, this, &TForm4::DBGrid1TitleClick);
 
     setDefaultButton(Button1);
-    setCancelButton(Button9);
 }
 
 void TForm4::browse()

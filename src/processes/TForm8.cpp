@@ -7,6 +7,7 @@
 #include <TDataModule6.h>
 #include <db/QueryScope.h>
 #include <ui/DataGrid.h>
+#include <ui/ButtonRow.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 #include <ui/SearchBox.h>
@@ -19,15 +20,13 @@ TForm8::TForm8(QWidget* parent) : ui::Form(QStringLiteral("Form8"), parent)
     DBGrid1->setQuery(DataModule6->operation_type);
     DBGrid1->addColumn(QStringLiteral("s_caption"), QStringLiteral("Операции"), 220);
     DBGrid1->addColumn(QStringLiteral("s_description"), QStringLiteral("Описание"), 320);
-    Button1 = ui::make<QPushButton>(this, "Button1", QStringLiteral("Добавить"));
-    Button2 = ui::make<QPushButton>(this, "Button2", QStringLiteral("Изменить"));
-    Button3 = ui::make<QPushButton>(this, "Button3", QStringLiteral("Удалить"));
+    ui::ButtonRow buttons(*this);
+    buttons.add(Button1, "Button1").edit(Button2, "Button2").remove(Button3, "Button3");
     Edit1 = ui::make<ui::SearchBox>(this, "Edit1");
     Edit1->attach(DataModule6->operation_type, QStringLiteral("s_caption"));
-    Button4 = ui::make<QPushButton>(this, "Button4", QStringLiteral("Выход"));
+    buttons.exit(Button4, "Button4");
 
-    setLayout(ui::column({Edit1, DBGrid1,
-                          ui::row({Button1, Button2, Button3, ui::Item::stretch(), Button4})}));
+    setLayout(ui::column({Edit1, DBGrid1, buttons.layout()}));
     resize(580, 420);
 
     ui::on(Button1, &QPushButton::clicked, this, &TForm8::Button1Click);
@@ -37,7 +36,6 @@ TForm8::TForm8(QWidget* parent) : ui::Form(QStringLiteral("Form8"), parent)
     ui::on(Button4, &QPushButton::clicked, this, &TForm8::Button4Click);
 
     setDefaultButton(Button1);
-    setCancelButton(Button4);
 }
 
 ui::ListControls TForm8::listControls()

@@ -7,6 +7,7 @@
 #include <TDataModule6.h>
 #include <db/QueryScope.h>
 #include <ui/DataGrid.h>
+#include <ui/ButtonRow.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 #include <ui/MessageBox.h>
@@ -30,13 +31,12 @@ TForm41::TForm41(QWidget* parent) : ui::Form(QStringLiteral("Form41"), parent)
                            {"d_out", "Дата отгруз.", 90},
                            {"d_date", "Дата заведения", 130}});
     DBGridEh1->addColumn(QStringLiteral("lines"), QString(), 24, ui::GridColumn::Button);
-    Button1 = ui::make<QPushButton>(this, "Button1", QStringLiteral("Добавить"));
-    Button2 = ui::make<QPushButton>(this, "Button2", QStringLiteral("Изменить"));
-    Button3 = ui::make<QPushButton>(this, "Button3", QStringLiteral("Удалить"));
-    Button4 = ui::make<QPushButton>(this, "Button4", QStringLiteral("Выход"));
+    ui::ButtonRow buttons(*this);
+    buttons.add(Button1, "Button1").edit(Button2, "Button2").remove(Button3, "Button3");
+    buttons.exit(Button4, "Button4");
 
     setLayout(ui::column(
-        {DBGridEh1, ui::row({Button1, Button2, Button3, ui::Item::stretch(), Button4})}));
+        {DBGridEh1, buttons.layout()}));
     resize(880, 460);
 
     ui::on(Button1, &QPushButton::clicked, this, &TForm41::Button1Click);
@@ -47,7 +47,6 @@ TForm41::TForm41(QWidget* parent) : ui::Form(QStringLiteral("Form41"), parent)
     ui::on(DBGridEh1, &ui::DataGrid::cellButtonClicked, this, &TForm41::DBGridEh1DblClick);
 
     setDefaultButton(Button1);
-    setCancelButton(Button4);
 }
 
 void TForm41::browse()

@@ -2,13 +2,13 @@
 
 #include "TForm44.h"
 
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <TDataModule6.h>
 #include <ui/DataGrid.h>
+#include <ui/ButtonRow.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 #include <ui/MessageBox.h>
@@ -77,28 +77,16 @@ TForm42::TForm42(QWidget* parent) : ui::Form(QStringLiteral("Form42"), parent)
         return row.integer(QStringLiteral("state")) == 0 ? ui::bgrColor(kDrawnUpColour)
                                                          : QColor();
     });
-    Button1 = ui::make<QPushButton>(this, "Button1", QStringLiteral("Добавить"));
-    Button3 = ui::make<QPushButton>(this, "Button3", QStringLiteral("Удалить"));
-    Button4 = ui::make<QPushButton>(this, "Button4", QStringLiteral("Выход"));
+    ui::ButtonRow buttons(*this);
+    buttons.add(Button1, "Button1").remove(Button3, "Button3").exit(Button4, "Button4");
 
-    auto label = [this](const char* name, const char* text, QWidget* buddy) {
-        return ui::label(GroupBox1, name, QString::fromUtf8(text), buddy);
-    };
-    auto* header = new QGridLayout;
-    header->addWidget(label("Label1", "Номер:", DBEditEh1), 0, 0);
-    header->addWidget(DBEditEh1, 0, 1);
-    header->addWidget(label("Label2", "Дата пр-ва:", DBEditEh2), 0, 2);
-    header->addWidget(DBEditEh2, 0, 3);
-    header->addWidget(label("Label3", "Контрагент:", DBEditEh3), 1, 0);
-    header->addWidget(DBEditEh3, 1, 1);
-    header->addWidget(label("Label4", "Дата отгр.:", DBEditEh4), 1, 2);
-    header->addWidget(DBEditEh4, 1, 3);
-    header->addWidget(label("Label5", "Исполнитель:", DBEditEh5), 2, 0);
-    header->addWidget(DBEditEh5, 2, 1);
-    header->setColumnStretch(1, 1);
-    GroupBox1->setLayout(header);
+    GroupBox1->setLayout(ui::fieldPairs({{"Label1", "Номер:", DBEditEh1},
+                                         {"Label2", "Дата пр-ва:", DBEditEh2},
+                                         {"Label3", "Контрагент:", DBEditEh3},
+                                         {"Label4", "Дата отгр.:", DBEditEh4},
+                                         {"Label5", "Исполнитель:", DBEditEh5}}));
     setLayout(ui::column({GroupBox1, DBGridEh1,
-                          ui::row({Button1, Button3, ui::Item::stretch(), Button4})}));
+                          buttons.layout()}));
     resize(860, 480);
 
     ui::on(Button1, &QPushButton::clicked, this, &TForm42::Button1Click);
@@ -106,7 +94,6 @@ TForm42::TForm42(QWidget* parent) : ui::Form(QStringLiteral("Form42"), parent)
     ui::on(Button4, &QPushButton::clicked, this, &TForm42::Button4Click);
 
     setDefaultButton(Button1);
-    setCancelButton(Button4);
 }
 
 void TForm42::openRequest(const RequestHeader& request)

@@ -1,6 +1,6 @@
 #include "TForm43.h"
 
-#include "ClickToPick.h"
+#include <ui/PickButton.h>
 #include "TForm34.h"
 #include "TForm5.h"
 
@@ -69,8 +69,8 @@ TForm43::TForm43(QWidget* parent) : ui::Form(QStringLiteral("Form43"), parent)
     ui::on(Button2, &QPushButton::clicked, this, &TForm43::Button2Click);
     ui::on(Button3, &QPushButton::clicked, this, &TForm43::Button3Click);
     ui::on(Button5, &QPushButton::clicked, this, &TForm43::Button5Click);
-    pickOnClick(Edit1, Button3);
-    pickOnClick(Edit2, Button5);
+    ui::pickOnClick(Edit1, Button3);
+    ui::pickOnClick(Edit2, Button5);
 
     setDefaultButton(Button1);
     setCancelButton(Button2);

@@ -2,10 +2,8 @@
 
 #include <plant/Pieces.h>
 
-#include "ClickToPick.h"
 #include "TForm3.h"
 
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,22 +17,8 @@
 #include <ui/LookupBox.h>
 #include <ui/MessageBox.h>
 #include <ui/NumberBox.h>
-
-namespace {
-
-// The office types the decimal comma; a point typed is shown as one.
-void commaForPoint(QLineEdit* box)
-{
-    QObject::connect(box, &QLineEdit::textEdited, box, [box](const QString& text) {
-        if (!text.contains(QLatin1Char('.')))
-            return;
-        int cursor = box->cursorPosition();
-        box->setText(QString(text).replace(QLatin1Char('.'), QLatin1Char(',')));
-        box->setCursorPosition(cursor);
-    });
-}
-
-} // namespace
+#include <ui/PickButton.h>
+#include <ui/ButtonRow.h>
 
 TForm44::TForm44(QWidget* parent) : ui::Form(QStringLiteral("Form44"), parent)
 {
@@ -52,8 +36,7 @@ TForm44::TForm44(QWidget* parent) : ui::Form(QStringLiteral("Form44"), parent)
     Edit2 = ui::make<QLineEdit>(GroupBox1, "Edit2");
     Edit2->setReadOnly(true);
     Edit2->setMinimumWidth(260);
-    Button5 = ui::make<QPushButton>(GroupBox1, "Button5", QStringLiteral("..."));
-    Button5->setFixedWidth(30);
+    Button5 = ui::pickButton(GroupBox1, "Button5");
     Label2 = ui::make<QLabel>(GroupBox1, "Label2");
     Edit3 = ui::make<ui::NumberBox>(GroupBox1, "Edit3");
     LCB_ral = ui::make<ui::LookupBox>(GroupBox1, "LCB_ral");
@@ -61,37 +44,25 @@ TForm44::TForm44(QWidget* parent) : ui::Form(QStringLiteral("Form44"), parent)
     Edit1 = ui::make<ui::NumberBox>(GroupBox1, "Edit1");
     DBEditEh1 = ui::make<ui::FieldBox>(GroupBox1, "DBEditEh1");
     DBEditEh1->setField(cost_price, QStringLiteral("cost_price"));
-    Button1 = ui::make<QPushButton>(this, "Button1", QStringLiteral("Записать"));
-    Button2 = ui::make<QPushButton>(this, "Button2", QStringLiteral("Отмена"));
+    ui::ButtonRow buttons(*this);
+    buttons.right(Button1, "Button1", QStringLiteral("Записать"))
+        .exit(Button2, "Button2", QStringLiteral("Отмена"));
 
-    auto label = [this](const char* name, const char* text, QWidget* buddy) {
-        return ui::label(GroupBox1, name, QString::fromUtf8(text), buddy);
-    };
-    auto* box = new QGridLayout;
-    box->addWidget(label("Label1", "Изделие:", Edit2), 0, 0);
-    box->addWidget(Edit2, 0, 1);
-    box->addWidget(Button5, 0, 2);
-    box->addWidget(label("Label3", "Количество:", Edit3), 1, 0);
-    box->addWidget(Edit3, 1, 1);
-    box->addWidget(Label2, 1, 2);
-    box->addWidget(label("Label4", "RAL:", LCB_ral), 2, 0);
-    box->addWidget(LCB_ral, 2, 1);
-    box->addWidget(label("Label5", "Цена:", Edit1), 3, 0);
-    box->addWidget(Edit1, 3, 1);
-    box->addWidget(label("Label6", "Себестоимость (с НДС):", DBEditEh1), 4, 0);
-    box->addWidget(DBEditEh1, 4, 1);
-    GroupBox1->setLayout(box);
-    setLayout(ui::column({GroupBox1, ui::row({ui::Item::stretch(), Button1, Button2})}));
+    GroupBox1->setLayout(ui::fieldRows({{"Label1", "Изделие:", Edit2, Button5},
+                                        {"Label3", "Количество:", Edit3, Label2},
+                                        {"Label4", "RAL:", LCB_ral},
+                                        {"Label5", "Цена:", Edit1},
+                                        {"Label6", "Себестоимость (с НДС):", DBEditEh1}}));
+    setLayout(ui::column({GroupBox1, buttons.layout()}));
 
     ui::on(Button1, &QPushButton::clicked, this, &TForm44::Button1Click);
     ui::on(Button2, &QPushButton::clicked, this, &TForm44::Button2Click);
     ui::on(Button5, &QPushButton::clicked, this, &TForm44::Button5Click);
-    pickOnClick(Edit2, Button5);
-    commaForPoint(Edit3);
-    commaForPoint(Edit1);
+    ui::pickOnClick(Edit2, Button5);
+    ui::commaForPoint(Edit3);
+    ui::commaForPoint(Edit1);
 
     setDefaultButton(Button1);
-    setCancelButton(Button2);
 }
 
 bool TForm44::openNew(qint64 requestId)

@@ -8,6 +8,7 @@
 #include <db/Query.h>
 #include <db/QueryScope.h>
 #include <ui/DataGrid.h>
+#include <ui/ButtonRow.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 
@@ -27,20 +28,18 @@ TForm67::TForm67(QWidget* parent) : ui::Form(QStringLiteral("Form67"), parent)
                            {"id", "№ ордера", 80},
                            {"p_caption", "Исполнитель", 220},
                            {"jp_caption", "Контрагент", 280}});
-    Button1 = ui::make<QPushButton>(this, "Button1", QStringLiteral("Добавить"));
-    Button2 = ui::make<QPushButton>(this, "Button2", QStringLiteral("Изменить"));
-    Button3 = ui::make<QPushButton>(this, "Button3", QStringLiteral("Удалить"));
-    Button4 = ui::make<QPushButton>(this, "Button4", QStringLiteral("Выход"));
+    ui::ButtonRow buttons(*this);
+    buttons.add(Button1, "Button1").edit(Button2, "Button2").remove(Button3, "Button3");
+    buttons.exit(Button4, "Button4");
 
     setLayout(ui::column(
-        {DBGridEh1, ui::row({Button1, Button2, Button3, ui::Item::stretch(), Button4})}));
+        {DBGridEh1, buttons.layout()}));
     resize(760, 460);
 
     ui::on(Button1, &QPushButton::clicked, this, &TForm67::Button1Click);
     ui::on(Button4, &QPushButton::clicked, this, &TForm67::Button4Click);
     ui::on(DBGridEh1, &ui::DataGrid::rowDoubleClicked, this, &TForm67::DBGridEh1DblClick);
 
-    setCancelButton(Button4);
 }
 
 void TForm67::browse()

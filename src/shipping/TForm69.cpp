@@ -4,7 +4,6 @@
 #include <plant/shipping/Shipments.h>
 #include "TForm70.h"
 
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,6 +11,7 @@
 #include <TDataModule6.h>
 #include <db/Query.h>
 #include <ui/DataGrid.h>
+#include <ui/ButtonRow.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 #include <ui/MessageBox.h>
@@ -89,30 +89,16 @@ TForm69::TForm69(QWidget* parent) : ui::Form(QStringLiteral("Form69"), parent)
     DBGridEh1->addColumns({{"gds_needed", "Резерв", 70}, {"stk_balance", "Баланс", 70}});
     DBGridEh1->setColumnVisible(QStringLiteral("gds_needed"), false);
     DBGridEh1->setColumnVisible(QStringLiteral("stk_balance"), false);
-    Button1 = ui::make<QPushButton>(this, "Button1", QStringLiteral("Добавить"));
-    Button3 = ui::make<QPushButton>(this, "Button3", QStringLiteral("Удалить"));
-    Button4 = ui::make<QPushButton>(this, "Button4", QStringLiteral("Выход"));
-    Button6 = ui::make<QPushButton>(this, "Button6", QStringLiteral("Печать"));
-    Button7 = ui::make<QPushButton>(this, "Button7", QStringLiteral("В PDF"));
+    ui::ButtonRow buttons(*this);
+    buttons.add(Button1, "Button1").remove(Button3, "Button3").exit(Button4, "Button4");
+    buttons.right(Button6, "Button6", QStringLiteral("Печать"))
+        .right(Button7, "Button7", QStringLiteral("В PDF"));
 
-    auto label = [this](const char* name, const char* text, QWidget* buddy) {
-        return ui::label(GroupBox1, name, QString::fromUtf8(text), buddy);
-    };
-    auto* header = new QGridLayout;
-    header->addWidget(label("Label1", "Номер:", DBEditEh1), 0, 0);
-    header->addWidget(DBEditEh1, 0, 1);
-    header->addWidget(label("Label3", "Дата отгр.:", DBEditEh3), 0, 2);
-    header->addWidget(DBEditEh3, 0, 3);
-    header->addWidget(label("Label2", "Контрагент:", DBEditEh2), 1, 0);
-    header->addWidget(DBEditEh2, 1, 1);
-    header->addWidget(label("Label4", "Исполнитель:", DBEditEh4), 1, 2);
-    header->addWidget(DBEditEh4, 1, 3);
-    header->addWidget(Button5, 1, 4);
-    header->setColumnStretch(1, 1);
-    GroupBox1->setLayout(header);
-    setLayout(ui::column({GroupBox1, DBGridEh1,
-                          ui::row({Button1, Button3, ui::Item::stretch(), Button6, Button7,
-                                   Button4})}));
+    GroupBox1->setLayout(ui::fieldPairs({{"Label1", "Номер:", DBEditEh1},
+                                         {"Label3", "Дата отгр.:", DBEditEh3},
+                                         {"Label2", "Контрагент:", DBEditEh2},
+                                         {"Label4", "Исполнитель:", DBEditEh4, Button5}}));
+    setLayout(ui::column({GroupBox1, DBGridEh1, buttons.layout()}));
     resize(1000, 480);
 
     ui::on(Button1, &QPushButton::clicked, this, &TForm69::Button1Click);
@@ -124,7 +110,6 @@ TForm69::TForm69(QWidget* parent) : ui::Form(QStringLiteral("Form69"), parent)
     ui::on(DBGridEh1, &ui::DataGrid::rowDoubleClicked, this, &TForm69::DBGridEh1DblClick);
     ui::on(DBGridEh1, &ui::DataGrid::checkBoxClicked, this, &TForm69::toggleConfirmed);
 
-    setCancelButton(Button4);
 }
 
 void TForm69::openExisting(const ShipmentHeader& request, Mode mode)

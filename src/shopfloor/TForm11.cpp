@@ -2,7 +2,7 @@
 
 #include <plant/shopfloor/WorkRecords.h>
 
-#include <ClickToPick.h>
+#include <ui/PickButton.h>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -18,6 +18,7 @@
 #include <db/SqlText.h>
 #include <ui/DataGrid.h>
 #include <ui/FieldBox.h>
+#include <ui/ButtonRow.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 #include <ui/LookupBox.h>
@@ -101,10 +102,9 @@ TForm11::TForm11(QWidget* parent) : ui::Form(QStringLiteral("Form11"), parent)
     DBGrid2 = ui::make<ui::DataGrid>(this, "DBGrid2");
     DBGrid2->addColumn(QStringLiteral("s_caption"), QStringLiteral("Фамилия Имя Отчество"), 300);
     DBGrid2->setQuery(fio_smena_gds);
-    Button7 = ui::make<QPushButton>(this, "Button7", QStringLiteral("Добавить"));
-    Button8 = ui::make<QPushButton>(this, "Button8", QStringLiteral("Удалить"));
-    Button9 = ui::make<QPushButton>(this, "Button9", QStringLiteral("Сохранить"));
-    Button2 = ui::make<QPushButton>(this, "Button2", QStringLiteral("Выход"));
+    ui::ButtonRow buttons(*this);
+    buttons.add(Button7, "Button7").remove(Button8, "Button8");
+    buttons.right(Button9, "Button9", QStringLiteral("Сохранить")).exit(Button2, "Button2");
 
     auto label = [this](const char* name, const char* text, QWidget* buddy) {
         return ui::label(GroupBox1, name, QString::fromUtf8(text), buddy);
@@ -136,12 +136,12 @@ TForm11::TForm11(QWidget* parent) : ui::Form(QStringLiteral("Form11"), parent)
     GroupBox1->setLayout(grid);
     setLayout(ui::column({GroupBox1, ui::row({Button1, Label10, ui::Item::stretch()}),
                           ui::label(this, "Label12", QStringLiteral("Бригада")), DBGrid2,
-                          ui::row({Button7, Button8, ui::Item::stretch(), Button9, Button2})}));
+                          buttons.layout()}));
 
     ui::on(LCB_id_doc, &QComboBox::activated, this, &TForm11::LCB_id_docCloseUp);
     ui::on(LCB_id_doc_item, &QComboBox::activated, this, &TForm11::LCB_id_doc_itemCloseUp);
     ui::on(Button3, &QPushButton::clicked, this, &TForm11::Button3Click);
-    pickOnClick(Edit1, Button3);
+    ui::pickOnClick(Edit1, Button3);
     ui::on(Edit3, &QLineEdit::editingFinished, this, &TForm11::Edit3Exit);
     ui::on(Edit6, &QLineEdit::editingFinished, this, &TForm11::Edit6Exit);
     ui::on(Edit4, &QLineEdit::editingFinished, this, &TForm11::Edit4Exit);
@@ -151,7 +151,6 @@ TForm11::TForm11(QWidget* parent) : ui::Form(QStringLiteral("Form11"), parent)
     ui::on(Button9, &QPushButton::clicked, this, &TForm11::Button9Click);
     ui::on(Button2, &QPushButton::clicked, this, &TForm11::Button2Click);
     setDefaultButton(Button1);
-    setCancelButton(Button2);
 }
 
 qint64 TForm11::openNew(const QDate& date, int shift)

@@ -10,6 +10,7 @@
 #include <db/Query.h>
 #include <db/QueryScope.h>
 #include <ui/DataGrid.h>
+#include <ui/ButtonRow.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 #include <ui/MessageBox.h>
@@ -38,13 +39,12 @@ TForm60::TForm60(QWidget* parent) : ui::Form(QStringLiteral("Form60"), parent)
                            {"all_price", "Сумма", 100},
                            {"id_app_doc", "Заявка", 60}});
     DBGridEh1->addColumn(QStringLiteral("lines"), QString(), 24, ui::GridColumn::Button);
-    Button1 = ui::make<QPushButton>(this, "Button1", QStringLiteral("Добавить"));
-    Button2 = ui::make<QPushButton>(this, "Button2", QStringLiteral("Изменить"));
-    Button3 = ui::make<QPushButton>(this, "Button3", QStringLiteral("Удалить"));
-    Button4 = ui::make<QPushButton>(this, "Button4", QStringLiteral("Выход"));
+    ui::ButtonRow buttons(*this);
+    buttons.add(Button1, "Button1").edit(Button2, "Button2").remove(Button3, "Button3");
+    buttons.exit(Button4, "Button4");
 
     setLayout(ui::column(
-        {DBGridEh1, ui::row({Button1, Button2, Button3, ui::Item::stretch(), Button4})}));
+        {DBGridEh1, buttons.layout()}));
     resize(960, 460);
 
     ui::on(Button1, &QPushButton::clicked, this, &TForm60::Button1Click);
@@ -56,7 +56,6 @@ TForm60::TForm60(QWidget* parent) : ui::Form(QStringLiteral("Form60"), parent)
            &TForm60::DBGridEh1CellButtonClick);
 
     setDefaultButton(Button1);
-    setCancelButton(Button4);
 }
 
 void TForm60::browse()

@@ -4,7 +4,6 @@
 #include "TForm63.h"
 #include "TForm66.h"
 
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,6 +11,7 @@
 #include <TDataModule6.h>
 #include <db/Query.h>
 #include <ui/DataGrid.h>
+#include <ui/ButtonRow.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 #include <ui/MessageBox.h>
@@ -60,26 +60,15 @@ TForm62::TForm62(QWidget* parent) : ui::Form(QStringLiteral("Form62"), parent)
     DBGridEh1->addColumn(QStringLiteral("gds_price"), QStringLiteral("Цена"), 100,
                          ui::GridColumn::Button);
     DBGridEh1->addColumn(QStringLiteral("s_state"), QStringLiteral("Состояние"), 90);
-    Button1 = ui::make<QPushButton>(this, "Button1", QStringLiteral("Добавить"));
-    Button3 = ui::make<QPushButton>(this, "Button3", QStringLiteral("Удалить"));
-    Button4 = ui::make<QPushButton>(this, "Button4", QStringLiteral("Выход"));
+    ui::ButtonRow buttons(*this);
+    buttons.add(Button1, "Button1").remove(Button3, "Button3").exit(Button4, "Button4");
 
-    auto label = [this](const char* name, const char* text, QWidget* buddy) {
-        return ui::label(GroupBox1, name, QString::fromUtf8(text), buddy);
-    };
-    auto* header = new QGridLayout;
-    header->addWidget(label("Label1", "Номер:", DBEditEh1), 0, 0);
-    header->addWidget(DBEditEh1, 0, 1);
-    header->addWidget(label("Label3", "Дата отгр.:", DBEditEh3), 0, 2);
-    header->addWidget(DBEditEh3, 0, 3);
-    header->addWidget(label("Label2", "Контрагент:", DBEditEh2), 1, 0);
-    header->addWidget(DBEditEh2, 1, 1);
-    header->addWidget(label("Label4", "Исполнитель:", DBEditEh4), 1, 2);
-    header->addWidget(DBEditEh4, 1, 3);
-    header->setColumnStretch(1, 1);
-    GroupBox1->setLayout(header);
+    GroupBox1->setLayout(ui::fieldPairs({{"Label1", "Номер:", DBEditEh1},
+                                         {"Label3", "Дата отгр.:", DBEditEh3},
+                                         {"Label2", "Контрагент:", DBEditEh2},
+                                         {"Label4", "Исполнитель:", DBEditEh4}}));
     setLayout(ui::column({GroupBox1, DBGridEh1,
-                          ui::row({Button1, Button3, ui::Item::stretch(), Button4})}));
+                          buttons.layout()}));
     resize(760, 460);
 
     ui::on(Button1, &QPushButton::clicked, this, &TForm62::Button1Click);
@@ -90,7 +79,6 @@ TForm62::TForm62(QWidget* parent) : ui::Form(QStringLiteral("Form62"), parent)
            &TForm62::DBGridEh1CellButtonClick);
 
     setDefaultButton(Button1);
-    setCancelButton(Button4);
 }
 
 void TForm62::openRequest(const PurchaseHeader& request)

@@ -4,7 +4,6 @@
 #include <plant/supply/Purchases.h>
 #include "TForm3.h"
 
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +16,8 @@
 #include <ui/Layout.h>
 #include <ui/MessageBox.h>
 #include <ui/NumberBox.h>
+#include <ui/PickButton.h>
+#include <ui/ButtonRow.h>
 
 TForm63::TForm63(QWidget* parent) : ui::Form(QStringLiteral("Form63"), parent)
 {
@@ -30,37 +31,26 @@ TForm63::TForm63(QWidget* parent) : ui::Form(QStringLiteral("Form63"), parent)
     Edit2 = ui::make<QLineEdit>(GroupBox1, "Edit2");
     Edit2->setReadOnly(true);
     Edit2->setMinimumWidth(260);
-    Button5 = ui::make<QPushButton>(GroupBox1, "Button5", QStringLiteral("..."));
-    Button5->setFixedWidth(30);
+    Button5 = ui::pickButton(GroupBox1, "Button5");
     Label2 = ui::make<QLabel>(GroupBox1, "Label2");
     Edit3 = ui::make<ui::NumberBox>(GroupBox1, "Edit3");
     Edit1 = ui::make<ui::NumberBox>(GroupBox1, "Edit1");
-    Button1 = ui::make<QPushButton>(this, "Button1", QStringLiteral("Записать"));
-    Button2 = ui::make<QPushButton>(this, "Button2", QStringLiteral("Отмена"));
+    ui::ButtonRow buttons(*this);
+    buttons.right(Button1, "Button1", QStringLiteral("Записать"))
+        .exit(Button2, "Button2", QStringLiteral("Отмена"));
 
-    auto label = [this](const char* name, const char* text, QWidget* buddy) {
-        return ui::label(GroupBox1, name, QString::fromUtf8(text), buddy);
-    };
-    auto* box = new QGridLayout;
-    box->addWidget(label("Label1", "МТР:", Edit2), 0, 0);
-    box->addWidget(Edit2, 0, 1);
-    box->addWidget(Button5, 0, 2);
-    box->addWidget(label("Label3", "Количество:", Edit3), 1, 0);
-    box->addWidget(Edit3, 1, 1);
-    box->addWidget(Label2, 1, 2);
-    box->addWidget(label("Label4", "Цена:", Edit1), 2, 0);
-    box->addWidget(Edit1, 2, 1);
-    GroupBox1->setLayout(box);
-    setLayout(ui::column({GroupBox1, ui::row({ui::Item::stretch(), Button1, Button2})}));
+    GroupBox1->setLayout(ui::fieldRows({{"Label1", "МТР:", Edit2, Button5},
+                                        {"Label3", "Количество:", Edit3, Label2},
+                                        {"Label4", "Цена:", Edit1}}));
+    setLayout(ui::column({GroupBox1, buttons.layout()}));
 
     ui::on(Button1, &QPushButton::clicked, this, &TForm63::Button1Click);
     ui::on(Button2, &QPushButton::clicked, this, &TForm63::Button2Click);
     ui::on(Button5, &QPushButton::clicked, this, &TForm63::Button5Click);
-    purchases::commaForPoint(Edit3);
-    purchases::commaForPoint(Edit1);
+    ui::commaForPoint(Edit3);
+    ui::commaForPoint(Edit1);
 
     setDefaultButton(Button1);
-    setCancelButton(Button2);
 }
 
 bool TForm63::openNew(qint64 requestId)
@@ -94,7 +84,8 @@ void TForm63::Button1Click()
         ui::showError(QString::fromUtf8(purchases::kAllFields));
         return;
     }
-    if (!purchases::checkAmounts({Edit3, Edit1}))
+    if (!ui::checkNumbersFit({Edit3, Edit1}, purchases::kLargestAmount,
+                              purchases::kAmountTooLarge))
         return;
     if (Edit3->value() <= 0) {
         ui::showError(QString::fromUtf8(purchases::kZeroQuantity));

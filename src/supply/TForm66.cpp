@@ -26,7 +26,7 @@ TForm66::TForm66(QWidget* parent) : ui::Form(QStringLiteral("Form66"), parent)
 
     ui::on(Button1, &QPushButton::clicked, this, &TForm66::Button1Click);
     ui::on(Button2, &QPushButton::clicked, this, &TForm66::Button2Click);
-    purchases::commaForPoint(Edit1);
+    ui::commaForPoint(Edit1);
 
     setDefaultButton(Button1);
     setCancelButton(Button2);
@@ -62,7 +62,7 @@ void TForm66::Button1Click()
         ui::showError(QStringLiteral("Цена не может быть 0"));
         return;
     }
-    if (!purchases::checkAmounts({Edit1}))
+    if (!ui::checkNumbersFit({Edit1}, purchases::kLargestAmount, purchases::kAmountTooLarge))
         return;
     // A typed 0 is the empty price by another name: the line could not be released.
     if (Tag == Price && Edit1->value() == 0) {

@@ -7,6 +7,7 @@
 #include <TDataModule6.h>
 #include <db/QueryScope.h>
 #include <ui/DataGrid.h>
+#include <ui/ButtonRow.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 #include <ui/MessageBox.h>
@@ -50,12 +51,11 @@ TForm37::TForm37(QWidget* parent) : ui::Form(QStringLiteral("Form37"), parent)
         return row.integer(QStringLiteral("cnt_accept")) > 0 ? ui::bgrColor(kOpenColour)
                                                              : QColor();
     });
-    Button1 = ui::make<QPushButton>(this, "Button1", QStringLiteral("Добавить"));
-    Button2 = ui::make<QPushButton>(this, "Button2", QStringLiteral("Изменить"));
-    Button3 = ui::make<QPushButton>(this, "Button3", QStringLiteral("Удалить"));
-    Button4 = ui::make<QPushButton>(this, "Button4", QStringLiteral("Выход"));
+    ui::ButtonRow buttons(*this);
+    buttons.add(Button1, "Button1").edit(Button2, "Button2").remove(Button3, "Button3");
+    buttons.exit(Button4, "Button4");
     setLayout(ui::column(
-        {DBGridEh1, ui::row({Button1, Button2, Button3, ui::Item::stretch(), Button4})}));
+        {DBGridEh1, buttons.layout()}));
     resize(780, 440);
 
     ui::on(Button1, &QPushButton::clicked, this, &TForm37::Button1Click);
@@ -66,7 +66,6 @@ TForm37::TForm37(QWidget* parent) : ui::Form(QStringLiteral("Form37"), parent)
     ui::on(DBGridEh1, &ui::DataGrid::cellButtonClicked, this, &TForm37::DBGridEh1DblClick);
     ui::on(DBGridEh1, &ui::DataGrid::titleClicked, this, &TForm37::DBGridEh1TitleClick);
     setDefaultButton(Button1);
-    setCancelButton(Button4);
 }
 
 void TForm37::browse()

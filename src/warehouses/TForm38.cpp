@@ -3,13 +3,13 @@
 #include "PrintedOrders.h"
 #include "TForm40.h"
 
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <TDataModule6.h>
 #include <ui/DataGrid.h>
+#include <ui/ButtonRow.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 #include <ui/MessageBox.h>
@@ -54,32 +54,20 @@ TForm38::TForm38(QWidget* parent) : ui::Form(QStringLiteral("Form38"), parent)
             ? ui::bgrColor(kOpenColour)
             : QColor();
     });
-    Button1 = ui::make<QPushButton>(this, "Button1", QStringLiteral("Добавить"));
-    Button3 = ui::make<QPushButton>(this, "Button3", QStringLiteral("Удалить"));
-    Button6 = ui::make<QPushButton>(this, "Button6", QStringLiteral("Заявка"));
-    Button7 = ui::make<QPushButton>(this, "Button7", QStringLiteral("Печать"));
-    Button8 = ui::make<QPushButton>(this, "Button8", QStringLiteral("В PDF"));
-    Button4 = ui::make<QPushButton>(this, "Button4", QStringLiteral("Выход"));
+    ui::ButtonRow buttons(*this);
+    buttons.add(Button1, "Button1").remove(Button3, "Button3");
+    buttons.left(Button6, "Button6", QStringLiteral("Заявка"))
+        .right(Button7, "Button7", QStringLiteral("Печать"))
+        .right(Button8, "Button8", QStringLiteral("В PDF"));
+    buttons.exit(Button4, "Button4");
 
-    auto label = [this](const char* name, const char* text, QWidget* buddy) {
-        return ui::label(GroupBox1, name, QString::fromUtf8(text), buddy);
-    };
-    auto* header = new QGridLayout;
-    header->addWidget(label("Label1", "Номер:", DBEditEh1), 0, 0);
-    header->addWidget(DBEditEh1, 0, 1);
-    header->addWidget(label("Label2", "Дата:", DBEditEh2), 0, 2);
-    header->addWidget(DBEditEh2, 0, 3);
-    header->addWidget(label("Label3", "Сопроводит. док-т:", DBEditEh3), 1, 0);
-    header->addWidget(DBEditEh3, 1, 1);
-    header->addWidget(label("Label4", "Контрагент:", DBEditEh4), 1, 2);
-    header->addWidget(DBEditEh4, 1, 3);
-    header->addWidget(label("Label5", "Спецификация:", DBEditEh5), 2, 0);
-    header->addWidget(DBEditEh5, 2, 1, 1, 3);
-    header->setColumnStretch(3, 1);
-    GroupBox1->setLayout(header);
-    setLayout(ui::column({GroupBox1, DBGridEh1,
-                          ui::row({Button1, Button3, Button6, ui::Item::stretch(), Button7, Button8,
-                                   Button4})}));
+    GroupBox1->setLayout(ui::fieldPairs({{"Label1", "Номер:", DBEditEh1},
+                                         {"Label2", "Дата:", DBEditEh2},
+                                         {"Label3", "Сопроводит. док-т:", DBEditEh3},
+                                         {"Label4", "Контрагент:", DBEditEh4},
+                                         {"Label5", "Спецификация:", DBEditEh5, nullptr, 3}},
+                                        3));
+    setLayout(ui::column({GroupBox1, DBGridEh1, buttons.layout()}));
     resize(820, 480);
 
     ui::on(Button1, &QPushButton::clicked, this, &TForm38::Button1Click);
@@ -90,7 +78,6 @@ TForm38::TForm38(QWidget* parent) : ui::Form(QStringLiteral("Form38"), parent)
     ui::on(Button4, &QPushButton::clicked, this, &TForm38::Close);
     ui::on(DBGridEh1, &ui::DataGrid::rowDoubleClicked, this, &TForm38::DBGridEh1DblClick);
     setDefaultButton(Button1);
-    setCancelButton(Button4);
 }
 
 void TForm38::openOrder(const ReceiptOrder& order)

@@ -1,7 +1,7 @@
 #include "TForm39.h"
 
 #include "TForm34.h"
-#include "WarehouseInput.h"
+#include <ui/PickButton.h>
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -72,7 +72,7 @@ TForm39::TForm39(QWidget* parent) : ui::Form(QStringLiteral("Form39"), parent)
     ui::on(Button1, &QPushButton::clicked, this, &TForm39::Button1Click);
     ui::on(Button2, &QPushButton::clicked, this, &TForm39::Close);
     ui::on(Button3, &QPushButton::clicked, this, &TForm39::Button3Click);
-    warehouses::pickOnClick(Edit3, Button3);
+    ui::pickOnClick(Edit3, Button3);
     setDefaultButton(Button1);
     setCancelButton(Button2);
 }

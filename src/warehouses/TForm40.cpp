@@ -1,9 +1,7 @@
 #include "TForm40.h"
 
 #include "TForm3.h"
-#include "WarehouseInput.h"
 
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,14 +12,8 @@
 #include <ui/Layout.h>
 #include <ui/MessageBox.h>
 #include <ui/NumberBox.h>
-
-namespace {
-
-// The price column is numeric(15,4); quantities are kept to the same bound, far above any
-// delivery, so that a slip of the finger is refused instead of stored.
-constexpr double kLimit = 1e11;
-
-} // namespace
+#include <ui/PickButton.h>
+#include <ui/ButtonRow.h>
 
 TForm40::TForm40(QWidget* parent) : ui::Form(QStringLiteral("Form40"), parent)
 {
@@ -30,35 +22,24 @@ TForm40::TForm40(QWidget* parent) : ui::Form(QStringLiteral("Form40"), parent)
     Edit2 = ui::make<QLineEdit>(GroupBox1, "Edit2");
     Edit2->setReadOnly(true);
     Edit2->setMinimumWidth(260);
-    Button5 = ui::make<QPushButton>(GroupBox1, "Button5", QStringLiteral("..."));
-    Button5->setFixedWidth(30);
+    Button5 = ui::pickButton(GroupBox1, "Button5");
     Label5 = ui::make<QLabel>(GroupBox1, "Label5");
     Edit3 = ui::make<ui::NumberBox>(GroupBox1, "Edit3");
     Edit4 = ui::make<ui::NumberBox>(GroupBox1, "Edit4");
-    Button1 = ui::make<QPushButton>(this, "Button1", QStringLiteral("Записать"));
-    Button2 = ui::make<QPushButton>(this, "Button2", QStringLiteral("Отмена"));
+    ui::ButtonRow buttons(*this);
+    buttons.right(Button1, "Button1", QStringLiteral("Записать"))
+        .exit(Button2, "Button2", QStringLiteral("Отмена"));
 
-    auto label = [this](const char* name, const char* text, QWidget* buddy) {
-        return ui::label(GroupBox1, name, QString::fromUtf8(text), buddy);
-    };
-    auto* box = new QGridLayout;
-    box->addWidget(label("Label1", "ТМЦ:", Edit2), 0, 0);
-    box->addWidget(Edit2, 0, 1);
-    box->addWidget(Button5, 0, 2);
-    box->addWidget(label("Label2", "Количество:", Edit3), 1, 0);
-    box->addWidget(Edit3, 1, 1);
-    box->addWidget(Label5, 1, 2);
-    box->addWidget(label("Label3", "Цена:", Edit4), 2, 0);
-    box->addWidget(Edit4, 2, 1);
-    GroupBox1->setLayout(box);
-    setLayout(ui::column({GroupBox1, ui::row({ui::Item::stretch(), Button1, Button2})}));
+    GroupBox1->setLayout(ui::fieldRows({{"Label1", "ТМЦ:", Edit2, Button5},
+                                        {"Label2", "Количество:", Edit3, Label5},
+                                        {"Label3", "Цена:", Edit4}}));
+    setLayout(ui::column({GroupBox1, buttons.layout()}));
 
     ui::on(Button1, &QPushButton::clicked, this, &TForm40::Button1Click);
     ui::on(Button2, &QPushButton::clicked, this, &TForm40::Close);
     ui::on(Button5, &QPushButton::clicked, this, &TForm40::Button5Click);
-    warehouses::pickOnClick(Edit2, Button5);
+    ui::pickOnClick(Edit2, Button5);
     setDefaultButton(Button1);
-    setCancelButton(Button2);
 }
 
 bool TForm40::openNew(qint64 orderId)
@@ -94,7 +75,7 @@ void TForm40::Button1Click()
         ui::showError(QStringLiteral("Все поля должны быть заполнены!"));
         return;
     }
-    if (!warehouses::checkBounded({{Edit3, kLimit}, {Edit4, kLimit}}))
+    if (!ui::checkNumbersFit({Edit3, Edit4}))
         return;
     // A line of nothing could never be taken into stock.
     if (Edit3->value() <= 0) {

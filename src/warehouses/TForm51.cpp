@@ -8,6 +8,7 @@
 #include <QScopeGuard>
 #include <TDataModule6.h>
 #include <ui/DataGrid.h>
+#include <ui/ButtonRow.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 #include <ui/MessageBox.h>
@@ -34,10 +35,9 @@ TForm51::TForm51(QWidget* parent) : ui::Form(QStringLiteral("Form51"), parent)
                            {"jp_caption", "Подразделение", 220},
                            {"dep_caption", "Склад", 200}});
     DBGridEh1->addColumn(QStringLiteral("lines"), QString(), 24, ui::GridColumn::Button);
-    Button1 = ui::make<QPushButton>(this, "Button1", QStringLiteral("Добавить"));
-    Button3 = ui::make<QPushButton>(this, "Button3", QStringLiteral("Удалить"));
-    Button4 = ui::make<QPushButton>(this, "Button4", QStringLiteral("Выход"));
-    setLayout(ui::column({DBGridEh1, ui::row({Button1, Button3, ui::Item::stretch(), Button4})}));
+    ui::ButtonRow buttons(*this);
+    buttons.add(Button1, "Button1").remove(Button3, "Button3").exit(Button4, "Button4");
+    setLayout(ui::column({DBGridEh1, buttons.layout()}));
     resize(680, 420);
 
     ui::on(Button1, &QPushButton::clicked, this, &TForm51::Button1Click);
@@ -46,7 +46,6 @@ TForm51::TForm51(QWidget* parent) : ui::Form(QStringLiteral("Form51"), parent)
     ui::on(DBGridEh1, &ui::DataGrid::rowDoubleClicked, this, &TForm51::DBGridEh1DblClick);
     ui::on(DBGridEh1, &ui::DataGrid::cellButtonClicked, this, &TForm51::DBGridEh1DblClick);
     setDefaultButton(Button1);
-    setCancelButton(Button4);
 }
 
 void TForm51::browse()

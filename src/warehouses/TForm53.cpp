@@ -3,13 +3,13 @@
 #include <plant/warehouses/FinishedGoods.h>
 #include "PrintedOrders.h"
 
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <TDataModule6.h>
 #include <ui/DataGrid.h>
+#include <ui/ButtonRow.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 
@@ -66,18 +66,9 @@ TForm53::TForm53(QWidget* parent) : ui::Form(QStringLiteral("Form53"), parent)
     Button5 = ui::make<QPushButton>(this, "Button5", QStringLiteral("Печать"));
     Button6 = ui::make<QPushButton>(this, "Button6", QStringLiteral("В PDF"));
 
-    auto label = [this](const char* name, const char* text, QWidget* buddy) {
-        return ui::label(GroupBox1, name, QString::fromUtf8(text), buddy);
-    };
-    auto* header = new QGridLayout;
-    header->addWidget(label("Label1", "Подразделение:", DBEditEh1), 0, 0);
-    header->addWidget(DBEditEh1, 0, 1);
-    header->addWidget(label("Label2", "Дата:", DBEditEh2), 0, 2);
-    header->addWidget(DBEditEh2, 0, 3);
-    header->addWidget(label("Label3", "Склад отгрузки:", DBEditEh3), 1, 0);
-    header->addWidget(DBEditEh3, 1, 1);
-    header->setColumnStretch(1, 1);
-    GroupBox1->setLayout(header);
+    GroupBox1->setLayout(ui::fieldPairs({{"Label1", "Подразделение:", DBEditEh1},
+                                         {"Label2", "Дата:", DBEditEh2},
+                                         {"Label3", "Склад отгрузки:", DBEditEh3}}));
     setLayout(ui::column({GroupBox1, DBGridEh1, DBGridEh2,
                           ui::row({Button1, Button2, Button3, ui::Item::stretch(), Button5,
                                    Button6, Button4})}));

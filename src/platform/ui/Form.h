@@ -32,7 +32,8 @@ public:
     void setDefaultButton(QPushButton* button);
 
 protected:
-    // Esc presses the cancel button.
+    // Esc presses the cancel button; a button row names its closing button so.
+    friend class ButtonRow;
     void setCancelButton(QPushButton* button);
     // A fixed client size where a window gives one; otherwise the layout's size is kept.
     void setClientSize(int width, int height);

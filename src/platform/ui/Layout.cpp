@@ -53,4 +53,41 @@ QFormLayout* form(std::initializer_list<FormRow> rows)
     return layout;
 }
 
+namespace {
+
+// Puts one field at a row and column: its label, the field, and what stands after it.
+void place(QGridLayout* grid, const GridField& f, int row, int column)
+{
+    grid->addWidget(label(f.field->parentWidget(), f.labelName, QString::fromUtf8(f.text), f.field),
+                    row, column);
+    grid->addWidget(f.field, row, column + 1, 1, f.span);
+    if (f.after)
+        grid->addWidget(f.after, row, column + 1 + f.span);
+}
+
+} // namespace
+
+QGridLayout* fieldRows(std::initializer_list<GridField> fields)
+{
+    auto* grid = new QGridLayout;
+    int row = 0;
+    for (const GridField& f : fields)
+        place(grid, f, row++, 0);
+    return grid;
+}
+
+QGridLayout* fieldPairs(std::initializer_list<GridField> fields, int stretchColumn)
+{
+    auto* grid = new QGridLayout;
+    int at = 0;
+    for (const GridField& f : fields) {
+        if (f.span > 1 && at % 2)
+            ++at;
+        place(grid, f, at / 2, at % 2 * 2);
+        at += f.span > 1 ? 2 : 1;
+    }
+    grid->setColumnStretch(stretchColumn, 1);
+    return grid;
+}
+
 } // namespace ui

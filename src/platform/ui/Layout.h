@@ -2,6 +2,7 @@
 
 #include <QBoxLayout>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QString>
 #include <initializer_list>
@@ -54,5 +55,20 @@ struct FormRow {
     QWidget* field;
 };
 QFormLayout* form(std::initializer_list<FormRow> rows);
+
+// A field of a grid with the label made for it (a component name and UTF-8 text, a child of the
+// field's parent); `after` (a "..." button, a unit) stands to its right, `span` columns wide.
+struct GridField {
+    const char* labelName;
+    const char* text;
+    QWidget* field;
+    QWidget* after = nullptr;
+    int span = 1;
+};
+// Fields one to a row, as an editor shows them.
+QGridLayout* fieldRows(std::initializer_list<GridField> fields);
+// Fields two to a row, as a document's header shows them (a field spanning more columns
+// takes a row of its own); `stretchColumn` takes the spare width.
+QGridLayout* fieldPairs(std::initializer_list<GridField> fields, int stretchColumn = 1);
 
 } // namespace ui

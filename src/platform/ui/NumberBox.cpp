@@ -66,19 +66,49 @@ bool checkNumbers(std::initializer_list<const NumberBox*> boxes)
     return true;
 }
 
-bool checkNumbersFit(std::initializer_list<const NumberBox*> boxes)
+namespace {
+
+template <typename Largest>
+bool checkFit(std::initializer_list<const NumberBox*> boxes, Largest largest, const char* tooLarge)
 {
     if (!checkNumbers(boxes))
         return false;
     for (const NumberBox* box : boxes) {
-        double largest = box->kind() == NumberBox::Whole ? kLargestWhole : kLargestDecimal;
-        if (std::abs(box->value()) <= largest)
+        if (std::abs(box->value()) <= largest(box))
             continue;
-        showError(QStringLiteral("Число в поле «%1» слишком велико: «%2».")
-                      .arg(nameOf(box), box->text().trimmed()));
+        showError(QString::fromUtf8(tooLarge).arg(nameOf(box), box->text().trimmed()));
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool checkNumbersFit(std::initializer_list<const NumberBox*> boxes)
+{
+    return checkFit(
+        boxes,
+        [](const NumberBox* box) {
+            return box->kind() == NumberBox::Whole ? kLargestWhole : kLargestDecimal;
+        },
+        kTooLarge);
+}
+
+bool checkNumbersFit(std::initializer_list<const NumberBox*> boxes, double largest,
+                     const char* tooLarge)
+{
+    return checkFit(boxes, [largest](const NumberBox*) { return largest; }, tooLarge);
+}
+
+void commaForPoint(NumberBox* box)
+{
+    QObject::connect(box, &QLineEdit::textEdited, box, [box](const QString& text) {
+        if (!text.contains(QLatin1Char('.')))
+            return;
+        int cursor = box->cursorPosition();
+        box->setText(QString(text).replace(QLatin1Char('.'), QLatin1Char(',')));
+        box->setCursorPosition(cursor);
+    });
 }
 
 } // namespace ui

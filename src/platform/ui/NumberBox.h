@@ -35,8 +35,17 @@ bool checkNumbers(std::initializer_list<const NumberBox*> boxes);
 inline constexpr double kLargestDecimal = 99999999999.9999;
 inline constexpr double kLargestWhole = 2147483647;
 
+// What the refusal of too large a number says: %1 the box's label, %2 its text.
+inline constexpr const char* kTooLarge = "Число в поле «%1» слишком велико: «%2».";
+
 // checkNumbers, and then refuses the first number its column could not hold, so the server
-// never answers with an overflow; true when every box fits.
+// never answers with an overflow; true when every box fits. The bound is the kind's column,
+// or `largest` where the boxes' columns hold less.
 bool checkNumbersFit(std::initializer_list<const NumberBox*> boxes);
+bool checkNumbersFit(std::initializer_list<const NumberBox*> boxes, double largest,
+                     const char* tooLarge = kTooLarge);
+
+// The office types the decimal comma; a point typed is shown as one.
+void commaForPoint(NumberBox* box);
 
 } // namespace ui

@@ -1,10 +1,14 @@
-#include "ClickToPick.h"
+#include "PickButton.h"
+
+#include "Layout.h"
 
 #include <QEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+
+namespace ui {
 
 namespace {
 
@@ -28,7 +32,16 @@ private:
 
 } // namespace
 
+QPushButton* pickButton(QWidget* parent, const char* name)
+{
+    auto* button = make<QPushButton>(parent, name, QStringLiteral("..."));
+    button->setFixedWidth(30);
+    return button;
+}
+
 void pickOnClick(QLineEdit* box, QPushButton* button)
 {
     box->installEventFilter(new ClickToPick(box, button));
 }
+
+} // namespace ui
