@@ -2,6 +2,7 @@
 
 #include "Connection.h"
 #include "Error.h"
+#include "SqlText.h"
 #include "StatementObserver.h"
 
 #include <QDate>
@@ -106,9 +107,37 @@ void Statement::check(SQLRETURN rc, const char* what) const
         throw connection_.statementFailed(error(rc, SQL_HANDLE_STMT, handle_, what));
 }
 
+namespace {
+
+// The text with its "?" (outside quoted text) replaced by the literals in order: what the
+// server runs, for whoever watches the statements.
+QString inlined(const QString& sql, const QStringList& literals)
+{
+    QString text;
+    qsizetype next = 0;
+    bool quoted = false;
+    for (QChar c : sql) {
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        if (c == QLatin1Char('?') && !quoted && next < literals.size())
+            text += literals[next++];
+        else
+            text += c;
+    }
+    return text;
+}
+
+} // namespace
+
 void Statement::bind(const std::vector<QVariant>& values)
 {
     bound_.assign(values.size(), Bound{});
+    boundLiterals_.clear();
+    for (const QVariant& value : values) {
+        const bool isDate = !value.isNull() && value.metaType().id() == QMetaType::QDate;
+        boundLiterals_ << (isDate && !value.toDate().isValid() ? QStringLiteral("NULL")
+                                                              : literal(value));
+    }
     for (size_t i = 0; i < values.size(); ++i) {
         const QVariant& value = values[i];
         Bound& b = bound_[i];
@@ -177,7 +206,7 @@ void Statement::execDirect(const QString& sql)
 {
     QString text = sql;
     if (observer())
-        observer()(text);
+        observer()(boundLiterals_.isEmpty() ? text : inlined(text, boundLiterals_));
     SQLRETURN rc = SQLExecDirectW(handle_, const_cast<SQLWCHAR*>(wide(text)), SQL_NTS);
     check(rc, "SQLExecDirect");
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <sql.h>
 #include <sqlext.h>
@@ -64,6 +65,7 @@ private:
     Connection& connection_;
     SQLHSTMT handle_ = SQL_NULL_HSTMT;
     std::vector<Bound> bound_;  // the buffers the driver reads at execution
+    QStringList boundLiterals_;  // the same values as literals, for the statement observer
 };
 
 } // namespace db::odbc
