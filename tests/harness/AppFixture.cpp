@@ -1,7 +1,9 @@
 #include "AppFixture.h"
 
 #include <QApplication>
+#include <TDataModule6.h>
 #include <Windows.h>
+#include <db/Connection.h>
 #include <ui/DataGrid.h>
 #include <ui/Form.h>
 
@@ -25,6 +27,9 @@ void AppTest::TearDown()
             ADD_FAILURE() << "window left open: " << form->objectName().toStdString() << " \""
                           << form->windowTitle().toStdString() << "\"";
     }
+    if (DataModule6 && DataModule6->ADO_DB)
+        EXPECT_FALSE(DataModule6->ADO_DB->inTransaction())
+            << "the application's connection was left inside a transaction";
     destroyApplicationWindows();
     ui::setModalRunner(previousModals_);
     ui::setMessageRunner(previousMessages_);

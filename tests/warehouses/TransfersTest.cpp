@@ -1,7 +1,6 @@
 // Transfers between warehouses on their own, and the movement log the database keeps of them:
 // the rules, two workstations at once, a failure in the middle, who made a change.
 #include <DbFixture.h>
-#include <QThread>
 #include <TestDatabase.h>
 #include <plant/warehouses/Transfers.h>
 #include <db/Command.h>
@@ -188,9 +187,8 @@ TEST_F(TransfersTest, TheLogKeepsTheOrderOfChangesMadeAtOnce)
     {
         db::Transaction tx(*early);
         db::Command(early.get()).Execute("select 1");  // its transaction has begun
-        QThread::msleep(20);
+        // Each statement is a round trip later than the one before: the clock has moved on.
         exec(QStringLiteral("update stk_stocks.stock set count=count+1 where id=%1").arg(source));
-        QThread::msleep(20);
         db::Command(early.get())
             .Execute(QStringLiteral("update stk_stocks.stock set count=count-2 where id=%1")
                          .arg(source));
