@@ -38,11 +38,6 @@ Refusal refusal(const char* message)
     return Refusal(QString::fromUtf8(message));
 }
 
-QString id(qint64 value)
-{
-    return QString::number(value);
-}
-
 // The issue lines whose reservation a record on the process copy's row `operationRow` uses:
 // the material line on the copy's first operation, the paint line on its first painting
 // (on its first operation where the process paints nowhere), each with its message when
@@ -56,36 +51,37 @@ struct Use {
 };
 
 std::vector<Use> usesOf(db::Connection& connection, qint64 lineId, qint64 operationRow,
-                        const QString& pieces)
+                        double pieces)
 {
     const QString firstOperation =
         QStringLiteral("(select t1.id from mnf_proc_tech.tp_operation t1 where t1.app_spec_id "
                        "= a.id order by t1.orderby, t1.id limit 1)");
     Row lines(connection,
               QStringLiteral(
-                  "select (t.id = %3)::int as first, (t.id = coalesce((select t1.id from "
+                  "select (t.id = %1)::int as first, (t.id = coalesce((select t1.id from "
                   "mnf_proc_tech.tp_operation t1 join mnf_operation.operation o on o.id = "
                   "t1.operation_id join mnf_operation.operation_type ot on ot.id = o.id_type "
                   "where t1.app_spec_id = a.id and trim(ot.s_caption) = 'ПОКРАСКА' order by "
-                  "t1.orderby, t1.id limit 1), %3))::int as painting, coalesce((select so.id "
+                  "t1.orderby, t1.id limit 1), %1))::int as painting, coalesce((select so.id "
                   "from stk_stocks.spec_out so where so.id_app_spec = a.id and so.id_stock_out "
                   "= 0 and (a.id_ral = 0 or so.id_gds <> a.id_ral) order by so.id limit 1), 0) "
                   "as material, coalesce((select so.id from stk_stocks.spec_out so where "
                   "so.id_app_spec = a.id and so.id_stock_out = 0 and a.id_ral > 0 and so.id_gds "
                   "= a.id_ral order by so.id limit 1), 0) as paint, (t.cnt - t.done)::text as "
-                  "open from mnf_app.app_spec a join mnf_proc_tech.tp_operation t on t.id=%2 "
-                  "where a.id=%1")
-                  .arg(id(lineId), id(operationRow), firstOperation));
+                  "open from mnf_app.app_spec a join mnf_proc_tech.tp_operation t on t.id = ? "
+                  "where a.id = ?")
+                  .arg(firstOperation),
+              {operationRow, lineId});
     std::vector<Use> uses;
     if (!lines.found())
         return uses;
     auto share = [&](qint64 issueLine) {
         return Row(connection,
-                   QStringLiteral("select (case when %2 >= %3 then h.held else least(h.held, "
-                                  "round(h.held * %2 / %3, 4)) end)::text as share from (select "
-                                  "coalesce(sum(cnt), 0) as held from stk_stocks.spec_out_stock "
-                                  "where id_spec_out=%1) h")
-                       .arg(id(issueLine), pieces, db::decimal(lines.text("open"))))
+                   "select (case when ?::numeric >= ?::numeric then h.held else least(h.held, "
+                   "round(h.held * ?::numeric / ?::numeric, 4)) end)::text as share from (select "
+                   "coalesce(sum(cnt), 0) as held from stk_stocks.spec_out_stock where "
+                   "id_spec_out = ?) h",
+                   {pieces, lines.text("open"), pieces, lines.text("open"), issueLine})
             .text("share");
     };
     if (lines.id("first") != 0 && lines.id("material") != 0)
@@ -97,23 +93,18 @@ std::vector<Use> usesOf(db::Connection& connection, qint64 lineId, qint64 operat
 
 void setTimesheetDay(db::Connection& connection, qint64 worker, int shift, const QDate& date)
 {
-    execute(connection, QStringLiteral("select accounts_dep.set_tabel_day(%1, %2, %3)")
-                            .arg(id(worker))
-                            .arg(shift)
-                            .arg(db::literal(date)));
+    execute(connection, "select accounts_dep.set_tabel_day(?::integer, ?::integer, ?)",
+            {worker, shift, date});
 }
 
 // The request line of a record, locked; 0 when the record is gone.
 qint64 lockLineOf(db::Connection& connection, qint64 recordId)
 {
-    Row record(connection,
-               QStringLiteral("select id_doc_item from accounts_dep.smena where id=%1")
-                   .arg(recordId));
+    Row record(connection, "select id_doc_item from accounts_dep.smena where id = ?", {recordId});
     if (!record.found())
         return 0;
     const qint64 line = record.id("id_doc_item");
-    execute(connection,
-            QStringLiteral("select id from mnf_app.app_spec where id=%1 for update").arg(line));
+    execute(connection, "select id from mnf_app.app_spec where id = ? for update", {line});
     return line;
 }
 
@@ -130,20 +121,19 @@ qint64 record(db::Connection& connection, const NewRecord& work)
         throw refusal(kDefectsAbovePieces);
     if (work.shift < 1 || work.shift > 4)
         throw refusal(kBadShift);
-    const QString pieces = db::literal(work.pieces);
+    const double pieces = work.pieces;
 
     db::Transaction tx(connection);
     Row line(connection,
-             QStringLiteral("select state, (%2 > cnt - done)::int as too_many from "
-                            "mnf_app.app_spec where id=%1 for update")
-                 .arg(id(work.lineId), pieces));
+             "select state, (?::numeric > cnt - done)::int as too_many from mnf_app.app_spec "
+             "where id = ? for update",
+             {pieces, work.lineId});
     if (!line.found() || line.id("state") != 2)
         throw refusal(kNotInProduction);
     Row pending(connection,
-                QStringLiteral("select t.id from mnf_proc_tech.tp_operation t where "
-                               "t.app_spec_id=%1 and t.cnt > t.done order by t.orderby, t.id "
-                               "limit 1")
-                    .arg(work.lineId));
+                "select t.id from mnf_proc_tech.tp_operation t where t.app_spec_id = ? and "
+                "t.cnt > t.done order by t.orderby, t.id limit 1",
+                {work.lineId});
     if (!pending.found() || pending.id("id") != work.pendingOperation)
         throw refusal(kOperationMoved);
     if (line.id("too_many") != 0)
@@ -152,32 +142,26 @@ qint64 record(db::Connection& connection, const NewRecord& work)
     const std::vector<Use> uses = usesOf(connection, work.lineId, work.pendingOperation, pieces);
 
     Row inserted(connection,
-                 QStringLiteral(
-                     "insert into accounts_dep.smena(w_id, i_id, o_id, cena, kol_vo, brak, "
-                     "data, smena, color, time, vvod, ok, prize, id_doc, id_doc_item, "
-                     "f_gds_qty_use, id_gds_use, id_cons_use) select %1, a.id_ii, "
-                     "t.operation_id, round(coalesce(o.price, 0), 4), %3, %4, %5, %6, 0, %7, "
-                     "now(), 'no', 0, a.id_app_doc, a.id, 0, coalesce(pt.id_gds, 0), 0 from "
-                     "mnf_app.app_spec a join mnf_proc_tech.tp_operation t on t.id=%8 left "
-                     "join mnf_operation.operation o on o.id = t.operation_id left join "
-                     "mnf_proc_tech.proc_tech pt on pt.id = o.id_proc_tech where a.id=%2 "
-                     "returning id")
-                     .arg(id(work.workerId), id(work.lineId), pieces)
-                     .arg(work.defects)
-                     .arg(db::literal(work.date))
-                     .arg(work.shift)
-                     .arg(work.hours)
-                     .arg(id(work.pendingOperation)));
+                 "insert into accounts_dep.smena(w_id, i_id, o_id, cena, kol_vo, brak, data, "
+                 "smena, color, time, vvod, ok, prize, id_doc, id_doc_item, f_gds_qty_use, "
+                 "id_gds_use, id_cons_use) select ?, a.id_ii, t.operation_id, "
+                 "round(coalesce(o.price, 0), 4), ?::numeric, ?, ?, ?, 0, ?, now(), 'no', 0, "
+                 "a.id_app_doc, a.id, 0, coalesce(pt.id_gds, 0), 0 from mnf_app.app_spec a join "
+                 "mnf_proc_tech.tp_operation t on t.id = ? left join mnf_operation.operation o "
+                 "on o.id = t.operation_id left join mnf_proc_tech.proc_tech pt on pt.id = "
+                 "o.id_proc_tech where a.id = ? returning id",
+                 {work.workerId, pieces, work.defects, work.date, work.shift, work.hours,
+                  work.pendingOperation, work.lineId});
     const qint64 recordId = inserted.id("id");
     for (const Use& use : uses)
         if (!reservations::use(connection, use.issueLine, recordId, use.share))
             throw refusal(use.shortMessage);
 
-    execute(connection, QStringLiteral("UPDATE mnf_app.app_spec SET done=done+%1 WHERE id=%2")
-                            .arg(pieces, id(work.lineId)));
+    execute(connection, "UPDATE mnf_app.app_spec SET done = done + ?::numeric WHERE id = ?",
+            {pieces, work.lineId});
     execute(connection,
-            QStringLiteral("UPDATE mnf_proc_tech.tp_operation SET done=done+%1 WHERE id=%2")
-                .arg(pieces, id(work.pendingOperation)));
+            "UPDATE mnf_proc_tech.tp_operation SET done = done + ?::integer WHERE id = ?",
+            {pieces, work.pendingOperation});
     // The line's counter is that of its current operation: once it is complete the next one
     // takes over with what it has (0, unless a record of this one was deleted after the next
     // one began); with none left the line is done.
@@ -187,8 +171,8 @@ qint64 record(db::Connection& connection, const NewRecord& work)
                            "t.cnt > t.done) then a.state else 3 end, done = coalesce((select "
                            "t.done from mnf_proc_tech.tp_operation t where t.app_spec_id=a.id "
                            "and t.cnt > t.done order by t.orderby, t.id limit 1), a.done) "
-                           "WHERE a.id=%1 and a.cnt - a.done <= 0")
-                .arg(work.lineId));
+                           "WHERE a.id = ? and a.cnt - a.done <= 0"),
+            {work.lineId});
 
     setTimesheetDay(connection, work.workerId, work.shift, work.date);
     tx.commit();
@@ -200,25 +184,23 @@ void remove(db::Connection& connection, qint64 recordId)
     db::Transaction tx(connection);
     const qint64 line = lockLineOf(connection, recordId);
     Row record(connection,
-               QStringLiteral("select w_id, smena, data, kol_vo::text as pieces, o_id, "
-                              "(trim(ok) in ('ok', 'да'))::int as closed from "
-                              "accounts_dep.smena where id=%1 for update")
-                   .arg(recordId));
+               "select w_id, smena, data, kol_vo::text as pieces, o_id, (trim(ok) in ('ok', "
+               "'да'))::int as closed from accounts_dep.smena where id = ? for update",
+               {recordId});
     if (line == 0 || !record.found())
         throw refusal(kRecordGone);
     if (record.id("closed") != 0)
         throw refusal(kRecordClosed);
     const QString pieces = record.text("pieces");
     Row operation(connection,
-                  QStringLiteral("select id from mnf_proc_tech.tp_operation where "
-                                 "app_spec_id=%1 and operation_id=%2 order by id limit 1")
-                      .arg(line)
-                      .arg(record.id("o_id")));
+                  "select id from mnf_proc_tech.tp_operation where app_spec_id = ? and "
+                  "operation_id = ? order by id limit 1",
+                  {line, record.id("o_id")});
     reservations::giveBackUsesOfRecord(connection, recordId);
     if (operation.found()) {
         execute(connection,
-                QStringLiteral("UPDATE mnf_proc_tech.tp_operation SET done=done-%1 WHERE id=%2")
-                    .arg(pieces, id(operation.id("id"))));
+                "UPDATE mnf_proc_tech.tp_operation SET done = done - ?::numeric WHERE id = ?",
+                {pieces, operation.id("id")});
         // The line counts its current operation again, and is not done while one is open.
         execute(connection,
                 QStringLiteral("UPDATE mnf_app.app_spec a SET done = coalesce((select t.done "
@@ -226,21 +208,20 @@ void remove(db::Connection& connection, qint64 recordId)
                                "t.cnt > t.done order by t.orderby, t.id limit 1), a.done), "
                                "state = case when a.state = 3 and exists (select 1 from "
                                "mnf_proc_tech.tp_operation t where t.app_spec_id=a.id and "
-                               "t.cnt > t.done) then 2 else a.state end WHERE a.id=%1")
-                    .arg(line));
+                               "t.cnt > t.done) then 2 else a.state end WHERE a.id = ?"),
+                {line});
     } else {
-        execute(connection, QStringLiteral("UPDATE mnf_app.app_spec SET done=done-%1 WHERE id=%2")
-                                .arg(pieces, id(line)));
+        execute(connection, "UPDATE mnf_app.app_spec SET done = done - ?::numeric WHERE id = ?",
+                {pieces, line});
     }
-    execute(connection,
-            QStringLiteral("delete from accounts_dep.person_temp where id_smena=%1").arg(recordId));
-    execute(connection, QStringLiteral("delete from accounts_dep.smena where id=%1").arg(recordId));
+    execute(connection, "delete from accounts_dep.person_temp where id_smena = ?", {recordId});
+    execute(connection, "delete from accounts_dep.smena where id = ?", {recordId});
     // A line marked for the warehouse carries the pay of its records as its labour cost.
     execute(connection,
             QStringLiteral("UPDATE mnf_app.app_spec a SET job_price=coalesce((select "
                            "sum(s.cena*s.kol_vo) from accounts_dep.smena s where s.i_id=a.id_ii "
-                           "and s.id_doc_item=a.id), 0) WHERE a.id=%1 and a.accept_stock=1")
-                .arg(line));
+                           "and s.id_doc_item=a.id), 0) WHERE a.id = ? and a.accept_stock=1"),
+            {line});
     if (record.date("data").isValid())
         setTimesheetDay(connection, record.id("w_id"), int(record.id("smena")),
                         record.date("data"));
@@ -249,30 +230,29 @@ void remove(db::Connection& connection, qint64 recordId)
 
 qint64 addMember(db::Connection& connection, qint64 recordId, qint64 personId)
 {
-    Row added(connection, QStringLiteral("insert into accounts_dep.person_temp(id_smena, "
-                                         "id_person) values (%1, %2) returning id")
-                              .arg(id(recordId), id(personId)));
+    Row added(connection,
+              "insert into accounts_dep.person_temp(id_smena, id_person) values (?, ?) "
+              "returning id",
+              {recordId, personId});
     return added.id("id");
 }
 
 void removeMember(db::Connection& connection, qint64 memberRowId)
 {
-    execute(connection,
-            QStringLiteral("delete from accounts_dep.person_temp where id=%1").arg(memberRowId));
+    execute(connection, "delete from accounts_dep.person_temp where id = ?", {memberRowId});
 }
 
 void dropBrigade(db::Connection& connection, qint64 recordId)
 {
-    execute(connection,
-            QStringLiteral("delete from accounts_dep.person_temp where id_smena=%1").arg(recordId));
+    execute(connection, "delete from accounts_dep.person_temp where id_smena = ?", {recordId});
 }
 
 int divide(db::Connection& connection, qint64 recordId)
 {
     db::Transaction tx(connection);
     lockLineOf(connection, recordId);
-    Row divided(connection,
-                QStringLiteral("select accounts_dep.divide_between_person(%1) as n").arg(recordId));
+    Row divided(connection, "select accounts_dep.divide_between_person(?::numeric) as n",
+                {recordId});
     tx.commit();
     return int(divided.id("n"));
 }
