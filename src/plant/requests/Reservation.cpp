@@ -9,6 +9,7 @@
 #include <db/FirstRow.h>
 #include <db/SqlText.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <tuple>
@@ -27,17 +28,6 @@ Refusal refusal(const char* message)
 using Row = db::FirstRow;
 using db::execute;
 
-QString id(qint64 value)
-{
-    return QString::number(value);
-}
-
-// A quantity the window computed or the user typed, as an SQL literal.
-QString quantity(double value)
-{
-    return db::literal(QVariant(value)) + "::numeric";
-}
-
 // Decimal text of the database as the client shows a number.
 QString shown(const QString& decimalText)
 {
@@ -49,11 +39,11 @@ QString shown(const QString& decimalText)
 bool covers(db::Connection& connection, qint64 item, qint64 warehouse, const QString& need,
             int places = -1)
 {
-    QString shortage = QStringLiteral("(%1 - %2)").arg(
-        db::decimal(need), db::decimal(reservations::freeStock(connection, item, warehouse)));
-    if (places >= 0)
-        shortage = QStringLiteral("round(%1, %2)").arg(shortage).arg(places);
-    return Row(connection, QStringLiteral("select (%1 <= 0)::int as ok").arg(shortage))
+    const QString free = reservations::freeStock(connection, item, warehouse);
+    return Row(connection,
+               "select (case when ?::integer < 0 then ?::numeric - ?::numeric else round("
+               "?::numeric - ?::numeric, ?::integer) end <= 0)::int as ok",
+               {places, need, free, need, free, std::max(places, 0)})
         .flag("ok");
 }
 
@@ -70,25 +60,15 @@ qint64 warehouseFor(db::Connection& connection, qint64 item, const QString& need
     if (warehouse != 0)
         return warehouse;
     Row most(connection,
-             QStringLiteral("select ii.marka, d.s_caption, sum(greatest(s.count - s.reserve, "
-                            "0))::text as free from stk_stocks.stock s join "
-                            "cmn_inventory_items.inventory_items ii on ii.id = s.id_ii left join "
-                            "cmn_department.department d on d.id = s.id_stock where s.id_ii=%1 "
-                            "group by ii.marka, d.s_caption, s.id_stock order by "
-                            "sum(greatest(s.count - s.reserve, 0)) desc, s.id_stock limit 1")
-                 .arg(item));
+             "select ii.marka, d.s_caption, sum(greatest(s.count - s.reserve, 0))::text as free "
+             "from stk_stocks.stock s join cmn_inventory_items.inventory_items ii on ii.id = "
+             "s.id_ii left join cmn_department.department d on d.id = s.id_stock where s.id_ii = "
+             "? group by ii.marka, d.s_caption, s.id_stock order by sum(greatest(s.count - "
+             "s.reserve, 0)) desc, s.id_stock limit 1",
+             {item});
     throw Refusal(QString::fromUtf8(kNotInOneWarehouse)
                       .arg(most.text("marka").trimmed(), shown(need),
                            most.text("s_caption").trimmed(), shown(most.text("free"))));
-}
-
-// The unit price an issue line carries: the item's stock price at the warehouse.
-QString stockPrice(qint64 item, qint64 warehouse)
-{
-    return QStringLiteral("coalesce((select price from stk_stocks.stock where id_ii=%1 and "
-                          "id_stock=%2 order by id limit 1), 0)")
-        .arg(item)
-        .arg(warehouse);
 }
 
 // An issue line of `amount` (decimal text) of the item for the request line, held reserved
@@ -97,14 +77,15 @@ QString stockPrice(qint64 item, qint64 warehouse)
 void writeIssueLine(db::Connection& connection, qint64 item, const QString& amount,
                     qint64 request, qint64 line, qint64 warehouse, bool chosen)
 {
+    // Its unit price is the item's stock price at the warehouse.
     const qint64 issueLine =
         Row(connection,
-            QStringLiteral("INSERT INTO stk_stocks.spec_out(id_gds, id_stock_out, cnt_gds, "
-                           "price, d_datetime, accept, id_app_doc, id_app_spec, id_stock) "
-                           "VALUES(%1, 0, %2, %3, now()::t_datetime, false, %4, %5, %6) "
-                           "returning id")
-                .arg(id(item), db::decimal(amount), stockPrice(item, warehouse), id(request),
-                     id(line), id(chosen ? warehouse : 0)))
+            "INSERT INTO stk_stocks.spec_out(id_gds, id_stock_out, cnt_gds, price, d_datetime, "
+            "accept, id_app_doc, id_app_spec, id_stock) VALUES(?, 0, ?::numeric, "
+            "coalesce((select price from stk_stocks.stock where id_ii = ? and id_stock = ? "
+            "order by id limit 1), 0), now()::t_datetime, false, ?, ?, ?) returning id",
+            {item, amount.isEmpty() ? QStringLiteral("0") : amount, item, warehouse, request, line,
+             chosen ? warehouse : 0})
             .id("id");
     reservations::reserve(connection, issueLine, item, warehouse, amount);
 }
@@ -112,9 +93,9 @@ void writeIssueLine(db::Connection& connection, qint64 item, const QString& amou
 // Locks the line; refuses a line that is gone, or one already taken when it must be free.
 void lockLine(db::Connection& connection, qint64 lineId, bool mustBeFree)
 {
-    Row locked(connection, QStringLiteral("select accept::int as accept from mnf_app.app_spec "
-                                          "where id=%1 for update")
-                               .arg(lineId));
+    Row locked(connection, "select accept::int as accept from mnf_app.app_spec where id = ? for "
+                           "update",
+               {lineId});
     if (!locked.found())
         throw Refusal(kNoLine);
     if (mustBeFree && locked.flag("accept"))
@@ -123,9 +104,9 @@ void lockLine(db::Connection& connection, qint64 lineId, bool mustBeFree)
 
 bool hasProcess(db::Connection& connection, qint64 item)
 {
-    return Row(connection, QStringLiteral("select id from mnf_proc_tech.proc_tech where "
-                                          "id_inventory_items=%1 limit 1")
-                               .arg(item))
+    return Row(connection,
+               "select id from mnf_proc_tech.proc_tech where id_inventory_items = ? limit 1",
+               {item})
         .found();
 }
 
@@ -155,11 +136,10 @@ void takeIntoWork(db::Connection& connection, qint64 lineId)
     db::Transaction tx(connection);
     lockLine(connection, lineId, true);
     Row line(connection,
-             QStringLiteral("select id_ii, id_app_doc, id_gds, id_ral, gds_need::text as "
-                            "gds_need, ral_need::text as ral_need, (gds_need = 0)::int as "
-                            "no_gds, (ral_need = 0)::int as no_ral from mnf_app.v_app_spec "
-                            "where id=%1")
-                 .arg(lineId));
+             "select id_ii, id_app_doc, id_gds, id_ral, gds_need::text as gds_need, "
+             "ral_need::text as ral_need, (gds_need = 0)::int as no_gds, (ral_need = 0)::int as "
+             "no_ral from mnf_app.v_app_spec where id = ?",
+             {lineId});
     const qint64 item = line.id("id_ii");
     const qint64 material = line.id("id_gds");
     const qint64 paint = line.id("id_ral");
@@ -182,9 +162,8 @@ void takeIntoWork(db::Connection& connection, qint64 lineId)
                    false);
     if (paint > 0)
         writeIssueLine(connection, paint, paintNeed, request, lineId, paintWarehouse, false);
-    execute(connection,
-            QStringLiteral("UPDATE mnf_app.app_spec SET accept=true, state=1 WHERE id=%1")
-                .arg(lineId));
+    execute(connection, "UPDATE mnf_app.app_spec SET accept=true, state=1 WHERE id = ?",
+            {lineId});
     tx.commit();
 }
 
@@ -194,36 +173,29 @@ qint64 orderBlanks(db::Connection& connection, qint64 lineId, double amount, int
     return oncePerLine(exists, [&] {
         db::Transaction tx(connection);
         lockLine(connection, lineId, false);
-        if (Row(connection, QStringLiteral("select id from mnf_app.app_doc where "
-                                           "id_app_spec=%1")
-                                .arg(lineId))
+        if (Row(connection, "select id from mnf_app.app_doc where id_app_spec = ?", {lineId})
                 .found())
             throw Refusal(exists);
         Row blank(connection,
-                  QStringLiteral("select v.id_gds as blank, pt.id_gds as material, "
-                                 "coalesce(ii.cost_price, 0)::text as cost from "
-                                 "mnf_app.v_app_spec v join mnf_proc_tech.proc_tech pt on "
-                                 "pt.id_inventory_items = v.id_gds join "
-                                 "cmn_inventory_items.inventory_items ii on ii.id = v.id_gds "
-                                 "where v.id=%1 order by pt.id limit 1")
-                      .arg(lineId));
+                  "select v.id_gds as blank, pt.id_gds as material, coalesce(ii.cost_price, "
+                  "0)::text as cost from mnf_app.v_app_spec v join mnf_proc_tech.proc_tech pt "
+                  "on pt.id_inventory_items = v.id_gds join cmn_inventory_items.inventory_items "
+                  "ii on ii.id = v.id_gds where v.id = ? order by pt.id limit 1",
+                  {lineId});
         if (!blank.found())
             throw Refusal(QStringLiteral("Нет ТП для производства заготовок"));
         Row request(connection,
-                    QStringLiteral("INSERT INTO mnf_app.app_doc(id_jur_person, id_person, "
-                                   "d_mnf, d_out, id_app_doc, id_app_spec) select "
-                                   "ad.id_jur_person, ad.id_person, ad.d_mnf, ad.d_out, "
-                                   "as1.id_app_doc, as1.id from mnf_app.app_spec as1 join "
-                                   "mnf_app.app_doc ad on ad.id = as1.id_app_doc where "
-                                   "as1.id=%1 returning id")
-                        .arg(lineId));
+                    "INSERT INTO mnf_app.app_doc(id_jur_person, id_person, d_mnf, d_out, "
+                    "id_app_doc, id_app_spec) select ad.id_jur_person, ad.id_person, ad.d_mnf, "
+                    "ad.d_out, as1.id_app_doc, as1.id from mnf_app.app_spec as1 join "
+                    "mnf_app.app_doc ad on ad.id = as1.id_app_doc where as1.id = ? returning id",
+                    {lineId});
         const qint64 document = request.id("id");
         execute(connection,
-                QStringLiteral("INSERT INTO mnf_app.app_spec(id_ii, cnt, id_app_doc, id_ral, "
-                               "id_gds, price, cost_price, master_id)VALUES(%1, %2, %3, 0,%4, "
-                               "0, %5,%6)")
-                    .arg(id(blank.id("blank")), quantity(std::ceil(amount)), id(document),
-                         id(blank.id("material")), db::decimal(blank.text("cost")), id(masterId)));
+                "INSERT INTO mnf_app.app_spec(id_ii, cnt, id_app_doc, id_ral, id_gds, price, "
+                "cost_price, master_id) VALUES(?, ?::numeric, ?, 0, ?, 0, ?::numeric, ?)",
+                {blank.id("blank"), std::ceil(amount), document, blank.id("material"),
+                 blank.text("cost"), masterId});
         tx.commit();
         return document;
     });
@@ -237,27 +209,25 @@ qint64 orderPurchase(db::Connection& connection, qint64 lineId, Purchase what, d
     return oncePerLine(exists, [&] {
         db::Transaction tx(connection);
         lockLine(connection, lineId, false);
-        if (Row(connection, QStringLiteral("select id from stk_purchase.purchase_doc where "
-                                           "id_app_spec=%1")
-                                .arg(lineId))
+        if (Row(connection, "select id from stk_purchase.purchase_doc where id_app_spec = ?",
+                {lineId})
                 .found())
             throw Refusal(exists);
-        Row item(connection, QStringLiteral("select %1 as item from mnf_app.v_app_spec where "
-                                            "id=%2")
-                                 .arg(what == Purchase::Material ? "id_gds" : "id_ral")
-                                 .arg(lineId));
+        Row item(connection,
+                 QStringLiteral("select %1 as item from mnf_app.v_app_spec where id = ?")
+                     .arg(what == Purchase::Material ? "id_gds" : "id_ral"),
+                 {lineId});
         Row request(connection,
-                    QStringLiteral("INSERT INTO stk_purchase.purchase_doc(id_person, d_in, "
-                                   "id_app_doc, id_app_spec) select ad.id_person, ad.d_mnf, "
-                                   "as1.id_app_doc, as1.id from mnf_app.app_spec as1 join "
-                                   "mnf_app.app_doc ad on ad.id = as1.id_app_doc where "
-                                   "as1.id=%1 returning id")
-                        .arg(lineId));
+                    "INSERT INTO stk_purchase.purchase_doc(id_person, d_in, id_app_doc, "
+                    "id_app_spec) select ad.id_person, ad.d_mnf, as1.id_app_doc, as1.id from "
+                    "mnf_app.app_spec as1 join mnf_app.app_doc ad on ad.id = as1.id_app_doc "
+                    "where as1.id = ? returning id",
+                    {lineId});
         const qint64 document = request.id("id");
         execute(connection,
-                QStringLiteral("INSERT INTO stk_purchase.purchase_spec(id_gds, cnt, "
-                               "id_purchase_doc, cnt_need)VALUES(%1, %2, %3, %2)")
-                    .arg(id(item.id("item")), quantity(amount), id(document)));
+                "INSERT INTO stk_purchase.purchase_spec(id_gds, cnt, id_purchase_doc, cnt_need) "
+                "VALUES(?, ?::numeric, ?, ?::numeric)",
+                {item.id("item"), amount, document, amount});
         tx.commit();
         return document;
     });
@@ -271,14 +241,13 @@ qint64 release(db::Connection& connection, const Release& r)
         throw Refusal(QString::fromUtf8(pieces::kWholePieces));
     db::Transaction tx(connection);
     lockLine(connection, r.lineId, true);
-    const QString q = quantity(r.quantity);
+    const double q = r.quantity;
     Row line(connection,
-             QStringLiteral("select id_ii, id_app_doc, id_gds, id_ral, (cnt_done = %2)::int as "
-                            "whole, (cnt_done < %2)::int as excess, (massa_1gds * %2)::text as "
-                            "g, (coalesce(ral_cons, 0) * %2)::text as r from "
-                            "mnf_app.v_app_spec where id=%1")
-                 .arg(r.lineId)
-                 .arg(q));
+             "select id_ii, id_app_doc, id_gds, id_ral, (cnt_done = ?::numeric)::int as whole, "
+             "(cnt_done < ?::numeric)::int as excess, (massa_1gds * ?::numeric)::text as g, "
+             "(coalesce(ral_cons, 0) * ?::numeric)::text as r from mnf_app.v_app_spec where id "
+             "= ?",
+             {q, q, q, q, r.lineId});
     const qint64 item = line.id("id_ii");
     const qint64 material = line.id("id_gds");
     const qint64 paint = line.id("id_ral");
@@ -298,10 +267,8 @@ qint64 release(db::Connection& connection, const Release& r)
     if (!covers(connection, material, r.materialWarehouse, g, 2))
         throw refusal(kMaterialShortHere);
     const QString materialAmount =
-        Row(connection, QStringLiteral("select least(%1, %2)::text as amount")
-                            .arg(db::decimal(g), db::decimal(reservations::freeStock(
-                                                      connection, material,
-                                                      r.materialWarehouse))))
+        Row(connection, "select least(?::numeric, ?::numeric)::text as amount",
+            {g, reservations::freeStock(connection, material, r.materialWarehouse)})
             .text("amount");
     const QString paintAmount = line.text("r");
     if (paint > 0) {
@@ -317,30 +284,24 @@ qint64 release(db::Connection& connection, const Release& r)
     qint64 reserved = r.lineId;
     if (!line.flag("whole")) {
         reserved = Row(connection,
-                       QStringLiteral("select mnf_app.ins_app_spec(a.id_ii, %2, a.id_app_doc, "
-                                      "a.id_ral, a.id_gds, a.price) as ins_app_spec from "
-                                      "mnf_app.app_spec a where a.id=%1")
-                           .arg(r.lineId)
-                           .arg(q))
+                       "select mnf_app.ins_app_spec(a.id_ii, ?::numeric, a.id_app_doc, a.id_ral, "
+                       "a.id_gds, a.price) as ins_app_spec from mnf_app.app_spec a where a.id = ?",
+                       {q, r.lineId})
                        .id("ins_app_spec");
         // The new part is the same line: the function starts it afresh.
         execute(connection,
-                QStringLiteral("update mnf_app.app_spec n set master_id=o.master_id, "
-                               "cost_price=o.cost_price, gds_price=o.gds_price, "
-                               "job_price=o.job_price, id_stock_in=o.id_stock_in from "
-                               "mnf_app.app_spec o where n.id=%1 and o.id=%2")
-                    .arg(reserved)
-                    .arg(r.lineId));
-        execute(connection, QStringLiteral("UPDATE mnf_app.app_spec SET cnt=cnt-%1 WHERE id=%2")
-                                .arg(q)
-                                .arg(r.lineId));
+                "update mnf_app.app_spec n set master_id=o.master_id, cost_price=o.cost_price, "
+                "gds_price=o.gds_price, job_price=o.job_price, id_stock_in=o.id_stock_in from "
+                "mnf_app.app_spec o where n.id = ? and o.id = ?",
+                {reserved, r.lineId});
+        execute(connection, "UPDATE mnf_app.app_spec SET cnt = cnt - ?::numeric WHERE id = ?",
+                {q, r.lineId});
     }
     const qint64 request = line.id("id_app_doc");
     writeIssueLine(connection, material, materialAmount, request, reserved, r.materialWarehouse,
                    true);
-    execute(connection,
-            QStringLiteral("UPDATE mnf_app.app_spec SET accept=true, state=1 WHERE id=%1")
-                .arg(reserved));
+    execute(connection, "UPDATE mnf_app.app_spec SET accept=true, state=1 WHERE id = ?",
+            {reserved});
     if (paint > 0)
         writeIssueLine(connection, paint, paintAmount, request, reserved, r.paintWarehouse, true);
     tx.commit();
@@ -351,9 +312,9 @@ bool clearWork(db::Connection& connection, qint64 lineId)
 {
     db::Transaction tx(connection);
     Row line(connection,
-             QStringLiteral("select (accept_stock <> 2 and state >= 2)::int as undoable from "
-                            "mnf_app.app_spec where id=%1 for update")
-                 .arg(lineId));
+             "select (accept_stock <> 2 and state >= 2)::int as undoable from mnf_app.app_spec "
+             "where id = ? for update",
+             {lineId});
     if (!line.found() || !line.flag("undoable"))
         return false;
 
@@ -361,39 +322,33 @@ bool clearWork(db::Connection& connection, qint64 lineId)
     reservations::giveBackUsesOfLine(connection, lineId);
     // No work is left to pay, so the line is no longer ready for the warehouse either.
     execute(connection,
-            QStringLiteral("UPDATE mnf_app.app_spec SET done=0, state=2, accept_stock=0, "
-                           "job_price=0 WHERE id=%1")
-                .arg(lineId));
-    execute(connection,
-            QStringLiteral("UPDATE mnf_proc_tech.tp_operation SET done=0 WHERE app_spec_id=%1")
-                .arg(lineId));
+            "UPDATE mnf_app.app_spec SET done=0, state=2, accept_stock=0, job_price=0 WHERE id = ?",
+            {lineId});
+    execute(connection, "UPDATE mnf_proc_tech.tp_operation SET done=0 WHERE app_spec_id = ?",
+            {lineId});
 
     // The days the records fill, each set afterwards to the hours left on it, as deleting
     // one work record does.
     std::set<std::tuple<qint64, qint64, QDate>> days;
     {
         db::Query records(&connection);
-        records.setSQL(QStringLiteral("select distinct w_id, smena, data from "
-                                      "accounts_dep.smena where id_doc_item=%1 and data is not "
-                                      "null")
-                           .arg(lineId));
+        records.setSQL("select distinct w_id, smena, data from accounts_dep.smena where "
+                       "id_doc_item = ? and data is not null");
+        records.setBoundValues({lineId});
         records.Open();
         for (records.First(); !records.Eof(); records.Next())
             days.emplace(records.FieldByName("w_id").asInteger(),
                          records.FieldByName("smena").asInteger(),
                          records.FieldByName("data").asDate());
     }
-    execute(connection, QStringLiteral("delete from accounts_dep.person_temp where id_smena in "
-                                       "(select id from accounts_dep.smena where "
-                                       "id_doc_item=%1)")
-                            .arg(lineId));
     execute(connection,
-            QStringLiteral("delete from accounts_dep.smena where id_doc_item=%1").arg(lineId));
+            "delete from accounts_dep.person_temp where id_smena in (select id from "
+            "accounts_dep.smena where id_doc_item = ?)",
+            {lineId});
+    execute(connection, "delete from accounts_dep.smena where id_doc_item = ?", {lineId});
     for (const auto& [worker, shift, date] : days)
-        execute(connection, QStringLiteral("select accounts_dep.set_tabel_day(%1, %2, %3)")
-                                .arg(worker)
-                                .arg(shift)
-                                .arg(db::literal(date)));
+        execute(connection, "select accounts_dep.set_tabel_day(?::integer, ?::integer, ?)",
+                {worker, shift, date});
     tx.commit();
     return true;
 }
