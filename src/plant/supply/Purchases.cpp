@@ -6,12 +6,14 @@
 #include <db/Query.h>
 
 #include <cmath>
+#include <optional>
 
 namespace purchases {
 
 namespace {
 
 using db::execute;
+using Row = db::FirstRow;
 
 struct LockedLine {
     bool found = false;
@@ -20,25 +22,23 @@ struct LockedLine {
     bool belowNeed = false;
 };
 
-// The line locked for the rest of the transaction; `quantity`, a numeric literal when given,
-// is compared with its need by the database, which reads the literal as it will write it.
+// The line locked for the rest of the transaction; `quantity`, when given, is compared with
+// its need by the database.
 LockedLine lockLine(db::Connection& connection, qint64 lineId,
-                    const QString& quantity = QString())
+                    std::optional<double> quantity = std::nullopt)
 {
-    db::Query query(&connection);
-    QString below = quantity.isEmpty() ? QStringLiteral("false")
-                                       : QStringLiteral("(%1)::numeric < cnt_need").arg(quantity);
-    query.setSQL(QStringLiteral("select state, (coalesce(gds_price, 0) <> 0)::int as priced, "
-                                "(%1)::int as below from stk_purchase.purchase_spec "
-                                "where id=%2 for update")
-                     .arg(below, QString::number(lineId)));
-    query.Open();
+    Row row(connection,
+            "select state, (coalesce(gds_price, 0) <> 0)::int as priced, (?::numeric is not null "
+            "and ?::numeric < cnt_need)::int as below from stk_purchase.purchase_spec where id = "
+            "? for update",
+            {quantity ? QVariant(*quantity) : QVariant(), quantity ? QVariant(*quantity) : QVariant(),
+             lineId});
     LockedLine line;
-    line.found = !query.IsEmpty();
+    line.found = row.found();
     if (line.found) {
-        line.state = int(query.FieldByName(QStringLiteral("state")).asInteger());
-        line.priced = query.FieldByName(QStringLiteral("priced")).asInteger() != 0;
-        line.belowNeed = query.FieldByName(QStringLiteral("below")).asInteger() != 0;
+        line.state = int(row.id("state"));
+        line.priced = row.flag("priced");
+        line.belowNeed = row.flag("below");
     }
     return line;
 }
@@ -63,29 +63,24 @@ qint64 addLine(db::Connection& connection, qint64 requestId, qint64 itemId, doub
         throw Refusal(QString::fromUtf8(kZeroPrice));
     db::Transaction tx(connection);
     // The request row serialises two workstations adding the same item.
-    db::Query request(&connection);
-    request.setSQL(QStringLiteral("select id from stk_purchase.purchase_doc where id=%1 "
-                                  "for update")
-                       .arg(requestId));
-    request.Open();
-    if (request.IsEmpty())
+    if (!Row(connection, "select id from stk_purchase.purchase_doc where id = ? for update",
+             {requestId})
+             .found())
         throw Refusal(QString::fromUtf8(kRequestGone));
-    db::Query count(&connection);
-    count.setSQL(QStringLiteral("SELECT count(ps.*) as cnt FROM stk_purchase.purchase_spec ps "
-                                "where ps.id_gds =%1 and ps.id_purchase_doc = %2")
-                     .arg(QString::number(itemId), QString::number(requestId)));
-    count.Open();
-    if (count.FieldByName(QStringLiteral("cnt")).asInteger() >= 1)
+    if (Row(connection,
+            "select id from stk_purchase.purchase_spec where id_gds = ? and id_purchase_doc = ? "
+            "limit 1",
+            {itemId, requestId})
+            .found())
         throw Refusal(QString::fromUtf8(kItemTwice));
-    db::Query insert(&connection);
-    insert.setSQL(QStringLiteral("INSERT INTO stk_purchase.purchase_spec(id_gds, cnt, "
-                                 "id_purchase_doc, gds_price, cnt_need)VALUES(%1, %2, %3, %4, "
-                                 "%2) returning id")
-                      .arg(QString::number(itemId), db::numeric(quantity),
-                           QString::number(requestId), db::numeric(price)));
-    insert.Open();
+    const qint64 line = Row(connection,
+                            "INSERT INTO stk_purchase.purchase_spec(id_gds, cnt, id_purchase_doc, "
+                            "gds_price, cnt_need) VALUES(?, ?::numeric, ?, ?::numeric, "
+                            "?::numeric) returning id",
+                            {itemId, quantity, requestId, price, quantity})
+                            .id("id");
     tx.commit();
-    return insert.FieldByName(QStringLiteral("id")).asInteger();
+    return line;
 }
 
 bool toggleLine(db::Connection& connection, qint64 lineId, int shownState)
@@ -96,9 +91,8 @@ bool toggleLine(db::Connection& connection, qint64 lineId, int shownState)
         return false;
     if (!line.priced)
         throw Refusal(QString::fromUtf8(kZeroPrice));
-    execute(connection, QStringLiteral("UPDATE stk_purchase.purchase_spec SET state=%1 WHERE id=%2")
-                            .arg(line.state == 0 ? 1 : 0)
-                            .arg(lineId));
+    execute(connection, "UPDATE stk_purchase.purchase_spec SET state = ? WHERE id = ?",
+            {line.state == 0 ? 1 : 0, lineId});
     tx.commit();
     return true;
 }
@@ -111,8 +105,7 @@ bool deleteLine(db::Connection& connection, qint64 lineId)
         return false;
     if (line.state == 1)
         throw Refusal(QString::fromUtf8(kReleasedLine));
-    execute(connection,
-            QStringLiteral("delete from stk_purchase.purchase_spec where id=%1").arg(lineId));
+    execute(connection, "delete from stk_purchase.purchase_spec where id = ?", {lineId});
     tx.commit();
     return true;
 }
@@ -122,23 +115,17 @@ bool deleteRequest(db::Connection& connection, qint64 requestId)
     db::Transaction tx(connection);
     // The request, then its lines by id: a line being taken into a receipt order meanwhile
     // is waited for and then seen in stock.
-    db::Query request(&connection);
-    request.setSQL(QStringLiteral("select id from stk_purchase.purchase_doc where id=%1 "
-                                  "for update")
-                       .arg(requestId));
-    request.Open();
-    if (request.IsEmpty())
+    if (!Row(connection, "select id from stk_purchase.purchase_doc where id = ? for update",
+             {requestId})
+             .found())
         return false;
-    db::Query fixed(&connection);
-    fixed.setSQL(QStringLiteral("select count(*) filter (where state<>0) as n from (select "
-                                "state from stk_purchase.purchase_spec where id_purchase_doc=%1 "
-                                "order by id for update) l")
-                     .arg(requestId));
-    fixed.Open();
-    if (fixed.FieldByName(QStringLiteral("n")).asInteger() != 0)
+    Row fixed(connection,
+              "select count(*) filter (where state<>0) as n from (select state from "
+              "stk_purchase.purchase_spec where id_purchase_doc = ? order by id for update) l",
+              {requestId});
+    if (fixed.id("n") != 0)
         throw Refusal(QString::fromUtf8(kRequestWithReleasedLines));
-    execute(connection,
-            QStringLiteral("delete from stk_purchase.purchase_doc where id=%1").arg(requestId));
+    execute(connection, "delete from stk_purchase.purchase_doc where id = ?", {requestId});
     tx.commit();
     return true;
 }
@@ -149,9 +136,8 @@ void setPrice(db::Connection& connection, qint64 lineId, double price)
         throw Refusal(QString::fromUtf8(kZeroPrice));
     db::Transaction tx(connection);
     requireEditable(lockLine(connection, lineId));
-    execute(connection, QStringLiteral("UPDATE stk_purchase.purchase_spec SET gds_price=%1 "
-                                       "where id=%2")
-                            .arg(db::numeric(price), QString::number(lineId)));
+    execute(connection, "UPDATE stk_purchase.purchase_spec SET gds_price = ?::numeric where id = ?",
+            {price, lineId});
     tx.commit();
 }
 
@@ -160,13 +146,12 @@ void setQuantity(db::Connection& connection, qint64 lineId, double quantity)
     if (!std::isfinite(quantity) || quantity <= 0)
         throw Refusal(QString::fromUtf8(kZeroQuantity));
     db::Transaction tx(connection);
-    LockedLine line = lockLine(connection, lineId, db::numeric(quantity));
+    LockedLine line = lockLine(connection, lineId, quantity);
     requireEditable(line);
     if (line.belowNeed)
         throw Refusal(QString::fromUtf8(kBelowNeed));
-    execute(connection,
-            QStringLiteral("UPDATE stk_purchase.purchase_spec SET cnt=%1 where id=%2")
-                .arg(db::numeric(quantity), QString::number(lineId)));
+    execute(connection, "UPDATE stk_purchase.purchase_spec SET cnt = ?::numeric where id = ?",
+            {quantity, lineId});
     tx.commit();
 }
 
