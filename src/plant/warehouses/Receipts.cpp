@@ -2,11 +2,8 @@
 
 #include "StockRows.h"
 
-#include <db/Command.h>
 #include <db/Connection.h>
 #include <db/FirstRow.h>
-#include <db/Query.h>
-#include <db/SqlText.h>
 
 namespace receipts {
 
@@ -29,20 +26,25 @@ const QString kNoPrice = QStringLiteral(
 
 using db::execute;
 
-// Purchase lines taken into the given receipt lines ("in stock") go back to "released", as
-// they were before: they can be taken into an order again, repriced or held back. Locked by
-// id after the receipt lines.
-void releasePurchaseLines(db::Connection& connection, const QString& receiptLines)
+// Purchase lines taken into the receipt lines `receiptLines` selects (a condition on
+// stk_stocks.spec_in with one value, `key`) go back to "released", as they were before: they
+// can be taken into an order again, repriced or held back. Locked by id after the receipt
+// lines.
+void releasePurchaseLines(db::Connection& connection, const char* receiptLines, qint64 key)
 {
     const QString taken = QStringLiteral("select id_purchase_spec from stk_stocks.spec_in where "
                                          "%1 and id_purchase_spec<>0")
-                              .arg(receiptLines);
-    execute(connection, QStringLiteral("select id from stk_purchase.purchase_spec where id in "
-                                       "(%1) order by id for update")
-                            .arg(taken));
-    execute(connection, QStringLiteral("UPDATE stk_purchase.purchase_spec SET state=1 WHERE "
-                                       "state=2 and id in (%1)")
-                            .arg(taken));
+                              .arg(QLatin1String(receiptLines));
+    execute(connection,
+            QStringLiteral("select id from stk_purchase.purchase_spec where id in (%1) order by "
+                           "id for update")
+                .arg(taken),
+            {key});
+    execute(connection,
+            QStringLiteral("UPDATE stk_purchase.purchase_spec SET state=1 WHERE state=2 and id "
+                           "in (%1)")
+                .arg(taken),
+            {key});
 }
 
 } // namespace
@@ -51,10 +53,9 @@ double acceptLine(db::Connection& connection, qint64 lineId)
 {
     db::Transaction tx(connection);
     Row line(connection,
-             QStringLiteral("select id_gds, id_purchase_spec, id_stock_in, accept::int as accept, "
-                            "cnt_gds::text as q, price::text as p from stk_stocks.spec_in "
-                            "where id=%1 for update")
-                 .arg(lineId));
+             "select id_gds, id_purchase_spec, id_stock_in, accept::int as accept, cnt_gds::text "
+             "as q, price::text as p from stk_stocks.spec_in where id = ? for update",
+             {lineId});
     if (!line.found())
         throw Refusal(kLineGone);
     if (line.id("accept") != 0)
@@ -62,9 +63,8 @@ double acceptLine(db::Connection& connection, qint64 lineId)
     const qint64 item = line.id("id_gds");
     // Read once the line is held: a change of the order's warehouse waits for the line, or
     // has been written before.
-    Row order(connection, QStringLiteral("select id_department from stk_stocks.stock_in where "
-                                         "id=%1")
-                              .arg(line.id("id_stock_in")));
+    Row order(connection, "select id_department from stk_stocks.stock_in where id = ?",
+              {line.id("id_stock_in")});
     const qint64 warehouse = order.id("id_department");
     const QString quantity = line.text("q");
     const double q = line.number("q");
@@ -73,15 +73,14 @@ double acceptLine(db::Connection& connection, qint64 lineId)
     // The item first, as every action that may make its missing stock row: a second first
     // delivery waits here and then finds the row the first one made.
     stockrows::holdItems(connection, QString::number(item));
-    execute(connection, QStringLiteral("select id from stk_stocks.stock where id_ii=%1 order by "
-                                       "id for update")
-                            .arg(item));
+    execute(connection, "select id from stk_stocks.stock where id_ii = ? order by id for update",
+            {item});
     // S·Q is the sum of count·price: the common price times Q where the rows agree, the
     // count-weighted average times Q where they differ.
-    Row held(connection, QStringLiteral("select coalesce(sum(count), 0)::text as q, "
-                                        "coalesce(sum(count*coalesce(price, 0)), 0)::text as "
-                                        "value from stk_stocks.stock where id_ii=%1")
-                             .arg(item));
+    Row held(connection,
+             "select coalesce(sum(count), 0)::text as q, coalesce(sum(count*coalesce(price, 0)), "
+             "0)::text as value from stk_stocks.stock where id_ii = ?",
+             {item});
     const double heldCount = held.number("q");
     const double heldValue = held.number("value");
     if (heldCount + q == 0)
@@ -89,34 +88,26 @@ double acceptLine(db::Connection& connection, qint64 lineId)
     const double average = (heldValue + p * q) / (heldCount + q);
     const QString price = QString::number(average, 'g', 15);
 
-    Row row(connection, QStringLiteral("select min(id) as id from stk_stocks.stock where "
-                                       "id_stock=%1 and id_ii=%2")
-                            .arg(warehouse)
-                            .arg(item));
-    const QString amount = db::quoted(quantity) + "::numeric";
+    Row row(connection,
+            "select min(id) as id from stk_stocks.stock where id_stock = ? and id_ii = ?",
+            {warehouse, item});
     if (row.id("id") != 0)
-        execute(connection, QStringLiteral("UPDATE stk_stocks.stock SET count=count+%1 WHERE "
-                                           "id=%2")
-                                .arg(amount)
-                                .arg(row.id("id")));
+        execute(connection, "UPDATE stk_stocks.stock SET count = count + ?::numeric WHERE id = ?",
+                {quantity, row.id("id")});
     else
-        execute(connection, QStringLiteral("INSERT INTO stk_stocks.stock (id_stock, id_ii, "
-                                           "count, price)VALUES(%1, %2, %3, %4)")
-                                .arg(warehouse)
-                                .arg(item)
-                                .arg(amount, price));
-    execute(connection,
-            QStringLiteral("UPDATE stk_stocks.spec_in SET accept=true WHERE id=%1").arg(lineId));
+        execute(connection,
+                "INSERT INTO stk_stocks.stock (id_stock, id_ii, count, price) VALUES(?, ?, "
+                "?::numeric, ?::numeric)",
+                {warehouse, item, quantity, price});
+    execute(connection, "UPDATE stk_stocks.spec_in SET accept=true WHERE id = ?", {lineId});
     if (line.id("id_purchase_spec") != 0)
-        execute(connection, QStringLiteral("UPDATE stk_purchase.purchase_spec SET accept=true "
-                                           "WHERE id=%1")
-                                .arg(line.id("id_purchase_spec")));
+        execute(connection, "UPDATE stk_purchase.purchase_spec SET accept=true WHERE id = ?",
+                {line.id("id_purchase_spec")});
+    execute(connection, "UPDATE stk_stocks.stock SET price = ?::numeric WHERE id_ii = ?",
+            {price, item});
     execute(connection,
-            QStringLiteral("UPDATE stk_stocks.stock SET price=%1 WHERE id_ii=%2").arg(price).arg(item));
-    execute(connection, QStringLiteral("UPDATE cmn_inventory_items.inventory_items set "
-                                       "cost_price = %1 WHERE id=%2")
-                            .arg(price)
-                            .arg(item));
+            "UPDATE cmn_inventory_items.inventory_items set cost_price = ?::numeric WHERE id = ?",
+            {price, item});
     tx.commit();
     return average;
 }
@@ -125,28 +116,24 @@ void changeOrder(db::Connection& connection, const ReceiptOrder& order)
 {
     db::Transaction tx(connection);
     // The order, then its lines, as the deletes: an acceptance in progress is waited for.
-    Row held(connection, QStringLiteral("select id_department from stk_stocks.stock_in where "
-                                        "id=%1 for update")
-                             .arg(order.id));
+    Row held(connection, "select id_department from stk_stocks.stock_in where id = ? for update",
+             {order.id});
     if (!held.found())
         throw Refusal(QString::fromUtf8(kOrderGone));
     Row accepted(connection,
-                 QStringLiteral("select count(*) filter (where accept) as n from (select accept "
-                                "from stk_stocks.spec_in where id_stock_in=%1 order by id for "
-                                "update) l")
-                     .arg(order.id));
+                 "select count(*) filter (where accept) as n from (select accept from "
+                 "stk_stocks.spec_in where id_stock_in = ? order by id for update) l",
+                 {order.id});
     if (accepted.id("n") != 0 && held.id("id_department") != order.warehouseId)
         throw Refusal(QString::fromUtf8(kWarehouseOfAcceptedLines));
     QString document = order.accompanyingDocument.trimmed();
     if (document.isEmpty())
         document = QStringLiteral("0");
-    // The number is stored as text: quoted, so leading zeros survive.
-    execute(connection, QStringLiteral("UPDATE stk_stocks.stock_in SET id_jur_pers=%1, "
-                                       "id_accomp_doc=%2, date_in=%3, id_department=%4 where "
-                                       "id=%5")
-                            .arg(QString::number(order.supplierId), db::quoted(document),
-                                 db::quoted(order.date.toString(QStringLiteral("yyyy-MM-dd"))),
-                                 QString::number(order.warehouseId), QString::number(order.id)));
+    // The number is stored as text, so leading zeros survive.
+    execute(connection,
+            "UPDATE stk_stocks.stock_in SET id_jur_pers = ?, id_accomp_doc = ?, date_in = ?, "
+            "id_department = ? where id = ?",
+            {order.supplierId, document, order.date, order.warehouseId, order.id});
     tx.commit();
 }
 
@@ -156,31 +143,28 @@ void deleteOrder(db::Connection& connection, qint64 orderId)
     // The order first: a receipt of finished goods holds it while it writes lines, so the
     // check below sees them. Locking the lines keeps an acceptance from slipping in between
     // check and delete.
-    execute(connection,
-            QStringLiteral("select id from stk_stocks.stock_in where id=%1 for update").arg(orderId));
+    execute(connection, "select id from stk_stocks.stock_in where id = ? for update", {orderId});
     Row accepted(connection,
-                 QStringLiteral("select count(*) filter (where accept) as n from (select accept "
-                                "from stk_stocks.spec_in where id_stock_in=%1 for update) l")
-                     .arg(orderId));
+                 "select count(*) filter (where accept) as n from (select accept from "
+                 "stk_stocks.spec_in where id_stock_in = ? for update) l",
+                 {orderId});
     if (accepted.id("n") != 0)
         throw Refusal(QString::fromUtf8(kOrderHasAcceptedLines));
-    releasePurchaseLines(connection, QStringLiteral("id_stock_in=%1").arg(orderId));
-    execute(connection,
-            QStringLiteral("delete from stk_stocks.stock_in where id=%1").arg(orderId));
+    releasePurchaseLines(connection, "id_stock_in = ?", orderId);
+    execute(connection, "delete from stk_stocks.stock_in where id = ?", {orderId});
     tx.commit();
 }
 
 void deleteLine(db::Connection& connection, qint64 lineId)
 {
     db::Transaction tx(connection);
-    Row line(connection,
-             QStringLiteral("select accept::int as accept from stk_stocks.spec_in where id=%1 "
-                            "for update")
-                 .arg(lineId));
+    Row line(connection, "select accept::int as accept from stk_stocks.spec_in where id = ? for "
+                         "update",
+             {lineId});
     if (line.found() && line.id("accept") != 0)
         throw Refusal(QString::fromUtf8(kLineAccepted));
-    releasePurchaseLines(connection, QStringLiteral("id=%1").arg(lineId));
-    execute(connection, QStringLiteral("delete from stk_stocks.spec_in where id=%1").arg(lineId));
+    releasePurchaseLines(connection, "id = ?", lineId);
+    execute(connection, "delete from stk_stocks.spec_in where id = ?", {lineId});
     tx.commit();
 }
 
