@@ -10,10 +10,9 @@ void holdItems(db::Connection& connection, const QString& itemIds)
         return;
     // A lock of the transaction, not of a row: rows that may be missing cannot be locked.
     db::execute(connection,
-                QStringLiteral("select pg_advisory_xact_lock(hashtext('stk_stocks.stock'), i::int) "
-                               "from (select distinct i from unnest(array[%1]::bigint[]) i order "
-                               "by i) ordered")
-                    .arg(itemIds));
+                "select pg_advisory_xact_lock(hashtext('stk_stocks.stock'), i::int) from (select "
+                "distinct i from unnest(?::bigint[]) i order by i) ordered",
+                {QLatin1Char('{') + itemIds + QLatin1Char('}')});
 }
 
 } // namespace stockrows
