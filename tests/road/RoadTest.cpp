@@ -3,6 +3,7 @@
 // request and shipped. At each step the stock rows, what they hold for lines and the movement
 // log must agree; the quantities that once left a line stuck go the same road.
 #include "../requests/Plant.h"
+#include "StockAccounts.h"
 
 #include <plant/warehouses/FinishedGoods.h>
 #include <plant/supply/Issue.h>
@@ -25,26 +26,7 @@ protected:
                         "returning id");
     }
 
-    // What must hold after every step, whatever the line's quantities.
-    void expectAccountsAgree(const char* step)
-    {
-        SCOPED_TRACE(step);
-        EXPECT_EQ(number("select count(*) from stk_stocks.stock where count < 0 or reserve < 0 "
-                         "or reserve > count"),
-                  0);
-        EXPECT_EQ(number("select count(*) from stk_stocks.stock s where s.reserve <> "
-                         "coalesce((select sum(r.cnt) from stk_stocks.spec_out_stock r where "
-                         "r.id_stock_row = s.id), 0)"),
-                  0)
-            << "a row's reserve is what it holds for lines";
-        EXPECT_EQ(number("select count(*) from (select id_stock, id_ii, sum(count) as held from "
-                         "stk_stocks.stock group by 1, 2) s full join (select id_stock, id_ii, "
-                         "sum(cnt) as logged from stk_stocks.stk_move group by 1, 2) m using "
-                         "(id_stock, id_ii) where round(coalesce(held, 0), 4) <> "
-                         "round(coalesce(logged, 0), 4)"),
-                  0)
-            << "the movement log adds up to the stock";
-    }
+    void expectAccountsAgree(const char* step) { expectStockAccountsAgree(connection(), step); }
 
     long long issueLineOf(long long requestLine, long long item)
     {

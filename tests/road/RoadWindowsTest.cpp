@@ -2,6 +2,8 @@
 // windows: into work (after bringing the sheet into one warehouse), issued, every operation
 // recorded, received into finished goods, put on a shipment request and shipped. Stock, what
 // it holds for lines and the movement log agree after every step.
+#include "StockAccounts.h"
+
 #include <AppFixture.h>
 #include <Gestures.h>
 #include <QCheckBox>
@@ -81,23 +83,7 @@ protected:
                           .arg(plates));
     }
 
-    void expectAccountsAgree(const char* step)
-    {
-        SCOPED_TRACE(step);
-        EXPECT_EQ(number("select count(*) from stk_stocks.stock where count < 0 or reserve < 0 "
-                         "or reserve > count"),
-                  0);
-        EXPECT_EQ(number("select count(*) from stk_stocks.stock s where s.reserve <> "
-                         "coalesce((select sum(r.cnt) from stk_stocks.spec_out_stock r where "
-                         "r.id_stock_row = s.id), 0)"),
-                  0);
-        EXPECT_EQ(number("select count(*) from (select id_stock, id_ii, sum(count) as held from "
-                         "stk_stocks.stock group by 1, 2) s full join (select id_stock, id_ii, "
-                         "sum(cnt) as logged from stk_stocks.stk_move group by 1, 2) m using "
-                         "(id_stock, id_ii) where round(coalesce(held, 0), 4) <> "
-                         "round(coalesce(logged, 0), 4)"),
-                  0);
-    }
+    void expectAccountsAgree(const char* step) { expectStockAccountsAgree(connection(), step); }
 
     // "Производство → Заявки", the plates double-clicked.
     void takeIntoWork(const QString& refusal = {})
