@@ -12,6 +12,8 @@ public:
         : std::runtime_error(message.toStdString()), message_(message)
     {
     }
+    // The message constants of the actions' headers are UTF-8 text.
+    explicit Refusal(const char* message) : Refusal(QString::fromUtf8(message)) {}
     QString message() const { return message_; }
 
 private:

@@ -18,7 +18,7 @@ ui::PrintedReport shipmentRequest(db::Connection& connection, qint64 requestId)
     header.setParam(QStringLiteral("id"), requestId);
     header.Open();
     if (header.IsEmpty())
-        throw Refusal(QString::fromUtf8(shipments::kRequestGone));
+        throw Refusal(shipments::kRequestGone);
 
     ui::PrintedReport report;
     report.title = QStringLiteral("Заявка на отгрузку № %1 от %2")

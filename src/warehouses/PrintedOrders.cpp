@@ -31,7 +31,7 @@ Header header(db::Connection& connection, qint64 orderId, const char* fromTable,
     q.setParam(QStringLiteral("id"), orderId);
     q.Open();
     if (q.IsEmpty())
-        throw Refusal(QString::fromUtf8(kOrderGone));
+        throw Refusal(kOrderGone);
     return {q.FieldByName("id").asString(), q.FieldByName("date_in").asString(),
             q.FieldByName("from_caption").asString().trimmed(),
             q.FieldByName("dep_caption").asString().trimmed(), q.FieldByName("doc").asString()};

@@ -20,11 +20,6 @@ namespace {
 
 const QString kNoLine = QStringLiteral("Строка заявки не найдена: её удалили.");
 
-Refusal refusal(const char* message)
-{
-    return Refusal(QString::fromUtf8(message));
-}
-
 using Row = db::FirstRow;
 using db::execute;
 
@@ -55,7 +50,7 @@ qint64 warehouseFor(db::Connection& connection, qint64 item, const QString& need
 {
     reservations::lockItemStock(connection, item, -1);
     if (!covers(connection, item, -1, need))
-        throw refusal(shortMessage);
+        throw Refusal(shortMessage);
     const qint64 warehouse = reservations::warehouseHolding(connection, item, need);
     if (warehouse != 0)
         return warehouse;
@@ -84,7 +79,7 @@ void writeIssueLine(db::Connection& connection, qint64 item, const QString& amou
             "accept, id_app_doc, id_app_spec, id_stock) VALUES(?, 0, ?::numeric, "
             "coalesce((select price from stk_stocks.stock where id_ii = ? and id_stock = ? "
             "order by id limit 1), 0), now()::t_datetime, false, ?, ?, ?) returning id",
-            {item, amount.isEmpty() ? QStringLiteral("0") : amount, item, warehouse, request, line,
+            {item, amount, item, warehouse, request, line,
              chosen ? warehouse : 0})
             .id("id");
     reservations::reserve(connection, issueLine, item, warehouse, amount);
@@ -99,7 +94,7 @@ void lockLine(db::Connection& connection, qint64 lineId, bool mustBeFree)
     if (!locked.found())
         throw Refusal(kNoLine);
     if (mustBeFree && locked.flag("accept"))
-        throw refusal(kTaken);
+        throw Refusal(kTaken);
 }
 
 bool hasProcess(db::Connection& connection, qint64 item)
@@ -144,11 +139,11 @@ void takeIntoWork(db::Connection& connection, qint64 lineId)
     const qint64 material = line.id("id_gds");
     const qint64 paint = line.id("id_ral");
     if (line.flag("no_gds"))
-        throw refusal(kNoMaterialNeed);
+        throw Refusal(kNoMaterialNeed);
     if (paint != 0 && line.flag("no_ral"))
-        throw refusal(kNoPaintNeed);
+        throw Refusal(kNoPaintNeed);
     if (!hasProcess(connection, item))
-        throw refusal(kNoProcess);
+        throw Refusal(kNoProcess);
 
     const QString materialNeed = line.text("gds_need");
     const qint64 materialWarehouse = warehouseFor(connection, material, materialNeed,
@@ -236,9 +231,9 @@ qint64 orderPurchase(db::Connection& connection, qint64 lineId, Purchase what, d
 qint64 release(db::Connection& connection, const Release& r)
 {
     if (r.materialWarehouse <= 0)
-        throw refusal(kNoMaterialWarehouse);
+        throw Refusal(kNoMaterialWarehouse);
     if (!pieces::whole(r.quantity))
-        throw Refusal(QString::fromUtf8(pieces::kWholePieces));
+        throw Refusal(pieces::kWholePieces);
     db::Transaction tx(connection);
     lockLine(connection, r.lineId, true);
     const double q = r.quantity;
@@ -252,20 +247,20 @@ qint64 release(db::Connection& connection, const Release& r)
     const qint64 material = line.id("id_gds");
     const qint64 paint = line.id("id_ral");
     if (paint > 0 && r.paintWarehouse <= 0)
-        throw refusal(kNoPaintWarehouse);
+        throw Refusal(kNoPaintWarehouse);
     if (!(r.quantity > 0))
-        throw refusal(kNotPositive);
+        throw Refusal(kNotPositive);
     if (line.flag("excess"))
-        throw refusal(kExcess);
+        throw Refusal(kExcess);
 
     // The material's shortage is rounded to 2 places, as the window shows it; the line then
     // holds, and is issued, what the warehouse has.
     const QString g = line.text("g");
     reservations::lockItemStock(connection, material, -1);
     if (!covers(connection, material, -1, g, 2))
-        throw refusal(kMaterialShort);
+        throw Refusal(kMaterialShort);
     if (!covers(connection, material, r.materialWarehouse, g, 2))
-        throw refusal(kMaterialShortHere);
+        throw Refusal(kMaterialShortHere);
     const QString materialAmount =
         Row(connection, "select least(?::numeric, ?::numeric)::text as amount",
             {g, reservations::freeStock(connection, material, r.materialWarehouse)})
@@ -274,12 +269,12 @@ qint64 release(db::Connection& connection, const Release& r)
     if (paint > 0) {
         reservations::lockItemStock(connection, paint, -1);
         if (!covers(connection, paint, -1, paintAmount))
-            throw refusal(kPaintShort);
+            throw Refusal(kPaintShort);
         if (!covers(connection, paint, r.paintWarehouse, paintAmount))
-            throw refusal(kPaintShortHere);
+            throw Refusal(kPaintShortHere);
     }
     if (!hasProcess(connection, item))
-        throw refusal(kNoProcess);
+        throw Refusal(kNoProcess);
 
     qint64 reserved = r.lineId;
     if (!line.flag("whole")) {

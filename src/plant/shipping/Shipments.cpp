@@ -12,11 +12,6 @@ namespace {
 using db::execute;
 using Row = db::FirstRow;
 
-Refusal refusal(const char* message)
-{
-    return Refusal(QString::fromUtf8(message));
-}
-
 // The finished goods of a product in a colour: its rows in the finished-goods and blanks
 // warehouses, whatever other rows of the item hold. Two values follow it: the product and the
 // colour.
@@ -65,12 +60,12 @@ void lockReserveRows(db::Connection& connection, qint64 line)
 qint64 addLine(db::Connection& connection, qint64 request, qint64 requestLine, double quantity)
 {
     if (!std::isfinite(quantity))
-        throw refusal(kNotPositive);
+        throw Refusal(kNotPositive);
     db::Transaction tx(connection);
     // The request row serialises two workstations adding the same product.
     if (!Row(connection, "select id from stk_stocks.stock_out where id = ? for update", {request})
              .found())
-        throw refusal(kRequestGone);
+        throw Refusal(kRequestGone);
     Row line(connection,
              "select a.id_ii, a.id_ral, a.price::text as price, a.id_app_doc, "
              "coalesce(ad.id_jur_person, 0) as customer, (a.state in (3, 4) and a.accept_stock = "
@@ -79,20 +74,20 @@ qint64 addLine(db::Connection& connection, qint64 request, qint64 requestLine, d
              "ad.id = a.id_app_doc where a.id = ? for update of a",
              {quantity, quantity, requestLine});
     if (!line.found())
-        throw refusal(kLineGone);
+        throw Refusal(kLineGone);
     if (line.flag("not_positive"))
-        throw refusal(kNotPositive);
+        throw Refusal(kNotPositive);
     if (!line.flag("ready"))
-        throw refusal(kNotReady);
+        throw Refusal(kNotReady);
     if (line.flag("above"))
-        throw refusal(kAboveDone);
+        throw Refusal(kAboveDone);
     const qint64 product = line.id("id_ii");
     const qint64 colour = line.id("id_ral");
     if (Row(connection,
             "select id from stk_stocks.spec_out where id_gds = ? and id_stock_out = ? limit 1",
             {product, request})
             .found())
-        throw refusal(kItemTwice);
+        throw Refusal(kItemTwice);
     execute(connection, QString::fromUtf8(kFinishedRows) + " order by s.id for update of s",
             {product, colour});
     Row covered(connection,
@@ -101,7 +96,7 @@ qint64 addLine(db::Connection& connection, qint64 request, qint64 requestLine, d
                     .arg(QString::fromUtf8(kFinishedRows)),
                 {quantity, product, colour});
     if (!covered.flag("ok"))
-        throw refusal(kStockShort);
+        throw Refusal(kStockShort);
 
     const qint64 id = Row(connection,
                           "INSERT INTO stk_stocks.spec_out(id_gds, id_stock_out, cnt_gds, price, "
@@ -135,7 +130,7 @@ bool deleteLine(db::Connection& connection, qint64 line)
     if (!locked.found)
         return false;
     if (locked.shipped)
-        throw refusal(kNotDeletable);
+        throw Refusal(kNotDeletable);
     lockReserveRows(connection, line);
     execute(connection,
             "update stk_stocks.stock s set reserve = greatest(s.reserve - l.cnt, 0) from "
@@ -169,11 +164,11 @@ void ship(db::Connection& connection, qint64 line)
     db::Transaction tx(connection);
     LockedLine locked = lockShipmentLine(connection, line);
     if (!locked.found)
-        throw refusal(kLineGone);
+        throw Refusal(kLineGone);
     if (locked.shipped)
-        throw refusal(kAlreadyShipped);
+        throw Refusal(kAlreadyShipped);
     if (!locked.confirmed)
-        throw refusal(kNotConfirmed);
+        throw Refusal(kNotConfirmed);
     lockReserveRows(connection, line);
     // The reserve it holds covers the line and every row can give its part.
     Row covered(connection,
@@ -184,7 +179,7 @@ void ship(db::Connection& connection, qint64 line)
                 "ok from stk_stocks.spec_out so where so.id = ?",
                 {line});
     if (!covered.flag("ok"))
-        throw refusal(kStockShort);
+        throw Refusal(kStockShort);
     execute(connection,
             "update stk_stocks.stock s set count = s.count - l.cnt, reserve = s.reserve - l.cnt "
             "from stk_stocks.spec_out_stock l where l.id_spec_out = ? and s.id = l.id_stock_row",

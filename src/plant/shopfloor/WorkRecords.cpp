@@ -33,11 +33,6 @@ using db::execute;
 
 using Row = db::FirstRow;
 
-Refusal refusal(const char* message)
-{
-    return Refusal(QString::fromUtf8(message));
-}
-
 // The issue lines whose reservation a record on the process copy's row `operationRow` uses:
 // the material line on the copy's first operation, the paint line on its first painting
 // (on its first operation where the process paints nowhere), each with its message when
@@ -113,14 +108,14 @@ qint64 lockLineOf(db::Connection& connection, qint64 recordId)
 qint64 record(db::Connection& connection, const NewRecord& work)
 {
     if (work.pieces < 0 || work.defects < 0 || work.hours < 0)
-        throw refusal(kNegative);
+        throw Refusal(kNegative);
     // The process copy counts whole pieces.
     if (work.pieces != std::floor(work.pieces))
-        throw refusal(kWholePieces);
+        throw Refusal(kWholePieces);
     if (work.defects > work.pieces)
-        throw refusal(kDefectsAbovePieces);
+        throw Refusal(kDefectsAbovePieces);
     if (work.shift < 1 || work.shift > 4)
-        throw refusal(kBadShift);
+        throw Refusal(kBadShift);
     const double pieces = work.pieces;
 
     db::Transaction tx(connection);
@@ -129,15 +124,15 @@ qint64 record(db::Connection& connection, const NewRecord& work)
              "where id = ? for update",
              {pieces, work.lineId});
     if (!line.found() || line.id("state") != 2)
-        throw refusal(kNotInProduction);
+        throw Refusal(kNotInProduction);
     Row pending(connection,
                 "select t.id from mnf_proc_tech.tp_operation t where t.app_spec_id = ? and "
                 "t.cnt > t.done order by t.orderby, t.id limit 1",
                 {work.lineId});
     if (!pending.found() || pending.id("id") != work.pendingOperation)
-        throw refusal(kOperationMoved);
+        throw Refusal(kOperationMoved);
     if (line.id("too_many") != 0)
-        throw refusal(kTooMany);
+        throw Refusal(kTooMany);
 
     const std::vector<Use> uses = usesOf(connection, work.lineId, work.pendingOperation, pieces);
 
@@ -155,7 +150,7 @@ qint64 record(db::Connection& connection, const NewRecord& work)
     const qint64 recordId = inserted.id("id");
     for (const Use& use : uses)
         if (!reservations::use(connection, use.issueLine, recordId, use.share))
-            throw refusal(use.shortMessage);
+            throw Refusal(use.shortMessage);
 
     execute(connection, "UPDATE mnf_app.app_spec SET done = done + ?::numeric WHERE id = ?",
             {pieces, work.lineId});
@@ -188,9 +183,9 @@ void remove(db::Connection& connection, qint64 recordId)
                "'да'))::int as closed from accounts_dep.smena where id = ? for update",
                {recordId});
     if (line == 0 || !record.found())
-        throw refusal(kRecordGone);
+        throw Refusal(kRecordGone);
     if (record.id("closed") != 0)
-        throw refusal(kRecordClosed);
+        throw Refusal(kRecordClosed);
     const QString pieces = record.text("pieces");
     Row operation(connection,
                   "select id from mnf_proc_tech.tp_operation where app_spec_id = ? and "

@@ -32,11 +32,6 @@ constexpr qint64 kPaintNomenclature = 7;
 
 using Row = db::FirstRow;
 
-Refusal refusal(const char* message)
-{
-    return Refusal(QString::fromUtf8(message));
-}
-
 // Locks the request line the material line serves, then every material line of it by id.
 // Returns the request line's id; refuses a material line that is gone.
 qint64 lockRequestLine(db::Connection& connection, qint64 materialLineId)
@@ -71,9 +66,9 @@ bool issueLine(db::Connection& connection, qint64 materialLineId)
         return false;
     // Another storekeeper issued it a moment ago: the process copy exists once.
     if (material.id("accept") != 0 || material.id("state") == 2)
-        throw refusal(kAlreadyIssued);
+        throw Refusal(kAlreadyIssued);
     if (material.id("id_stock") == 0)
-        throw refusal(kNoMaterialWarehouse);
+        throw Refusal(kNoMaterialWarehouse);
     const qint64 paint = material.id("id_ral");
     if (paint > 0) {
         Row paintLine(connection,
@@ -81,7 +76,7 @@ bool issueLine(db::Connection& connection, qint64 materialLineId)
                       "id_app_spec = ? order by id limit 1",
                       {paint, line});
         if (!paintLine.found() || paintLine.id("id_stock") == 0)
-            throw refusal(kNoPaintWarehouse);
+            throw Refusal(kNoPaintWarehouse);
     }
     // The operations of the product's process, while the line waits in state 1.
     const long long copied = execute(
@@ -94,7 +89,7 @@ bool issueLine(db::Connection& connection, qint64 materialLineId)
         "=ot.id and as1.id = ? order by pt.id, o.orderby, o.id",
         {line});
     if (copied == 0)
-        throw refusal(kNoOperations);
+        throw Refusal(kNoOperations);
     // The cost is the material line's value as the list shows it plus the paint line's.
     execute(connection,
             "UPDATE mnf_app.app_spec SET state=2, gds_price=(select so.price*so.cnt_gds::t_money "
@@ -115,14 +110,14 @@ void chooseWarehouse(db::Connection& connection, qint64 materialLineId, qint64 w
              {materialLineId});
     // A shipment line's id_stock names its customer, not a warehouse.
     if (kind.found() && kind.id("id_stock_out") != 0)
-        throw refusal(kNotMaterialLine);
+        throw Refusal(kNotMaterialLine);
     lockRequestLine(connection, materialLineId);
     Row line(connection,
              "select accept::int as accept, id_gds, cnt_gds::text as cnt from "
              "stk_stocks.spec_out where id = ?",
              {materialLineId});
     if (line.id("accept") != 0)
-        throw refusal(kAlreadyIssued);
+        throw Refusal(kAlreadyIssued);
     const qint64 item = line.id("id_gds");
     if (!reservations::moveTo(connection, materialLineId, item, warehouse)) {
         Row there(connection,

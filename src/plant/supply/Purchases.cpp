@@ -47,9 +47,9 @@ LockedLine lockLine(db::Connection& connection, qint64 lineId,
 void requireEditable(const LockedLine& line)
 {
     if (!line.found)
-        throw Refusal(QString::fromUtf8(kLineGone));
+        throw Refusal(kLineGone);
     if (line.state != 0 && line.state != 1)
-        throw Refusal(QString::fromUtf8(kLineInStock));
+        throw Refusal(kLineInStock);
 }
 
 } // namespace
@@ -58,21 +58,21 @@ qint64 addLine(db::Connection& connection, qint64 requestId, qint64 itemId, doub
                double price)
 {
     if (!std::isfinite(quantity) || quantity <= 0)
-        throw Refusal(QString::fromUtf8(kZeroQuantity));
+        throw Refusal(kZeroQuantity);
     if (!std::isfinite(price) || price <= 0)
-        throw Refusal(QString::fromUtf8(kZeroPrice));
+        throw Refusal(kZeroPrice);
     db::Transaction tx(connection);
     // The request row serialises two workstations adding the same item.
     if (!Row(connection, "select id from stk_purchase.purchase_doc where id = ? for update",
              {requestId})
              .found())
-        throw Refusal(QString::fromUtf8(kRequestGone));
+        throw Refusal(kRequestGone);
     if (Row(connection,
             "select id from stk_purchase.purchase_spec where id_gds = ? and id_purchase_doc = ? "
             "limit 1",
             {itemId, requestId})
             .found())
-        throw Refusal(QString::fromUtf8(kItemTwice));
+        throw Refusal(kItemTwice);
     const qint64 line = Row(connection,
                             "INSERT INTO stk_purchase.purchase_spec(id_gds, cnt, id_purchase_doc, "
                             "gds_price, cnt_need) VALUES(?, ?::numeric, ?, ?::numeric, "
@@ -90,7 +90,7 @@ bool toggleLine(db::Connection& connection, qint64 lineId, int shownState)
     if (!line.found || line.state != shownState || (line.state != 0 && line.state != 1))
         return false;
     if (!line.priced)
-        throw Refusal(QString::fromUtf8(kZeroPrice));
+        throw Refusal(kZeroPrice);
     execute(connection, "UPDATE stk_purchase.purchase_spec SET state = ? WHERE id = ?",
             {line.state == 0 ? 1 : 0, lineId});
     tx.commit();
@@ -104,7 +104,7 @@ bool deleteLine(db::Connection& connection, qint64 lineId)
     if (!line.found || (line.state != 0 && line.state != 1))
         return false;
     if (line.state == 1)
-        throw Refusal(QString::fromUtf8(kReleasedLine));
+        throw Refusal(kReleasedLine);
     execute(connection, "delete from stk_purchase.purchase_spec where id = ?", {lineId});
     tx.commit();
     return true;
@@ -124,7 +124,7 @@ bool deleteRequest(db::Connection& connection, qint64 requestId)
               "stk_purchase.purchase_spec where id_purchase_doc = ? order by id for update) l",
               {requestId});
     if (fixed.id("n") != 0)
-        throw Refusal(QString::fromUtf8(kRequestWithReleasedLines));
+        throw Refusal(kRequestWithReleasedLines);
     execute(connection, "delete from stk_purchase.purchase_doc where id = ?", {requestId});
     tx.commit();
     return true;
@@ -133,7 +133,7 @@ bool deleteRequest(db::Connection& connection, qint64 requestId)
 void setPrice(db::Connection& connection, qint64 lineId, double price)
 {
     if (!std::isfinite(price) || price <= 0)
-        throw Refusal(QString::fromUtf8(kZeroPrice));
+        throw Refusal(kZeroPrice);
     db::Transaction tx(connection);
     requireEditable(lockLine(connection, lineId));
     execute(connection, "UPDATE stk_purchase.purchase_spec SET gds_price = ?::numeric where id = ?",
@@ -144,12 +144,12 @@ void setPrice(db::Connection& connection, qint64 lineId, double price)
 void setQuantity(db::Connection& connection, qint64 lineId, double quantity)
 {
     if (!std::isfinite(quantity) || quantity <= 0)
-        throw Refusal(QString::fromUtf8(kZeroQuantity));
+        throw Refusal(kZeroQuantity);
     db::Transaction tx(connection);
     LockedLine line = lockLine(connection, lineId, quantity);
     requireEditable(line);
     if (line.belowNeed)
-        throw Refusal(QString::fromUtf8(kBelowNeed));
+        throw Refusal(kBelowNeed);
     execute(connection, "UPDATE stk_purchase.purchase_spec SET cnt = ?::numeric where id = ?",
             {quantity, lineId});
     tx.commit();

@@ -26,7 +26,7 @@ Outcome take(db::Connection& connection, qint64 orderId, QList<qint64> lineIds)
     if (!db::FirstRow(connection, "select id from stk_stocks.stock_in where id = ? for share",
                       {orderId})
              .found())
-        throw Refusal(QString::fromUtf8(kOrderGone));
+        throw Refusal(kOrderGone);
     for (qint64 id : lineIds) {
         const db::FirstRow line(connection,
                                 "select ps.state, ps.id_purchase_doc, trim(ii.marka) as marka "

@@ -21,7 +21,7 @@ const char* const kOrderReceived =
 
 namespace {
 
-using stockrows::Row;
+using Row = db::FirstRow;
 
 using db::execute;
 
@@ -85,12 +85,12 @@ int receive(db::Connection& connection, qint64 orderId, const QList<qint64>& lin
     Row order(connection, "select id_department from stk_stocks.stock_in where id = ? for update",
               {orderId});
     if (!order.found())
-        throw Refusal(QString::fromUtf8(kOrderGone));
+        throw Refusal(kOrderGone);
     // Counted once the order is held, so the lines of the one who held it are seen.
     Row lines(connection, "select count(*) as n from stk_stocks.spec_in where id_stock_in = ?",
               {orderId});
     if (lines.id("n") != 0)
-        throw Refusal(QString::fromUtf8(kOrderReceived));
+        throw Refusal(kOrderReceived);
     if (lineIds.isEmpty())
         return 0;
     const qint64 warehouse = order.id("id_department");

@@ -16,7 +16,7 @@ const char* const kOrderGone = "Приходный ордер не найден:
 
 namespace {
 
-using stockrows::Row;
+using Row = db::FirstRow;
 
 const QString kAlreadyAccepted = QStringLiteral("Строка спецификации уже принята на склад!");
 const QString kLineGone = QStringLiteral("Строка спецификации не найдена: её удалили.");
@@ -119,13 +119,13 @@ void changeOrder(db::Connection& connection, const ReceiptOrder& order)
     Row held(connection, "select id_department from stk_stocks.stock_in where id = ? for update",
              {order.id});
     if (!held.found())
-        throw Refusal(QString::fromUtf8(kOrderGone));
+        throw Refusal(kOrderGone);
     Row accepted(connection,
                  "select count(*) filter (where accept) as n from (select accept from "
                  "stk_stocks.spec_in where id_stock_in = ? order by id for update) l",
                  {order.id});
     if (accepted.id("n") != 0 && held.id("id_department") != order.warehouseId)
-        throw Refusal(QString::fromUtf8(kWarehouseOfAcceptedLines));
+        throw Refusal(kWarehouseOfAcceptedLines);
     QString document = order.accompanyingDocument.trimmed();
     if (document.isEmpty())
         document = QStringLiteral("0");
@@ -149,7 +149,7 @@ void deleteOrder(db::Connection& connection, qint64 orderId)
                  "stk_stocks.spec_in where id_stock_in = ? for update) l",
                  {orderId});
     if (accepted.id("n") != 0)
-        throw Refusal(QString::fromUtf8(kOrderHasAcceptedLines));
+        throw Refusal(kOrderHasAcceptedLines);
     releasePurchaseLines(connection, "id_stock_in = ?", orderId);
     execute(connection, "delete from stk_stocks.stock_in where id = ?", {orderId});
     tx.commit();
@@ -162,7 +162,7 @@ void deleteLine(db::Connection& connection, qint64 lineId)
                          "update",
              {lineId});
     if (line.found() && line.id("accept") != 0)
-        throw Refusal(QString::fromUtf8(kLineAccepted));
+        throw Refusal(kLineAccepted);
     releasePurchaseLines(connection, "id = ?", lineId);
     execute(connection, "delete from stk_stocks.spec_in where id = ?", {lineId});
     tx.commit();

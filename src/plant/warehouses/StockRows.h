@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <db/FirstRow.h>
 
 namespace db {
 class Connection;
@@ -9,8 +8,6 @@ class Connection;
 
 // What the stock actions share: holding an item's stock rows that do not exist yet.
 namespace stockrows {
-
-using Row = db::FirstRow;
 
 // Holds the items (ids separated by commas, ascending) until the transaction ends, so that
 // two actions making a missing stock row of the same item do not both make one. Taken before

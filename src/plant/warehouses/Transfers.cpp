@@ -2,10 +2,8 @@
 
 #include "StockRows.h"
 
-#include <db/Command.h>
 #include <db/Connection.h>
 #include <db/FirstRow.h>
-#include <db/SqlText.h>
 
 #include <cmath>
 
@@ -18,7 +16,7 @@ const char* const kRowGone = "Строка склада не найдена: е�
 
 namespace {
 
-using stockrows::Row;
+using Row = db::FirstRow;
 
 using db::execute;
 
@@ -31,12 +29,12 @@ bool transfer(db::Connection& connection, qint64 sourceRowId, qint64 warehouse, 
     db::Transaction tx(connection);
     Row item(connection, "select id_ii from stk_stocks.stock where id = ?", {sourceRowId});
     if (!item.found())
-        throw Refusal(QString::fromUtf8(kRowGone));
+        throw Refusal(kRowGone);
     Row target(connection,
                "select count(*) as n from cmn_department.department where id = ? and type >= 0",
                {warehouse});
     if (warehouse <= 0 || target.id("n") == 0)
-        throw Refusal(QString::fromUtf8(kNoWarehouse));
+        throw Refusal(kNoWarehouse);
     stockrows::holdItems(connection, QString::number(item.id("id_ii")));
     // The source and the receiving row of the same item and colour, by id.
     execute(connection,
@@ -49,14 +47,14 @@ bool transfer(db::Connection& connection, qint64 sourceRowId, qint64 warehouse, 
                "stk_stocks.stock where id = ?",
                {sourceRowId});
     if (!source.found())
-        throw Refusal(QString::fromUtf8(kRowGone));
+        throw Refusal(kRowGone);
     if (source.id("id_stock") == warehouse)
-        throw Refusal(QString::fromUtf8(kSameWarehouse));
+        throw Refusal(kSameWarehouse);
     Row enough(connection,
                "select (?::numeric <= count-reserve)::int as ok from stk_stocks.stock where id = ?",
                {amount, sourceRowId});
     if (enough.id("ok") == 0)
-        throw Refusal(QString::fromUtf8(kNotEnough));
+        throw Refusal(kNotEnough);
 
     execute(connection, "UPDATE stk_stocks.stock SET count = count - ?::numeric WHERE id = ?",
             {amount, sourceRowId});

@@ -34,14 +34,4 @@ long long execute(Connection& connection, const QString& sql, const std::vector<
     return Command(&connection).Execute(sql, values);
 }
 
-QString decimal(const QString& text)
-{
-    return text.isEmpty() ? QStringLiteral("0::numeric") : quoted(text) + QStringLiteral("::numeric");
-}
-
-QString numeric(double value)
-{
-    return literal(QVariant(value)) + QStringLiteral("::numeric");
-}
-
 } // namespace db

@@ -32,11 +32,4 @@ private:
 long long execute(Connection& connection, const QString& sql);
 long long execute(Connection& connection, const QString& sql, const std::vector<QVariant>& values);
 
-// Decimal text (as the database writes a numeric) as a numeric literal; 0 for empty text.
-QString decimal(const QString& text);
-
-// A number as a numeric literal, in its shortest exact form ("0.1", not a binary fraction).
-// The caller refuses what is no finite number first.
-QString numeric(double value);
-
 } // namespace db
