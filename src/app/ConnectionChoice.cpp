@@ -1,5 +1,7 @@
 #include "ConnectionChoice.h"
 
+#include <db/Connection.h>
+
 namespace app {
 
 ConnectionChoice chooseConnection(const QStringList& commandLine)
@@ -19,12 +21,15 @@ ConnectionChoice chooseConnection(const QStringList& commandLine)
 QString ConnectionChoice::connectionString(const QString& login, const QString& password) const
 {
     if (!serverMode())
-        return QStringLiteral("Provider=MSDASQL.1;Password=") + password
-            + QStringLiteral(";Persist Security Info=True;User ID=") + login
-            + QStringLiteral(";Data Source=") + dataSource;
-    return QStringLiteral("DRIVER={PostgreSQL UNICODE};DATABASE=") + database
-        + QStringLiteral(";SERVER=") + server + QStringLiteral(";PORT=5432;UID=") + login
-        + QStringLiteral(";PWD=") + password + QStringLiteral(";SSLmode=allow;")
+        return QStringLiteral("Provider=MSDASQL.1;Password=") + db::Connection::adoValue(password)
+            + QStringLiteral(";Persist Security Info=True;User ID=")
+            + db::Connection::adoValue(login) + QStringLiteral(";Data Source=")
+            + db::Connection::adoValue(dataSource);
+    return QStringLiteral("DRIVER={PostgreSQL UNICODE};DATABASE=")
+        + db::Connection::odbcValue(database) + QStringLiteral(";SERVER=")
+        + db::Connection::odbcValue(server) + QStringLiteral(";PORT=5432;")
+        + db::Connection::loginAttributes(login, password) + QStringLiteral(";SSLmode=allow;")
+        + db::Connection::keepalives() + QLatin1Char(';')
         + QStringLiteral("ReadOnly=0;Protocol=7.4;FakeOidIndex=0;ShowOidColumn=0;"
                          "RowVersioning=0;ShowSystemTables=0;Fetch=100;UnknownSizes=0;"
                          "MaxVarcharSize=255;MaxLongVarcharSize=8190;")

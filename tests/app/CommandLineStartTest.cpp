@@ -167,4 +167,13 @@ TEST_F(ServerOnTheCommandLine, ReachesTheSignInAndSignsInThere)
     EXPECT_TRUE(messages.shown().empty());
 }
 
+TEST_F(ServerOnTheCommandLine, LoginsAndPasswordsWithSeparatorsSignIn)
+{
+    TemporaryLogin login(QStringLiteral("iv;an}ov{"), QStringLiteral("p;a}s\"s'w{d "));
+    QString user;
+    signIn(login.name(), login.password(), [&](TForm1&) { user = currentUser(); });
+    EXPECT_EQ(user, login.name());
+    EXPECT_TRUE(messages.shown().empty());
+}
+
 } // namespace

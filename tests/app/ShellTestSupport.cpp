@@ -8,6 +8,9 @@
 #include <TDataModule6.h>
 #include <TForm1.h>
 #include <TForm23.h>
+#include <TestDatabase.h>
+#include <gtest/gtest.h>
+#include <db/SqlText.h>
 
 void ShellTest::SetUp()
 {
@@ -56,4 +59,32 @@ QString ShellTest::currentUser()
     QString user = control->FieldByName(QStringLiteral("u")).asString();
     control->Close();
     return user;
+}
+
+namespace {
+
+QString identifier(const QString& name)
+{
+    QString doubled = name;
+    doubled.replace('"', QStringLiteral("\"\""));
+    return '"' + doubled + '"';
+}
+
+} // namespace
+
+TemporaryLogin::TemporaryLogin(const QString& name, const QString& password)
+    : name_(QStringLiteral("%1_%2").arg(name).arg(QCoreApplication::applicationPid())),
+      password_(password)
+{
+    testdb::adminExec(QStringLiteral("create role %1 login password %2 in role kirno_user")
+                          .arg(identifier(name_), db::quoted(password_)));
+}
+
+TemporaryLogin::~TemporaryLogin()
+{
+    try {
+        testdb::adminExec(QStringLiteral("drop role if exists %1").arg(identifier(name_)));
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << "the test's login stays: " << e.what();
+    }
 }

@@ -33,3 +33,20 @@ class DemoShellTest : public ShellTest {
 protected:
     bool wantsDemo() const override { return true; }
 };
+
+// A login of the plant made for one test. Logins belong to the whole cluster, which other test
+// programs share, so the name is the program's own and the login goes with the test.
+class TemporaryLogin {
+public:
+    TemporaryLogin(const QString& name, const QString& password);
+    ~TemporaryLogin();
+    TemporaryLogin(const TemporaryLogin&) = delete;
+    TemporaryLogin& operator=(const TemporaryLogin&) = delete;
+
+    QString name() const { return name_; }
+    QString password() const { return password_; }
+
+private:
+    QString name_;
+    QString password_;
+};

@@ -289,4 +289,14 @@ TEST_F(SignInTest, LookupFailureShowsTheErrorAndTheWindowStaysOpen)
     EXPECT_EQ(app::session().login, QString()) << "nobody is signed in";
 }
 
+// The connection string's separators in a login or a password: the user signs in all the same.
+TEST_F(SignInTest, LoginsAndPasswordsWithSeparatorsSignIn)
+{
+    TemporaryLogin login(QStringLiteral("iv;an}ov{"), QStringLiteral("p;a}s\"s'w{d "));
+    QString user;
+    signIn(login.name(), login.password(), [&](TForm1&) { user = currentUser(); });
+    EXPECT_EQ(user, login.name());
+    EXPECT_TRUE(messages.shown().empty());
+}
+
 } // namespace

@@ -84,9 +84,25 @@ TEST_F(ConnectionTest, ProviderStringOpensTheDataSource)
 
 TEST_F(ConnectionTest, ProviderStringValuesAreEscapedForOdbc)
 {
-    EXPECT_EQ(db::Connection::toOdbcString(
-                  "Provider=MSDASQL.1;Password=a}b;User ID=ivanov;Data Source=kirno_erp_dev"),
-              "DSN=kirno_erp_dev;UID=ivanov;PWD={a}}b}");
+    struct Case {
+        QString login, password, odbc;
+    } const cases[] = {
+        {"ivanov", "a}b", "UID=ivanov;PWD={a}}b}"},
+        {"ivanov", "a;b", "UID=ivanov;PWD={a;b}"},
+        {"ivanov", "a\"b'c", "UID=ivanov;PWD=a\"b'c"},
+        {"ivanov", " a", "UID=ivanov;PWD={ a}"},
+        {"ivanov", "", "UID=ivanov;PWD="},
+        {"iv}an", "x", "UID=iv}an;PWD=x"},
+        {"iv;a'n}", "x", "UID=;pqopt={user='iv;a\\'n}}'};PWD=x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.login + " " + c.password).toStdString());
+        EXPECT_EQ(db::Connection::toOdbcString("Provider=MSDASQL.1;Password="
+                                               + db::Connection::adoValue(c.password)
+                                               + ";User ID=" + db::Connection::adoValue(c.login)
+                                               + ";Data Source=kirno_erp_dev"),
+                  "DSN=kirno_erp_dev;" + c.odbc + ";" + db::Connection::keepalives());
+    }
 }
 
 struct RejectedCase {

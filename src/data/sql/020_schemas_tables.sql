@@ -32,6 +32,16 @@ CREATE TABLE ver (
     delim varchar(255) NOT NULL DEFAULT '.'
 );
 
+-- Every action the client commits leaves its id here, written in the action's own
+-- transaction: when a session dies at the commit, the client asks a new session whether the
+-- action is saved instead of having the user repeat it. Kept for the administrator as a
+-- record of who did how much when; it is small.
+CREATE TABLE action_done (
+    id     uuid PRIMARY KEY,
+    d_done timestamptz NOT NULL DEFAULT now(),
+    s_user varchar(254) NOT NULL DEFAULT session_user
+);
+
 ------------------------------------------------------------------ catalogues
 
 CREATE TABLE cmn_department.department (

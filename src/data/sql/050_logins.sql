@@ -72,6 +72,8 @@ GRANT INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA adm_role, cmn_contractor,
 -- The movement log is the database's own; the users table is kept by the administrator.
 REVOKE INSERT, UPDATE, DELETE ON stk_stocks.stk_move FROM kirno_user;
 GRANT SELECT ON adm_user.users TO kirno_user;
+-- An action leaves its id; ids are looked up, never changed.
+GRANT SELECT, INSERT ON action_done TO kirno_user;
 -- Every client writes its build stamp.
 GRANT SELECT, UPDATE ON ver TO kirno_user;
 

@@ -1,6 +1,7 @@
 #include "Connection.h"
 
 #include "Error.h"
+#include "FirstRow.h"
 #include "Odbc.h"
 
 #include <QMap>
@@ -16,7 +17,13 @@ static_assert(std::is_same_v<SQLHDBC, Connection::Handle>, "the opaque handle is
 
 namespace {
 
+// The driver's TCP keepalives: a server that is gone is noticed within a minute, not when the
+// system gives up on the socket.
+const char kKeepalives[] = "KeepaliveTime=30;KeepaliveInterval=10";
+
 const char16_t kLostText[] = u"Соединение с базой данных потеряно";
+// SQLSTATE of a commit whose outcome could not be learnt: "transaction resolution unknown".
+const char kOutcomeUnknown[] = "08007";
 
 SQLHENV environment()
 {
@@ -50,19 +57,90 @@ QString Connection::odbcValue(const QString& value)
     return '{' + escaped + '}';
 }
 
+QString Connection::adoValue(const QString& value)
+{
+    if (!value.contains(';') && !value.contains('"') && !value.contains('\'')
+        && value.trimmed() == value)
+        return value;
+    QString escaped = value;
+    escaped.replace('"', QStringLiteral("\"\""));
+    return '"' + escaped + '"';
+}
+
+namespace {
+
+// "key=value;..." where a value may stand in double or single quotes, a quote inside doubled,
+// so that a password may hold a semicolon.
+QMap<QString, QString> adoParts(const QString& text)
+{
+    QMap<QString, QString> parts;
+    qsizetype at = 0;
+    while (at < text.size()) {
+        qsizetype eq = text.indexOf('=', at);
+        if (eq < 0)
+            break;
+        QString key = text.mid(at, eq - at).trimmed().toLower();
+        QString value;
+        at = eq + 1;
+        QChar quote = at < text.size() ? text.at(at) : QChar();
+        if (quote == '"' || quote == '\'') {
+            for (++at; at < text.size(); ++at) {
+                if (text.at(at) == quote) {
+                    if (at + 1 < text.size() && text.at(at + 1) == quote) {
+                        value += quote;
+                        ++at;
+                        continue;
+                    }
+                    ++at;
+                    break;
+                }
+                value += text.at(at);
+            }
+            qsizetype end = text.indexOf(';', at);
+            at = end < 0 ? text.size() : end + 1;
+        } else {
+            qsizetype end = text.indexOf(';', at);
+            if (end < 0)
+                end = text.size();
+            value = text.mid(at, end - at);
+            at = end + 1;
+        }
+        if (!key.isEmpty())
+            parts.insert(key, value);
+    }
+    return parts;
+}
+
+} // namespace
+
+// psqlODBC takes a password in braces but a user name only as it stands; a name it cannot take
+// so goes to libpq itself, quoted as libpq reads it.
+QString Connection::loginAttributes(const QString& login, const QString& password)
+{
+    QString user = QStringLiteral("UID=") + login;
+    if (login.contains(';') || login.startsWith('{') || login.trimmed() != login) {
+        QString value = login;
+        value.replace('\\', QStringLiteral("\\\\")).replace('\'', QStringLiteral("\\'"));
+        value.replace('}', QStringLiteral("}}"));
+        user = QStringLiteral("UID=;pqopt={user='") + value + QStringLiteral("'}");
+    }
+    return user + QStringLiteral(";PWD=") + odbcValue(password);
+}
+
+QString Connection::keepalives()
+{
+    return QString::fromLatin1(kKeepalives);
+}
+
 QString Connection::toOdbcString(const QString& connectionString)
 {
     if (connectionString.trimmed().startsWith(QLatin1String("DRIVER="), Qt::CaseInsensitive))
         return connectionString;
-    QMap<QString, QString> parts;
-    for (const QString& part : connectionString.split(';')) {
-        qsizetype eq = part.indexOf('=');
-        if (eq > 0)
-            parts.insert(part.left(eq).trimmed().toLower(), part.mid(eq + 1));
-    }
-    return QStringLiteral("DSN=%1;UID=%2;PWD=%3")
-        .arg(odbcValue(parts.value("data source")), odbcValue(parts.value("user id")),
-             odbcValue(parts.value("password")));
+    QMap<QString, QString> parts = adoParts(connectionString);
+    return QStringLiteral("DSN=%1;%2;%3")
+        .arg(odbcValue(parts.value("data source")),
+             loginAttributes(parts.value("user id"), parts.value("password")),
+             QLatin1String(kKeepalives));
 }
 
 Connection::Handle Connection::handle()
@@ -93,6 +171,27 @@ void Connection::connect()
         throw;
     }
     dbc_ = dbc;
+    try {
+        applyLimits();
+    } catch (...) {
+        releaseHandle();
+        throw;
+    }
+}
+
+// Set by the client on each session rather than on the database, whose settings a copy of
+// it does not keep. Keepalives on the server's side let it notice a workstation that is gone
+// and free its locks.
+void Connection::applyLimits()
+{
+    FirstRow(*this,
+             QStringLiteral("select set_config('lock_timeout', ?, false), "
+                            "set_config('idle_in_transaction_session_timeout', ?, false), "
+                            "set_config('tcp_keepalives_idle', '30', false), "
+                            "set_config('tcp_keepalives_interval', '10', false), "
+                            "set_config('tcp_keepalives_count', '3', false)"),
+             {QStringLiteral("%1ms").arg(limits_.lockWaitMs),
+              QStringLiteral("%1ms").arg(limits_.idleInActionMs)});
 }
 
 void Connection::Open()
@@ -143,7 +242,8 @@ void Connection::releaseHandle()
 bool Connection::sessionEnded(const QString& sqlState) const
 {
     if (sqlState.startsWith(QLatin1String("08")) || sqlState == QLatin1String("57P01")
-        || sqlState == QLatin1String("57P02") || sqlState == QLatin1String("57P03"))
+        || sqlState == QLatin1String("57P02") || sqlState == QLatin1String("57P03")
+        || sqlState == QLatin1String("25P03"))
         return true;
     if (!Connected())
         return false;
@@ -192,10 +292,15 @@ void Connection::reopen()
 void Connection::streamStarted(RowStream* stream)
 {
     SQLHDBC dbc = handle();
-    if (streams_.empty())
+    if (streams_.empty()) {
         odbc::check(SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT,
                                       reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0),
                     SQL_HANDLE_DBC, dbc, "SQLSetConnectAttr");
+        // A list may wait for its reader's scrolling as long as the window stays open; it
+        // holds no row lock, so the limit on idle actions is not for it.
+        FirstRow(*this, QStringLiteral(
+                            "select set_config('idle_in_transaction_session_timeout', '0', true)"));
+    }
     streams_.push_back(stream);
 }
 
@@ -236,6 +341,14 @@ void Connection::endTransaction(bool commit)
         return;
     // An inner scope that failed dooms the whole transaction, even if a caller caught it.
     rollbackOnly_ = rollbackOnly_ || !commit;
+    std::optional<QUuid> action;
+    if (transactionDepth_ == 1 && !rollbackOnly_ && Connected() && !actionTable_.isEmpty()) {
+        try {
+            action = recordAction();
+        } catch (const Error&) {
+            // the scope is doomed now and ends below with its error
+        }
+    }
     if (--transactionDepth_ > 0)
         return;
     bool doCommit = !rollbackOnly_;
@@ -250,8 +363,24 @@ void Connection::endTransaction(bool commit)
         SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT,
                           reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
         // A session that ended while the scope waited (a modal window) is found out here.
-        if (failure)
-            throw statementFailed(*failure);
+        if (failure) {
+            Error error = statementFailed(*failure);
+            if (error.connectionLost() && doCommit && action) {
+                switch (outcomeOf(*action)) {
+                case CommitOutcome::Saved:
+                    lastSavedAction_ = *action;
+                    return;
+                case CommitOutcome::Unknown:
+                    throw Error(QString::fromUtf16(kLostText), QString::fromLatin1(kOutcomeUnknown),
+                                true);
+                case CommitOutcome::NotSaved:
+                    break;
+                }
+            }
+            throw error;
+        }
+        if (doCommit && action)
+            lastSavedAction_ = *action;
     } else if (lost_) {
         try {
             reopen();
@@ -266,6 +395,30 @@ void Connection::endTransaction(bool commit)
         // action as done.
         throw Error(QStringLiteral("Изменения отменены: часть действия не выполнена"),
                     QStringLiteral("40000"));
+    }
+}
+
+QUuid Connection::recordAction()
+{
+    QUuid action = QUuid::createUuid();
+    execute(*this, QStringLiteral("insert into %1(id) values (?::uuid)").arg(actionTable_),
+            {action.toString(QUuid::WithoutBraces)});
+    return action;
+}
+
+// The commit may have reached the server before its session died; a new session tells.
+Connection::CommitOutcome Connection::outcomeOf(const QUuid& action)
+{
+    try {
+        if (!Connected())
+            reopen();
+        bool found = FirstRow(*this,
+                              QStringLiteral("select 1 from %1 where id = ?::uuid").arg(actionTable_),
+                              {action.toString(QUuid::WithoutBraces)})
+                         .found();
+        return found ? CommitOutcome::Saved : CommitOutcome::NotSaved;
+    } catch (const Error&) {
+        return CommitOutcome::Unknown;  // the server is not back yet
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QUuid>
 #include <vector>
 
 namespace db {
@@ -60,9 +61,30 @@ public:
     // Any other statement first lets the lists read all (see odbc::Statement).
     void finishStreams();
 
+    // Actions are recorded by an id the client makes, in `table` (a uuid column id, unique),
+    // inside their own transaction: when the session dies at the commit, the new session
+    // looks the id up and the commit tells the truth, saved or not. Off when empty.
+    void recordActionsIn(const QString& table) { actionTable_ = table; }
+    // The id of the last action this connection saved; null when none was recorded.
+    QUuid lastSavedAction() const { return lastSavedAction_; }
+
+    // How long a statement waits for another workstation's lock, and how long an action may
+    // sit idle in its transaction before the server ends it; set on every new session.
+    struct Limits {
+        int lockWaitMs = 5000;
+        int idleInActionMs = 120000;
+    };
+    void setLimits(const Limits& limits) { limits_ = limits; }
+
     static QString toOdbcString(const QString& connectionString);
     // A value for an ODBC connection string, in braces where it holds separators.
     static QString odbcValue(const QString& value);
+    // A value for the "Provider=...;Password=..." form, in quotes where it holds separators.
+    static QString adoValue(const QString& value);
+    // "UID=...;PWD=..." for any login and password.
+    static QString loginAttributes(const QString& login, const QString& password);
+    // The driver's TCP keepalive options, for connection strings built elsewhere.
+    static QString keepalives();
 
 signals:
     // Before an intended close; datasets close with it. A lost session does not emit it.
@@ -81,9 +103,16 @@ private:
     void sessionLost();
     void reopen();
     void connect();
+    void applyLimits();
+    QUuid recordAction();
+    enum class CommitOutcome { Saved, NotSaved, Unknown };
+    CommitOutcome outcomeOf(const QUuid& action);
     void releaseHandle();
 
     QString connectionString_;
+    QString actionTable_;
+    QUuid lastSavedAction_;
+    Limits limits_;
     Handle dbc_ = nullptr;
     int transactionDepth_ = 0;
     bool rollbackOnly_ = false;

@@ -17,6 +17,11 @@ public:
     // network): the server has undone the unfinished action, and the connection has been
     // opened again or will be on its next use.
     bool connectionLost() const { return connectionLost_; }
+    // The session died at a commit and no new one could tell whether the commit reached the
+    // server ("transaction resolution unknown").
+    bool outcomeUnknown() const { return connectionLost_ && sqlState_ == QLatin1String("08007"); }
+    // Another session held a lock longer than the session's lock_timeout.
+    bool lockNotGranted() const { return sqlState_ == QLatin1String("55P03"); }
 
 private:
     QString message_;
