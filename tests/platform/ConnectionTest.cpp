@@ -4,6 +4,7 @@
 #include <db/Command.h>
 #include <db/Error.h>
 #include <db/Query.h>
+#include <db/StatementObserver.h>
 #include <functional>
 #include <stdexcept>
 
@@ -281,6 +282,30 @@ TEST_F(LostSessionTest, SessionThatCannotBeReopenedYetIsTriedAgainOnTheNextUse)
     insert(3);
     EXPECT_TRUE(client->Connected());
     EXPECT_EQ(rows(), "3");
+}
+
+// The new session ends too, while the connection is still setting it up (a restart that cuts
+// the sessions once more, an administrator): the connection is left neither open nor closed
+// for good. The next use opens a session again.
+TEST_F(LostSessionTest, SessionLostWhileItIsSetUpIsOpenedAgainOnTheNextUse)
+{
+    bool armed = true;
+    const db::StatementObserver previous = db::setStatementObserver([&](const QString& sql) {
+        if (armed && sql.contains("lock_timeout")) {
+            armed = false;
+            testdb::adminExec("select pg_terminate_backend(pid, 5000) from pg_stat_activity "
+                              "where usename = 'master'");
+        }
+    });
+    endSession(clientPid());
+    EXPECT_TRUE(errorOf([&] { insert(1); }).connectionLost());
+    db::setStatementObserver(previous);
+    EXPECT_FALSE(armed) << "the new session was set up";
+
+    insert(2);
+    EXPECT_TRUE(client->Connected());
+    EXPECT_EQ(countOn(*client, "select (current_user = 'master')::int"), 1);
+    EXPECT_EQ(rows(), "2");
 }
 
 // Closing the connection in the middle of an action (a reconnect) cannot keep half of it.

@@ -171,12 +171,15 @@ void Connection::connect()
         throw;
     }
     dbc_ = dbc;
+    settingUp_ = true;
     try {
         applyLimits();
     } catch (...) {
+        settingUp_ = false;
         releaseHandle();
         throw;
     }
+    settingUp_ = false;
 }
 
 // Set by the client on each session rather than on the database, whose settings a copy of
@@ -270,7 +273,10 @@ void Connection::sessionLost()
     if (transactionDepth_ > 0)
         lostInTransaction_ = true;
     releaseHandle();
-    if (transactionDepth_ == 0) {
+    // A session that ends while it is being set up is opened again by whoever was opening
+    // it, on its next use: opened from in here, the new one would be freed by the failing
+    // set-up, and the connection left closed without saying the session was lost.
+    if (transactionDepth_ == 0 && !settingUp_) {
         try {
             reopen();
         } catch (const Error&) {

@@ -118,6 +118,7 @@ private:
     bool rollbackOnly_ = false;
     bool lost_ = false;               // the session ended and is not replaced yet
     bool lostInTransaction_ = false;  // the open scope's session ended
+    bool settingUp_ = false;          // a new session gets its limits
     std::vector<odbc::Statement*> statements_;  // alive on dbc_
     std::vector<RowStream*> streams_;
 };
