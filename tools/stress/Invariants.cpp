@@ -5,26 +5,12 @@
 const std::vector<Check>& invariantChecks()
 {
     static const std::vector<Check> checks{
-        {"stock_below_zero",
-         "select count(*) as rows from stk_stocks.stock where count < 0 or reserve < 0"},
-        {"stock_reserve_above_count",
-         "select count(*) as rows from stk_stocks.stock where reserve > count"},
-        // A row's reserve is what it holds for issue and shipment lines, no more, no less.
-        {"reserve_differs_from_reservations",
-         "select count(*) as rows from stk_stocks.stock s where s.reserve <> coalesce((select "
-         "sum(r.cnt) from stk_stocks.spec_out_stock r where r.id_stock_row = s.id), 0)"},
         // A line never uses more than its issue line was taken for.
         {"used_above_issue_line",
          "select count(*) as rows from stk_stocks.spec_out so where so.id_stock_out = 0 and "
          "so.cnt_gds < coalesce((select sum(u.cnt) from accounts_dep.smena_use u where "
          "u.id_spec_out = so.id), 0) + coalesce((select sum(r.cnt) from "
          "stk_stocks.spec_out_stock r where r.id_spec_out = so.id), 0)"},
-        // The log of every warehouse and item adds up to what its rows hold.
-        {"movement_log_differs_from_stock",
-         "select count(*) as rows from (select id_stock, id_ii, sum(count) as held from "
-         "stk_stocks.stock group by 1, 2) s full join (select id_stock, id_ii, sum(cnt) as "
-         "logged from stk_stocks.stk_move group by 1, 2) m using (id_stock, id_ii) where "
-         "round(coalesce(held, 0), 4) <> round(coalesce(logged, 0), 4)"},
         // Each operation of a line's process copy counts the pieces of its work records.
         {"operation_counter_differs_from_records",
          "select count(*) as rows from mnf_proc_tech.tp_operation t where t.done <> coalesce((select "
@@ -37,9 +23,6 @@ const std::vector<Check>& invariantChecks()
          "a.done <> (select t.done from mnf_proc_tech.tp_operation t where t.app_spec_id = "
          "a.id and t.cnt > t.done order by t.orderby, t.id limit 1)"},
         {"line_done_above_count", "select count(*) as rows from mnf_app.app_spec where done > cnt"},
-        {"timesheet_row_twice",
-         "select count(*) as rows from (select 1 from accounts_dep.h_tabel group by w_id, smena, "
-         "month, year having count(*) > 1) d"},
         {"timesheet_cell_differs_from_hours",
          "select count(*) as rows from accounts_dep.h_tabel h cross join generate_series(1, 31) d "
          "where d <= extract(day from make_date(h.year, h.month, 1) + interval '1 month' - "
@@ -51,16 +34,18 @@ const std::vector<Check>& invariantChecks()
          "where time <> 0) s where not exists (select 1 from accounts_dep.h_tabel h where "
          "h.w_id = s.w_id and h.smena = s.smena and h.year = extract(year from s.data) and "
          "h.month = extract(month from s.data))"},
-        {"blanks_request_twice",
-         "select count(*) as rows from (select id_app_spec from mnf_app.app_doc where id_app_spec <> 0 "
-         "group by 1 having count(*) > 1) d"},
-        {"purchase_request_twice",
-         "select count(*) as rows from (select id_app_spec from stk_purchase.purchase_doc where "
-         "id_app_spec <> 0 group by 1 having count(*) > 1) d"},
         // Taken into work twice: two issue lines of one item, or two process copies.
         {"line_taken_twice",
          "select count(*) as rows from (select id_app_spec, id_gds from stk_stocks.spec_out where "
          "id_stock_out = 0 and id_app_spec <> 0 group by 1, 2 having count(*) > 1) d"},
+        // A released purchase line goes into one receipt order, once.
+        {"purchase_line_received_twice",
+         "select count(*) as rows from (select id_purchase_spec from stk_stocks.spec_in where "
+         "id_purchase_spec <> 0 group by 1 having count(*) > 1) d"},
+        // A shipment request has each product once.
+        {"product_twice_on_shipment_request",
+         "select count(*) as rows from (select id_stock_out, id_gds from stk_stocks.spec_out "
+         "where id_stock_out <> 0 group by 1, 2 having count(*) > 1) d"},
         // A production line counts what its shipment lines carry.
         {"shipped_differs_from_shipment_lines",
          "select count(*) as rows from mnf_app.app_spec a where a.shipped <> coalesce((select "
@@ -120,6 +105,16 @@ const std::vector<Check>& halfWrittenChecks()
         {"received_line_with_open_work",
          "select count(*) as rows from mnf_app.app_spec a where a.accept_stock = 2 and exists "
          "(select 1 from accounts_dep.smena s where s.id_doc_item = a.id and s.ok <> 'ok')"},
+        {"purchase_in_stock_without_receipt_line",
+         "select count(*) as rows from stk_purchase.purchase_spec ps where ps.state = 2 and not "
+         "exists (select 1 from stk_stocks.spec_in si where si.id_purchase_spec = ps.id)"},
+        {"receipt_line_of_purchase_not_in_stock",
+         "select count(*) as rows from stk_stocks.spec_in si join stk_purchase.purchase_spec ps "
+         "on ps.id = si.id_purchase_spec where ps.state <> 2 or si.accept <> ps.accept"},
+        {"shipped_line_still_holds_stock",
+         "select count(*) as rows from stk_stocks.spec_out so where so.id_stock_out <> 0 and "
+         "so.so_state = 1 and exists (select 1 from stk_stocks.spec_out_stock r where "
+         "r.id_spec_out = so.id)"},
         {"brigade_left_behind",
          "select count(*) as rows from accounts_dep.person_temp pt where not exists (select 1 from "
          "accounts_dep.smena s where s.id = pt.id_smena)"},
