@@ -5,17 +5,16 @@
 #include <random>
 #include <vector>
 
-namespace db {
-class Connection;
-}
+class Workstation;
 
-// One thing a workstation does to the plant, through the same action function its window
-// calls. It finds its own candidate (a line to take, a receipt line to accept, ...) and
-// returns false when there is none; a refusal throws Refusal as in the window.
+// One thing a user does at a window: finds a row in the list as shown (a line to take, a
+// receipt line to accept, ...), checks it as the window checks it, and calls the window's
+// action functions with plain values through Workstation::act. Returns false when the list
+// has no such row; a refusal throws Refusal as in the window.
 struct PlantAction {
     QString name;
     int weight;
-    std::function<bool(db::Connection&, std::mt19937&)> run;
+    std::function<bool(Workstation&, std::mt19937&)> run;
 };
 
 const std::vector<PlantAction>& plantActions();

@@ -1,16 +1,26 @@
 // kirno-stress: many workstations at once on one plant, each repeating random plant actions
-// through the action functions the windows call, while sessions are killed under them; then
-// the invariants. Prints one "NAME VALUE" a line; findings and first errors go to stderr.
+// through the action functions the windows call, while sessions are killed and the server is
+// restarted under them; then the invariants, the stock's accounts and what the workstations
+// were told. Prints one "NAME VALUE" a line; findings and first errors go to stderr. Exits
+// non-zero when a check finds something or an action was never done.
 //
-//   kirno-stress [--workers N] [--seconds S] [--kill-every MS] [--requests N] [--deliveries N]
+//   kirno-stress [--workers N] [--seconds S] [--kill-every MS] [--restart-every S]
+//                [--requests N] [--deliveries N]
 //   kirno-stress --check-only      (only the invariants of the plant as it is, nothing added)
 //
 // The database comes from PGHOST, PGPORT, PGUSER, PGPASSWORD (a superuser: it kills sessions)
 // and PGDATABASE; it must hold the demo plant. Workers sign in with the plant's own logins.
+// --restart-every needs the server's pg_ctl and data directory in KIRNO_STRESS_PG_CTL and
+// KIRNO_STRESS_PGDATA; the server must start again with `pg_ctl start` alone.
+#include "Acts.h"
+#include "Conservation.h"
 #include "Drain.h"
 #include "Invariants.h"
+#include "Ledger.h"
 #include "PlantActions.h"
+#include "ServerRestarts.h"
 #include "StressPlant.h"
+#include "Workstation.h"
 
 #include <Refusal.h>
 #include <atomic>
@@ -20,28 +30,32 @@
 #include <db/Command.h>
 #include <db/Connection.h>
 #include <db/Error.h>
+#include <db/FirstRow.h>
 #include <db/Query.h>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 struct Options {
     int workers = 16;
     int seconds = 120;
     int killEveryMs = 0;
+    int restartEverySeconds = 0;
     int requests = 400;
     int deliveries = 40;
     bool checkOnly = false;
 };
 
+// What the workstations met, besides what the ledger keeps.
 struct Figures {
-    Figures() : donePerAction(plantActions().size()) {}
-    std::vector<std::atomic<long long>> donePerAction;
-    std::atomic<long long> done{0};
     std::atomic<long long> refused{0};
-    std::atomic<long long> reconnects{0};
+    std::atomic<long long> lockTimeouts{0};
+    std::atomic<long long> cutOff{0};
     std::atomic<long long> failed{0};
     std::atomic<long long> killed{0};
 };
@@ -57,10 +71,10 @@ QString connectionString(const QString& login, const QString& password)
     auto value = &db::Connection::odbcValue;
     return QStringLiteral("DRIVER={PostgreSQL Unicode};SERVER=%1;PORT=%2;DATABASE=%3;UID=%4;"
                           "PWD=%5;BoolsAsChar=1;TextAsLongVarchar=1;MaxVarcharSize=255;"
-                          "MaxLongVarcharSize=8190;UseDeclareFetch=0;")
+                          "MaxLongVarcharSize=8190;UseDeclareFetch=0;%6")
         .arg(value(environmentOr("PGHOST", "127.0.0.1")),
              value(environmentOr("PGPORT", "5432")), value(qEnvironmentVariable("PGDATABASE")),
-             value(login), value(password));
+             value(login), value(password), db::Connection::keepalives());
 }
 
 QString superuserConnectionString()
@@ -83,12 +97,40 @@ void showError(const QString& action, const QString& message)
         std::fprintf(stderr, "# %s failed: %s\n", qPrintable(action), qPrintable(message));
 }
 
-void work(int number, Figures& figures, const std::atomic<bool>& stop)
+void sleepFor(int milliseconds)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+// Waits for the server after a restart: true once a statement goes through.
+bool reachable(db::Connection& connection, int seconds = 120)
+{
+    const auto giveUp = Clock::now() + std::chrono::seconds(seconds);
+    for (;;) {
+        try {
+            if (!connection.Connected())
+                connection.Open();
+            db::FirstRow(connection, "select 1 as one");
+            return true;
+        } catch (const db::Error& e) {
+            if (Clock::now() > giveUp)
+                return false;
+            sleepFor(200);
+        }
+    }
+}
+
+void work(int number, Ledger& ledger, Figures& figures, const std::atomic<bool>& stop)
 {
     const auto& login = kWorkerLogins[number % std::size(kWorkerLogins)];
-    db::Connection connection;
-    connection.setConnectionString(connectionString(login[0], login[1]));
-    connection.Open();
+    std::unique_ptr<Workstation> desk;
+    while (!desk && !stop) {
+        try {
+            desk = std::make_unique<Workstation>(connectionString(login[0], login[1]), ledger);
+        } catch (const db::Error&) {
+            sleepFor(200);  // the server is starting again
+        }
+    }
     std::mt19937 random(std::random_device{}() + number);
     const auto& actions = plantActions();
     std::vector<int> weights;
@@ -97,18 +139,20 @@ void work(int number, Figures& figures, const std::atomic<bool>& stop)
     std::discrete_distribution<size_t> choose(weights.begin(), weights.end());
 
     while (!stop) {
-        const size_t chosen = choose(random);
-        const PlantAction& action = actions[chosen];
+        const PlantAction& action = actions[choose(random)];
         try {
-            if (action.run(connection, random)) {
-                ++figures.done;
-                ++figures.donePerAction[chosen];
-            }
+            action.run(*desk, random);
         } catch (const Refusal&) {
             ++figures.refused;
         } catch (const db::Error& e) {
-            if (e.connectionLost()) {
-                ++figures.reconnects;
+            if (e.outcomeUnknown()) {
+                // the ledger has it; the user looks before doing anything again
+            } else if (e.connectionLost()) {
+                // cut off while reading the list, or the server stayed away too long
+                ++figures.cutOff;
+                sleepFor(100);
+            } else if (e.lockNotGranted()) {
+                ++figures.lockTimeouts;
             } else {
                 ++figures.failed;
                 showError(action.name, e.message());
@@ -120,27 +164,44 @@ void work(int number, Figures& figures, const std::atomic<bool>& stop)
     }
 }
 
-// Ends a random worker's server session now and then, as a restart or a cut cable would.
+// Ends a worker's server session now and then, as a cut cable would: mostly one in the middle
+// of a statement or an action, where losing it matters.
 void killSessions(const Options& options, Figures& figures, const std::atomic<bool>& stop)
 {
     db::Connection connection;
     connection.setConnectionString(superuserConnectionString());
-    connection.Open();
     std::mt19937 random(std::random_device{}());
     std::uniform_int_distribution<int> pause(options.killEveryMs / 2, options.killEveryMs * 3 / 2);
     while (!stop) {
-        auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(pause(random));
-        while (!stop && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const auto until = Clock::now() + std::chrono::milliseconds(pause(random));
+        while (!stop && Clock::now() < until)
+            sleepFor(10);
         if (stop)
             break;
-        db::Query victim(&connection);
-        victim.setSQL("select pg_terminate_backend(pid)::int as killed from (select pid from "
-                      "pg_stat_activity where datname = current_database() and usename <> "
-                      "current_user order by random() limit 1) v");
-        victim.Open();
-        if (!victim.IsEmpty() && victim["killed"].asInteger() != 0)
-            ++figures.killed;
+        try {
+            if (!connection.Connected())
+                connection.Open();
+            db::FirstRow victim(connection,
+                                "select pg_terminate_backend(pid)::int as killed from (select "
+                                "pid from pg_stat_activity where datname = current_database() "
+                                "and usename <> current_user order by state = 'idle', random() limit 1) "
+                                "v");
+            if (victim.found() && victim.flag("killed"))
+                ++figures.killed;
+        } catch (const db::Error&) {
+            // the server is restarting: its sessions are all ending anyway
+        }
+    }
+}
+
+void restartServer(ServerRestarts& server, int seconds, const std::atomic<bool>& stop,
+                   std::atomic<bool>& failed)
+{
+    try {
+        server.run(seconds, stop);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "# restarting the server failed: %s\n", e.what());
+        failed = true;
     }
 }
 
@@ -168,6 +229,8 @@ bool parse(int argc, char** argv, Options& options)
             options.seconds = value;
         else if (!std::strcmp(argv[i], "--kill-every"))
             options.killEveryMs = value;
+        else if (!std::strcmp(argv[i], "--restart-every"))
+            options.restartEverySeconds = value;
         else if (!std::strcmp(argv[i], "--requests"))
             options.requests = value;
         else if (!std::strcmp(argv[i], "--deliveries"))
@@ -176,7 +239,7 @@ bool parse(int argc, char** argv, Options& options)
             return false;
     }
     return argc % 2 == 1 && options.workers > 0 && options.seconds > 0
-        && options.killEveryMs >= 0;
+        && options.killEveryMs >= 0 && options.restartEverySeconds >= 0;
 }
 
 int checkOnly()
@@ -193,49 +256,94 @@ int checkOnly()
 
 int run(const Options& options)
 {
+    std::unique_ptr<ServerRestarts> server;
+    if (options.restartEverySeconds > 0) {
+        const QString pgCtl = qEnvironmentVariable("KIRNO_STRESS_PG_CTL");
+        const QString data = qEnvironmentVariable("KIRNO_STRESS_PGDATA");
+        if (pgCtl.isEmpty() || data.isEmpty()) {
+            std::fprintf(stderr, "kirno-stress: --restart-every needs KIRNO_STRESS_PG_CTL and "
+                                 "KIRNO_STRESS_PGDATA\n");
+            return 2;
+        }
+        server = std::make_unique<ServerRestarts>(pgCtl, data);
+    }
     db::Connection admin;
     admin.setConnectionString(superuserConnectionString());
     admin.Open();
+    prepareRunRecords(admin);
     addStressWork(admin, options.requests, options.deliveries);
     const long long violationsBefore = report(admin, invariantChecks());
     const long long halfBefore = report(admin, halfWrittenChecks());
     if (violationsBefore + halfBefore != 0)
         std::fprintf(stderr, "# the plant broke the invariants before the run\n");
+    takeOpeningAccounts(admin);
 
+    Ledger ledger;
     Figures figures;
     std::atomic<bool> stop{false};
+    std::atomic<bool> restartFailed{false};
     std::vector<std::thread> threads;
     for (int n = 0; n < options.workers; ++n)
-        threads.emplace_back(work, n, std::ref(figures), std::cref(stop));
+        threads.emplace_back(work, n, std::ref(ledger), std::ref(figures), std::cref(stop));
     if (options.killEveryMs > 0)
         threads.emplace_back(killSessions, std::cref(options), std::ref(figures),
                              std::cref(stop));
-    const auto start = std::chrono::steady_clock::now();
+    if (server)
+        threads.emplace_back(restartServer, std::ref(*server), options.restartEverySeconds,
+                             std::cref(stop), std::ref(restartFailed));
+    const auto start = Clock::now();
     std::this_thread::sleep_for(std::chrono::seconds(options.seconds));
     stop = true;
     for (std::thread& thread : threads)
         thread.join();
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
 
-    for (size_t i = 0; i < plantActions().size(); ++i)
-        std::fprintf(stderr, "# %s: %lld done\n", qPrintable(plantActions()[i].name),
-                     figures.donePerAction[i].load());
+    if (!reachable(admin)) {
+        std::fprintf(stderr, "kirno-stress: the server did not come back\n");
+        return 1;
+    }
+    ledger.save(admin);
     const long long stuck = drainTakenLines(admin);
-    const long long violations = report(admin, invariantChecks());
+    const long long conservation = conservationViolations(admin);
+    const long long violations = report(admin, invariantChecks()) + conservation;
     const long long halfWritten = report(admin, halfWrittenChecks());
+    const Acknowledgement told = checkAcknowledgement(admin);
+
+    long long done = 0;
+    QStringList neverDone;
     std::printf("workers %d\n", options.workers);
     std::printf("seconds %.1f\n", seconds);
-    std::printf("actions_done %lld\n", figures.done.load());
+    for (std::size_t i = 0; i < kActCount; ++i) {
+        const Act act = Act(i);
+        std::printf("actions_%s %lld\n", actName(act), ledger.done(act));
+        done += ledger.done(act);
+        if (ledger.done(act) == 0)
+            neverDone << QString::fromLatin1(actName(act));
+    }
+    if (!neverDone.isEmpty())
+        std::fprintf(stderr, "# never done: %s\n", qPrintable(neverDone.join(", ")));
+    std::printf("actions_done %lld\n", done);
     std::printf("actions_refused %lld\n", figures.refused.load());
     std::printf("actions_failed %lld\n", figures.failed.load());
+    std::printf("lock_timeouts %lld\n", figures.lockTimeouts.load());
     std::printf("sessions_killed %lld\n", figures.killed.load());
-    std::printf("reconnects %lld\n", figures.reconnects.load());
+    std::printf("server_restarts %lld\n", server ? server->restarts() : 0);
+    std::printf("attempts_not_saved %lld\n", ledger.count(Outcome::NotSaved));
+    std::printf("lists_cut_off %lld\n", figures.cutOff.load());
+    std::printf("outcome_unknown %lld\n", told.outcomeUnknown);
+    std::printf("outcome_unknown_saved %lld\n", told.unknownSaved);
+    std::printf("lost_acknowledged %lld\n", told.lostAcknowledged);
+    std::printf("repeated %lld\n", told.repeated);
+    std::printf("saved_unacknowledged %lld\n", told.savedUnacknowledged);
     std::printf("invariant_violations %lld\n", violations);
+    std::printf("conservation_violations %lld\n", conservation);
     std::printf("half_written %lld\n", halfWritten);
-    std::printf("actions_per_second %.1f\n", figures.done.load() / seconds);
     std::printf("stuck_lines %lld\n", stuck);
-    return violations + halfWritten + stuck == 0 ? 0 : 1;
+    std::printf("actions_per_second %.1f\n", done / seconds);
+    const bool clean = violations + halfWritten + stuck + told.lostAcknowledged + told.repeated
+            + told.savedUnacknowledged
+        == 0;
+    return clean && neverDone.isEmpty() && !restartFailed ? 0 : 1;
 }
 
 } // namespace
@@ -245,7 +353,8 @@ int main(int argc, char** argv)
     Options options;
     if (!parse(argc, argv, options)) {
         std::fprintf(stderr, "usage: %s [--workers N] [--seconds S] [--kill-every MS] "
-                             "[--requests N] [--deliveries N] | --check-only\n",
+                             "[--restart-every S] [--requests N] [--deliveries N] | "
+                             "--check-only\n",
                      argv[0]);
         return 2;
     }
