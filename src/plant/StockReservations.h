@@ -13,7 +13,8 @@ class Connection;
 // what is given back is exactly what was taken, never recomputed from the catalogue.
 //
 // These run inside the caller's transaction. The caller has locked the request line; the
-// functions lock the stock rows they change in id order, the one order all actions use.
+// functions lock the stock rows they change in the one order all actions use: the rows of a
+// line's material before those of its paint, each by id.
 // Quantities are decimal text as the database writes them, so no digit is lost on the way.
 namespace reservations {
 

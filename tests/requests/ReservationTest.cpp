@@ -4,11 +4,14 @@
 
 #include <QElapsedTimer>
 #include <QThread>
+#include <plant/requests/RequestDocuments.h>
 #include <plant/requests/Reservation.h>
 #include <TestDatabase.h>
 #include <db/Error.h>
+#include <db/FirstRow.h>
 #include <functional>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -25,6 +28,55 @@ protected:
     }
 
     long long count(const QString& sqlFrom) { return number("select count(*) from " + sqlFrom); }
+
+    // What one of two crossing workstations met: its refusal, or any other error.
+    struct Met {
+        QString refusal;
+        std::string error;
+    };
+
+    // Two workstations whose actions cross: a third holds the row `held` selects, so that the
+    // first stops part way, keeping what it has locked so far; the second starts and waits
+    // as well; then the third lets go. Whatever order each locks in, neither may end in a
+    // deadlock.
+    std::pair<Met, Met> crossed(const QString& held,
+                                const std::function<void(db::Connection&)>& first,
+                                const std::function<void(db::Connection&)>& second)
+    {
+        auto holder = workstation();
+        auto a = workstation();
+        auto b = workstation();
+        auto run = [](const std::function<void(db::Connection&)>& action, db::Connection& on,
+                      Met& met) {
+            try {
+                action(on);
+            } catch (const Refusal& r) {
+                met.refusal = r.message();
+            } catch (const std::exception& e) {
+                met.error = e.what();
+            }
+        };
+        auto waiting = [this](int sessions) {
+            QElapsedTimer timer;
+            timer.start();
+            while (number("select count(*) from pg_stat_activity where datname = "
+                          "current_database() and wait_event_type = 'Lock'")
+                       < sessions
+                   && timer.elapsed() < 10000)
+                QThread::msleep(20);
+        };
+        std::pair<Met, Met> met;
+        db::Transaction hold(*holder);
+        db::execute(*holder, held + " for update");
+        std::thread firstThread([&] { run(first, *a, met.first); });
+        waiting(1);
+        std::thread secondThread([&] { run(second, *b, met.second); });
+        waiting(2);
+        hold.commit();
+        firstThread.join();
+        secondThread.join();
+        return met;
+    }
 };
 
 // The need is held whole at the warehouse with the most free stock that can hold it (then the
@@ -521,6 +573,59 @@ TEST_F(ReservationTest, TwoWorkstationsOrderForTheSameLine)
     EXPECT_THROW(exec("insert into mnf_app.app_doc(id_app_spec) select id_app_spec from "
                       "mnf_app.app_doc where id_app_spec <> 0 limit 1"),
                  db::Error);
+}
+
+// A line released in part while its request is being deleted: the part becomes a line of
+// the request, so the release holds the request first, as the delete does.
+TEST_F(ReservationTest, ReleasingPartOfALineWhileItsRequestIsDeleted)
+{
+    const long long l = line(bracket, 10, black);
+    const auto [release, deletion] = crossed(
+        "select id from stk_stocks.stock where id_ii = " + QString::number(sheet),
+        [&](db::Connection& a) { reservation::release(a, {l, 4, warehouseA, warehouseA}); },
+        [&](db::Connection& b) { requests::deleteRequest(b, request); });
+    EXPECT_EQ(release.error, "");
+    EXPECT_EQ(release.refusal, "");
+    EXPECT_EQ(deletion.error, "");
+    EXPECT_EQ(deletion.refusal, QString::fromUtf8(requests::kRequestInWork));
+    EXPECT_EQ(count("mnf_app.app_spec where id_app_doc=" + QString::number(request)), 2);
+    expectStockSound();
+}
+
+// Work undone on one line while another is taken into work: one gives back material and
+// paint to rows where the other takes them. A paint row older than a material row must not
+// make them wait for each other in a circle.
+TEST_F(ClearWorkTest, UndoingWorkWhileAnotherLineIsTaken)
+{
+    const long long paintB = stockRow(warehouseB, black, 5, 650);
+    const long long warehouseC = number("insert into cmn_department.department(s_caption, "
+                                        "type) values ('Сырьё В', 2) returning id");
+    const long long sheetC = stockRow(warehouseC, sheet, 50, 95);
+    // The target's work used sheet from C and paint from B.
+    exec(QStringLiteral("update accounts_dep.smena_use set id_stock_row = case when "
+                        "id_stock_row in (select id from stk_stocks.stock where id_ii = %1) "
+                        "then %2 else %3 end where id_smena in (select id from "
+                        "accounts_dep.smena where id_doc_item = %4)")
+             .arg(sheet)
+             .arg(sheetC)
+             .arg(paintB)
+             .arg(target));
+    const long long taken = line(bracket, 2, black);
+    const auto [release, clearing] = crossed(
+        QStringLiteral("select id from stk_stocks.stock where id_ii = %1 and id_stock = %2")
+            .arg(black)
+            .arg(warehouseA),
+        [&](db::Connection& a) { reservation::release(a, {taken, 2, warehouseA, warehouseA}); },
+        [&](db::Connection& b) { EXPECT_TRUE(reservation::clearWork(b, target)); });
+    EXPECT_EQ(release.error, "");
+    EXPECT_EQ(release.refusal, "");
+    EXPECT_EQ(clearing.error, "");
+    EXPECT_EQ(number("select state from mnf_app.app_spec where id=" + QString::number(taken)), 1);
+    EXPECT_EQ(count("accounts_dep.smena where id_doc_item=" + QString::number(target)), 0);
+    // 15 pieces cut gave 30 kg back to C, 4 painted 0.4 kg to B, reserved for the line again.
+    EXPECT_EQ(stockOf(warehouseC, sheet), "80/30");
+    EXPECT_EQ(stockOf(warehouseB, black), "5.4/0.4");
+    expectStockSound();
 }
 
 // ------------------------------------------------------------- failure half-way

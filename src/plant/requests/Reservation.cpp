@@ -235,6 +235,13 @@ qint64 release(db::Connection& connection, const Release& r)
     if (!pieces::whole(r.quantity))
         throw Refusal(pieces::kWholePieces);
     db::Transaction tx(connection);
+    // The request before the line, as deleting the request locks them: the part released
+    // becomes a new line of the request, whose check of it would otherwise wait for a delete
+    // that waits for this line.
+    execute(connection,
+            "select id from mnf_app.app_doc where id = (select id_app_doc from mnf_app.app_spec "
+            "where id = ?) for key share",
+            {r.lineId});
     lockLine(connection, r.lineId, true);
     const double q = r.quantity;
     Row line(connection,

@@ -14,8 +14,8 @@ class Connection;
 // leaves every row as it was.
 //
 // Locks are taken in one order by every action, so two workstations never wait on each
-// other in a circle: the request line first, then the stock rows of its material by id,
-// then those of its paint by id.
+// other in a circle: the request (only where a line is added to it), the request line, then
+// the stock rows of its material by id, then those of its paint by id.
 //
 // What a line takes is held for its issue lines as reservations (StockReservations.h), each
 // from one warehouse: the shop floor takes a line's material from one place, and releasing,
