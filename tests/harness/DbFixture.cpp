@@ -6,6 +6,7 @@
 #include <QThread>
 #include <Refusal.h>
 #include <db/Command.h>
+#include <db/FirstRow.h>
 #include <db/Query.h>
 #include <thread>
 
@@ -117,4 +118,43 @@ QString DbTest::race(const std::function<void(db::Connection&)>& first,
     other.join();
     EXPECT_EQ(failure, "");
     return refusal;
+}
+
+std::pair<DbTest::Met, DbTest::Met> DbTest::crossed(
+    const QString& held, const std::function<void(db::Connection&)>& first,
+    const std::function<void(db::Connection&)>& second)
+{
+    auto holder = workstation();
+    auto a = workstation();
+    auto b = workstation();
+    auto run = [](const std::function<void(db::Connection&)>& action, db::Connection& on,
+                  Met& met) {
+        try {
+            action(on);
+        } catch (const Refusal& r) {
+            met.refusal = r.message();
+        } catch (const std::exception& e) {
+            met.error = e.what();
+        }
+    };
+    auto waiting = [this](int sessions) {
+        QElapsedTimer timer;
+        timer.start();
+        while (number("select count(*) from pg_stat_activity where datname = "
+                      "current_database() and wait_event_type = 'Lock'")
+                   < sessions
+               && timer.elapsed() < 10000)
+            QThread::msleep(20);
+    };
+    std::pair<Met, Met> met;
+    db::Transaction hold(*holder);
+    db::execute(*holder, held + QStringLiteral(" for update"));
+    std::thread firstThread([&] { run(first, *a, met.first); });
+    waiting(1);
+    std::thread secondThread([&] { run(second, *b, met.second); });
+    waiting(2);
+    hold.commit();
+    firstThread.join();
+    secondThread.join();
+    return met;
 }

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 
 // Each test gets a fresh database copied from a template (schema, reference rows and
 // logins; the demo plant with DemoDbTest) and a connection to it as the superuser.
@@ -35,6 +37,19 @@ protected:
     // the second's refusal, empty when it went through; any other error of it fails the test.
     QString race(const std::function<void(db::Connection&)>& first,
                  const std::function<void(db::Connection&)>& second);
+
+    // What a workstation met in crossed(): its refusal, or any other error.
+    struct Met {
+        QString refusal;
+        std::string error;
+    };
+    // Two workstations whose actions cross: a third holds the rows `held` selects, so that
+    // the first stops part way, keeping what it has locked so far; the second starts and
+    // waits as well; then the third lets go. Whatever order each locks in, neither may end in
+    // a deadlock: both errors are to be empty.
+    std::pair<Met, Met> crossed(const QString& held,
+                                const std::function<void(db::Connection&)>& first,
+                                const std::function<void(db::Connection&)>& second);
 
 private:
     std::unique_ptr<db::Connection> connection_;

@@ -8,10 +8,8 @@
 #include <plant/requests/Reservation.h>
 #include <TestDatabase.h>
 #include <db/Error.h>
-#include <db/FirstRow.h>
 #include <functional>
 #include <optional>
-#include <thread>
 
 namespace {
 
@@ -28,55 +26,6 @@ protected:
     }
 
     long long count(const QString& sqlFrom) { return number("select count(*) from " + sqlFrom); }
-
-    // What one of two crossing workstations met: its refusal, or any other error.
-    struct Met {
-        QString refusal;
-        std::string error;
-    };
-
-    // Two workstations whose actions cross: a third holds the row `held` selects, so that the
-    // first stops part way, keeping what it has locked so far; the second starts and waits
-    // as well; then the third lets go. Whatever order each locks in, neither may end in a
-    // deadlock.
-    std::pair<Met, Met> crossed(const QString& held,
-                                const std::function<void(db::Connection&)>& first,
-                                const std::function<void(db::Connection&)>& second)
-    {
-        auto holder = workstation();
-        auto a = workstation();
-        auto b = workstation();
-        auto run = [](const std::function<void(db::Connection&)>& action, db::Connection& on,
-                      Met& met) {
-            try {
-                action(on);
-            } catch (const Refusal& r) {
-                met.refusal = r.message();
-            } catch (const std::exception& e) {
-                met.error = e.what();
-            }
-        };
-        auto waiting = [this](int sessions) {
-            QElapsedTimer timer;
-            timer.start();
-            while (number("select count(*) from pg_stat_activity where datname = "
-                          "current_database() and wait_event_type = 'Lock'")
-                       < sessions
-                   && timer.elapsed() < 10000)
-                QThread::msleep(20);
-        };
-        std::pair<Met, Met> met;
-        db::Transaction hold(*holder);
-        db::execute(*holder, held + " for update");
-        std::thread firstThread([&] { run(first, *a, met.first); });
-        waiting(1);
-        std::thread secondThread([&] { run(second, *b, met.second); });
-        waiting(2);
-        hold.commit();
-        firstThread.join();
-        secondThread.join();
-        return met;
-    }
 };
 
 // The need is held whole at the warehouse with the most free stock that can hold it (then the
