@@ -1,9 +1,11 @@
 // Receiving finished production into stock on its own: marks and labour, the running costs per
 // product and colour, refusals, two workstations at once, and a failure in the middle.
 #include <DbFixture.h>
+#include <plant/requests/RequestDocuments.h>
 #include <plant/warehouses/FinishedGoods.h>
 #include <plant/warehouses/Receipts.h>
 #include <db/Error.h>
+#include <db/FirstRow.h>
 #include <functional>
 
 namespace {
@@ -329,6 +331,56 @@ TEST_F(FinishedGoodsTest, TwoStorekeepersSavingIntoOneOrderReceiveItOnce)
               1);
     EXPECT_EQ(lineState(posts), "1 9 0 |");
     EXPECT_EQ(stock(post), " | cost 0");
+}
+
+// Marks flipped on rows another storekeeper is receiving: both lock the lines in one order,
+// so neither waits for the other in a circle. The receipt takes what was marked when it got
+// the lines; the flip then finds the received line received.
+TEST_F(FinishedGoodsTest, FlippingMarksWhileTheLinesAreReceived)
+{
+    const long long brackets = line(bracket, black, "10", "200", "300");
+    const long long posts = line(post, red, "3", "60", "9");
+    const long long redBrackets = line(bracket, red, "5", "100");
+    const long long o = order(goods);
+    const auto [receipt, flip] = crossed(
+        "select id from mnf_app.app_spec where id = " + QString::number(posts),
+        [&](db::Connection& a) {
+            EXPECT_EQ(finished::receive(a, o, {brackets, posts, redBrackets}), 2);
+        },
+        [&](db::Connection& b) { finished::flipMarks(b, {redBrackets}, {brackets}); });
+    EXPECT_EQ(receipt.error, "");
+    EXPECT_EQ(flip.error, "");
+    EXPECT_EQ(lineState(brackets).left(1), "2");
+    EXPECT_EQ(lineState(redBrackets), "1 0 0 |");
+}
+
+// A request deleted while its lines are received: the delete locks the lines by id too, in
+// whatever order the table holds them, and is refused once it has them.
+TEST_F(FinishedGoodsTest, DeletingTheRequestOfLinesBeingReceived)
+{
+    const long long first = line(bracket, black, "10", "200", "300");
+    const long long second = line(post, red, "3", "60", "9");
+    const long long third = line(bracket, red, "5", "100", "50");
+    // Rewritten rows move to the end of the table: it holds the third line first now.
+    exec(QStringLiteral("update mnf_app.app_spec set price = 1 where id in (%1, %2)")
+             .arg(first)
+             .arg(second));
+    const long long o = order(goods);
+    const auto [receipt, deletion] = crossed(
+        "select id from mnf_app.app_spec where id = " + QString::number(second),
+        [&](db::Connection& a) { EXPECT_EQ(finished::receive(a, o, {first, second, third}), 3); },
+        [&](db::Connection& b) {
+            // The plan of a large table: read in the order it holds the rows.
+            for (const char* scan : {"indexscan", "indexonlyscan", "bitmapscan"})
+                db::execute(b, QStringLiteral("set enable_%1 = off").arg(QLatin1String(scan)));
+            requests::deleteRequest(b, request);
+        });
+    EXPECT_EQ(receipt.error, "");
+    EXPECT_EQ(deletion.error, "");
+    EXPECT_EQ(deletion.refusal, QString::fromUtf8(requests::kRequestInWork));
+    EXPECT_EQ(number("select count(*) from stk_stocks.spec_in where id_stock_in = "
+                     + QString::number(o)),
+              3);
 }
 
 // One choice of rows flips their marks in one go: a failure taking a mark off leaves the

@@ -13,8 +13,10 @@ bool deleteRequest(db::Connection& connection, qint64 requestId)
              .found())
         return false;
     // A workstation taking a line into work holds it until it commits; the lock waits for
-    // that, and the count after it sees the line's new state.
-    db::execute(connection, "select id from mnf_app.app_spec where id_app_doc = ? for update",
+    // that, and the count after it sees the line's new state. By id, as every action that
+    // locks several lines.
+    db::execute(connection,
+                "select id from mnf_app.app_spec where id_app_doc = ? order by id for update",
                 {requestId});
     const db::FirstRow started(connection,
                                "select count(*) as n from mnf_app.app_spec as2 where "

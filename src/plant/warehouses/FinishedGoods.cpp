@@ -40,6 +40,15 @@ double r4(double x)
     return std::nearbyint(x * 10000.0) / 10000.0;
 }
 
+// Locks the lines by id, the order every action that changes several lines takes them in;
+// an update of them all at once would take them in the order the table holds them.
+void lockLines(db::Connection& connection, const QString& ids)
+{
+    execute(connection,
+            "select id from mnf_app.app_spec where id = any(?::bigint[]) order by id for update",
+            {ids});
+}
+
 } // namespace
 
 void mark(db::Connection& connection, const QList<qint64>& lineIds)
@@ -47,6 +56,7 @@ void mark(db::Connection& connection, const QList<qint64>& lineIds)
     if (lineIds.isEmpty())
         return;
     db::Transaction tx(connection);
+    lockLines(connection, idArray(lineIds));
     // The labour is the pay of the line's work records as the database holds them now.
     execute(connection,
             "UPDATE mnf_app.app_spec as2 SET accept_stock=1, job_price=coalesce((select "
@@ -61,6 +71,7 @@ void unmark(db::Connection& connection, const QList<qint64>& lineIds)
     if (lineIds.isEmpty())
         return;
     db::Transaction tx(connection);
+    lockLines(connection, idArray(lineIds));
     execute(connection,
             "UPDATE mnf_app.app_spec SET accept_stock=0, job_price=0 where id = "
             "any(?::bigint[]) and accept_stock=1",
@@ -72,6 +83,8 @@ void flipMarks(db::Connection& connection, const QList<qint64>& shownUnmarked,
                const QList<qint64>& shownMarked)
 {
     db::Transaction tx(connection);
+    // All of them first: marking the one set and then the other would lock out of order.
+    lockLines(connection, idArray(shownUnmarked + shownMarked));
     mark(connection, shownUnmarked);
     unmark(connection, shownMarked);
     tx.commit();
@@ -98,9 +111,7 @@ int receive(db::Connection& connection, qint64 orderId, const QList<qint64>& lin
 
     // The lines first, by id: a second workstation receiving the same line waits here and
     // then finds it received.
-    execute(connection,
-            "select id from mnf_app.app_spec where id = any(?::bigint[]) order by id for update",
-            {chosen});
+    lockLines(connection, chosen);
     Row received(connection,
                  "select ii.marka, as2.id_app_doc from mnf_app.app_spec as2 join "
                  "cmn_inventory_items.inventory_items ii on ii.id=as2.id_ii where as2.id = "
