@@ -119,8 +119,15 @@ long long drainTakenLines(db::Connection& connection)
 {
     const qint64 worker =
         idOf(connection, "select min(id) as id from cmn_contractor.person where b_employee");
-    const QString open = QStringLiteral("select id from mnf_app.app_spec where accept and "
-                                        "state < 5 order by id");
+    // A customer's line ends shipped; a line of blanks the plant made for another line ends
+    // in the warehouse, where that line's work uses them.
+    const QString open = QStringLiteral(
+        "select a.id from mnf_app.app_spec a join mnf_app.app_doc d on d.id = a.id_app_doc "
+        "where a.accept and case when d.id_app_spec = 0 then a.state < 5 else a.accept_stock "
+        "<> 2 end order by a.id");
+    const QString forCustomer = QStringLiteral(
+        "select a.id from mnf_app.app_spec a join mnf_app.app_doc d on d.id = a.id_app_doc "
+        "where a.id=%1 and d.id_app_spec = 0");
     for (qint64 line : ids(connection, open)) {
         try {
             if (idOf(connection, QStringLiteral("select id from mnf_app.app_spec where id=%1 and "
@@ -132,7 +139,8 @@ long long drainTakenLines(db::Connection& connection)
                                                 "state=3 and accept_stock<>2")
                                      .arg(line)))
                 receiveIntoFinishedGoods(connection, line);
-            shipAll(connection, line);
+            if (idOf(connection, forCustomer.arg(line)))
+                shipAll(connection, line);
         } catch (const Refusal& refusal) {
             std::fprintf(stderr, "# line %lld stuck: %s\n", line, qPrintable(refusal.message()));
         }
