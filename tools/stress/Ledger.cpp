@@ -3,6 +3,7 @@
 #include <db/FirstRow.h>
 #include <db/SqlText.h>
 
+#include <QLocale>
 #include <QStringList>
 #include <set>
 
@@ -24,21 +25,23 @@ const char* outcomeName(Outcome outcome)
 
 QString attemptRow(const Attempt& a)
 {
-    const auto orNull = [](bool present, const QString& value) {
-        return present ? value : QStringLiteral("null");
-    };
+    const QString null = QStringLiteral("null");
+    const QString action = a.action.isNull()
+        ? null
+        : db::quoted(a.action.toString(QUuid::WithoutBraces)) + QStringLiteral("::uuid");
+    QString item = null, from = null, to = null, amount = null;
+    if (a.move) {
+        item = QString::number(a.move->item);
+        from = QString::number(a.move->from);
+        to = QString::number(a.move->to);
+        // As the action binds it, so that the amounts compare equal.
+        amount = QString::number(a.move->amount, 'g', QLocale::FloatingPointShortest);
+    }
     return QStringLiteral("(%1, %2, %3, %4, %5, %6, %7, %8, %9, %10)")
-        .arg(a.intention)
-        .arg(a.number)
-        .arg(db::quoted(QString::fromLatin1(actName(a.act))),
-             db::quoted(QString::fromLatin1(outcomeName(a.outcome))),
-             orNull(!a.action.isNull(),
-                    db::quoted(a.action.toString(QUuid::WithoutBraces)) + "::uuid"),
-             orNull(a.createdRow != 0, QString::number(a.createdRow)),
-             orNull(bool(a.move), a.move ? QString::number(a.move->item) : QString()),
-             orNull(bool(a.move), a.move ? QString::number(a.move->from) : QString()),
-             orNull(bool(a.move), a.move ? QString::number(a.move->to) : QString()),
-             orNull(bool(a.move), a.move ? QString::number(a.move->amount, 'g', 15) : QString()));
+        .arg(QString::number(a.intention), QString::number(a.number),
+             db::quoted(QString::fromLatin1(actName(a.act))),
+             db::quoted(QString::fromLatin1(outcomeName(a.outcome))), action,
+             a.createdRow != 0 ? QString::number(a.createdRow) : null, item, from, to, amount);
 }
 
 long long countOf(db::Connection& connection, const QString& sql)

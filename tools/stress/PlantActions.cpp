@@ -302,9 +302,10 @@ bool receiveFromPurchases(Workstation& desk, Random& random)
 {
     db::Connection& c = desk.connection();
     Row order = anyRow(c, "select si.id from stk_stocks.stock_in si join "
-                          "cmn_department.department d on d.id = si.id_department where d.type = 2");
-    const QList<qint64> lines =
-        someIds(c, "select id from stk_purchase.purchase_spec where state = 1", between(random, 1, 4));
+                          "cmn_department.department d on d.id = si.id_department where "
+                          "d.type = 2");
+    const QList<qint64> lines = someIds(
+        c, "select id from stk_purchase.purchase_spec where state = 1", between(random, 1, 4));
     if (!order.found() || lines.isEmpty())
         return false;
     desk.act(Act::ReceiveFromPurchases,

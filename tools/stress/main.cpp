@@ -184,8 +184,8 @@ void killSessions(const Options& options, Figures& figures, const std::atomic<bo
             db::FirstRow victim(connection,
                                 "select pg_terminate_backend(pid)::int as killed from (select "
                                 "pid from pg_stat_activity where datname = current_database() "
-                                "and usename <> current_user order by state = 'idle', random() limit 1) "
-                                "v");
+                                "and usename <> current_user order by state = 'idle', "
+                                "random() limit 1) v");
             if (victim.found() && victim.flag("killed"))
                 ++figures.killed;
         } catch (const db::Error&) {
