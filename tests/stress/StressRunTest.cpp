@@ -1,5 +1,7 @@
 // A short run of kirno-stress on a demo plant of its own: every action at once from several
-// workstations, sessions killed under them, and the plant's invariants afterwards.
+// workstations, sessions killed under them, and afterwards the plant's invariants, the
+// stock's accounts and what the workstations were told. The server is not restarted here:
+// the tests share it.
 #include <DbFixture.h>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -21,8 +23,8 @@ TEST_F(StressRunTest, ShortRunWithKilledSessionsKeepsThePlantWhole)
     environment.insert("PGDATABASE", databaseName());
     stress.setProcessEnvironment(environment);
     stress.start(QStringLiteral(KIRNO_STRESS),
-                 {"--workers", "6", "--seconds", "8", "--kill-every", "500", "--requests", "100"});
-    ASSERT_TRUE(stress.waitForFinished(120000)) << stress.errorString().toStdString();
+                 {"--workers", "6", "--seconds", "20", "--kill-every", "500", "--requests", "100"});
+    ASSERT_TRUE(stress.waitForFinished(300000)) << stress.errorString().toStdString();
     const QString figures = QString::fromUtf8(stress.readAllStandardOutput());
     const QString findings = QString::fromUtf8(stress.readAllStandardError());
     SCOPED_TRACE(findings.toStdString());
@@ -32,12 +34,14 @@ TEST_F(StressRunTest, ShortRunWithKilledSessionsKeepsThePlantWhole)
                          .match(figures);
         return match.hasMatch() ? match.captured(1).toDouble() : -1;
     };
+    // Non-zero also when an action of the plant was never done.
     EXPECT_EQ(stress.exitCode(), 0) << figures.toStdString();
-    EXPECT_EQ(figure("invariant_violations"), 0);
-    EXPECT_EQ(figure("half_written"), 0);
-    EXPECT_EQ(figure("stuck_lines"), 0);
-    EXPECT_EQ(figure("actions_failed"), 0);
+    for (const char* name : {"invariant_violations", "conservation_violations", "half_written",
+                             "stuck_lines", "actions_failed", "lost_acknowledged", "repeated",
+                             "saved_unacknowledged"})
+        EXPECT_EQ(figure(name), 0) << name;
     EXPECT_GT(figure("actions_done"), 100);
+    EXPECT_GT(figure("actions_record_work"), 0);
     EXPECT_GT(figure("sessions_killed"), 0);
 }
 
