@@ -1,4 +1,4 @@
-#include "BuildStamp.h"
+#include <app/BuildStamp.h>
 
 // Alone in its file: it is compiled afresh on every build, never taken from a cache.
 namespace app {
@@ -13,4 +13,4 @@ std::string_view programTimeText()
     return __TIME__;
 }
 
-} // namespace app
+}  // namespace app

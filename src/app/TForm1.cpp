@@ -1,31 +1,31 @@
 #include "TForm1.h"
 
-#include "BuildStamp.h"
-#include "ConnectionChoice.h"
-#include "Program.h"
-#include "TForm23.h"
-#include "TForm3.h"
-#include "TForm4.h"
-#include "TForm5.h"
-#include "TForm8.h"
-#include "TForm26.h"
-#include "TForm28.h"
-#include "TForm30.h"
-#include "TForm32.h"
-#include "TForm34.h"
-#include "TForm35.h"
-#include "TForm36.h"
-#include "TForm41.h"
-#include "TForm45.h"
-#include "TForm46.h"
-#include "TForm50.h"
-#include "TForm55.h"
-#include "TForm59.h"
-#include "TForm60.h"
-#include "TForm67.h"
-#include "TForm74.h"
-#include "TTimesheetReport.h"
-#include "TWorkSummaryReport.h"
+#include <app/BuildStamp.h>
+#include <app/ConnectionChoice.h>
+#include <app/Program.h>
+#include <app/TForm23.h>
+#include <catalogues/TForm26.h>
+#include <catalogues/TForm28.h>
+#include <catalogues/TForm3.h>
+#include <catalogues/TForm30.h>
+#include <catalogues/TForm32.h>
+#include <catalogues/TForm34.h>
+#include <catalogues/TForm35.h>
+#include <catalogues/TForm5.h>
+#include <processes/TForm4.h>
+#include <processes/TForm8.h>
+#include <reports/TTimesheetReport.h>
+#include <reports/TWorkSummaryReport.h>
+#include <requests/TForm41.h>
+#include <requests/TForm46.h>
+#include <requests/TForm55.h>
+#include <shipping/TForm67.h>
+#include <shopfloor/TForm45.h>
+#include <supply/TForm59.h>
+#include <supply/TForm60.h>
+#include <warehouses/TForm36.h>
+#include <warehouses/TForm50.h>
+#include <warehouses/TForm74.h>
 
 #include <QAction>
 #include <QCheckBox>
@@ -36,8 +36,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <Session.h>
-#include <TDataModule6.h>
+#include <data/Session.h>
+#include <data/TDataModule6.h>
 #include <db/Connection.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
@@ -81,7 +81,7 @@ QPixmap logo()
     return pixmap;
 }
 
-} // namespace
+}  // namespace
 
 TForm1::TForm1(QWidget* parent) : ui::Form(QStringLiteral("Form1"), parent)
 {
@@ -197,9 +197,9 @@ void TForm1::FormCreate()
     // 1. The data module; its connection opens as the superuser, on the server and database
     // of the command line when it names them, otherwise on the data source.
     if (!DataModule6)
-        DataModule6 = new TDataModule6(app::chooseConnection(app::commandLine())
-                                           .connectionString(QStringLiteral("sys"),
-                                                             TForm23::superuserPassword()));
+        DataModule6 = new TDataModule6(
+            app::chooseConnection(app::commandLine())
+                .connectionString(QStringLiteral("sys"), TForm23::superuserPassword()));
     // Runs from here on, also while the sign-in window is up; not before, since a tick needs
     // the data module.
     Timer1->start();

@@ -1,10 +1,10 @@
 #include "TForm23.h"
 
-#include "BuildStamp.h"
-#include "ConnectionChoice.h"
-#include "Program.h"
-#include "StyleFile.h"
-#include "TForm1.h"
+#include <app/BuildStamp.h>
+#include <app/ConnectionChoice.h>
+#include <app/Program.h>
+#include <app/StyleFile.h>
+#include <app/TForm1.h>
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -12,16 +12,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
-#include <Session.h>
-#include <TDataModule6.h>
+#include <data/Session.h>
+#include <data/TDataModule6.h>
 #include <db/Connection.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 #include <ui/MessageBox.h>
 #include <ui/Styles.h>
 
-using app::ConnectionChoice;
 using app::chooseConnection;
+using app::ConnectionChoice;
 
 TForm23::TForm23(QWidget* parent) : ui::Form(QStringLiteral("Form23"), parent)
 {
@@ -51,8 +51,8 @@ TForm23::TForm23(QWidget* parent) : ui::Form(QStringLiteral("Form23"), parent)
     grid->addWidget(Label4, 2, 0);
     grid->addWidget(ComboBox1, 2, 1);
     grid->setColumnStretch(1, 1);
-    setLayout(ui::column({grid, Label3, ui::Item::stretch(),
-                          ui::row({ui::Item::stretch(), Button1, Button2})}));
+    setLayout(ui::column(
+        {grid, Label3, ui::Item::stretch(), ui::row({ui::Item::stretch(), Button1, Button2})}));
     setClientSize(338, 165);
     setTabOrder(Edit1, Edit2);
     setTabOrder(Edit2, Button1);

@@ -1,73 +1,73 @@
 #include "Windows.h"
 
-#include "Program.h"
+#include <app/Program.h>
 
-#include <Session.h>
-#include <TDataModule6.h>
+#include <data/Session.h>
+#include <data/TDataModule6.h>
 #include <db/QueryScope.h>
 #include <iterator>
 #include <type_traits>
 
-#include "TForm1.h"
-#include "TForm23.h"
-#include "TForm2.h"
-#include "TForm3.h"
-#include "TForm4.h"
-#include "TForm5.h"
-#include "TForm7.h"
-#include "TForm8.h"
-#include "TForm9.h"
-#include "TForm10.h"
-#include "TForm11.h"
-#include "TForm14.h"
-#include "TForm26.h"
-#include "TForm27.h"
-#include "TForm28.h"
-#include "TForm29.h"
-#include "TForm30.h"
-#include "TForm31.h"
-#include "TForm32.h"
-#include "TForm33.h"
-#include "TForm34.h"
-#include "TForm35.h"
-#include "TForm36.h"
-#include "TForm37.h"
-#include "TForm38.h"
-#include "TForm39.h"
-#include "TForm40.h"
-#include "TForm41.h"
-#include "TForm42.h"
-#include "TForm43.h"
-#include "TForm44.h"
-#include "TForm45.h"
-#include "TForm46.h"
-#include "TForm47.h"
-#include "TForm48.h"
-#include "TForm50.h"
-#include "TForm51.h"
-#include "TForm303.h"
-#include "TForm53.h"
-#include "TForm54.h"
-#include "TForm55.h"
-#include "TForm57.h"
-#include "TForm58.h"
-#include "TForm59.h"
-#include "TForm60.h"
-#include "TForm61.h"
-#include "TForm62.h"
-#include "TForm63.h"
-#include "TForm65.h"
-#include "TForm66.h"
-#include "TForm67.h"
-#include "TForm68.h"
-#include "TForm69.h"
-#include "TForm70.h"
-#include "TForm71.h"
-#include "TForm72.h"
-#include "TForm73.h"
-#include "TForm74.h"
-#include "TTimesheetReport.h"
-#include "TWorkSummaryReport.h"
+#include <app/TForm1.h>
+#include <app/TForm23.h>
+#include <catalogues/TForm14.h>
+#include <catalogues/TForm2.h>
+#include <catalogues/TForm26.h>
+#include <catalogues/TForm27.h>
+#include <catalogues/TForm28.h>
+#include <catalogues/TForm29.h>
+#include <catalogues/TForm3.h>
+#include <catalogues/TForm30.h>
+#include <catalogues/TForm303.h>
+#include <catalogues/TForm31.h>
+#include <catalogues/TForm32.h>
+#include <catalogues/TForm34.h>
+#include <catalogues/TForm35.h>
+#include <catalogues/TForm5.h>
+#include <catalogues/TForm58.h>
+#include <catalogues/TForm7.h>
+#include <processes/TForm10.h>
+#include <processes/TForm33.h>
+#include <processes/TForm4.h>
+#include <processes/TForm8.h>
+#include <processes/TForm9.h>
+#include <reports/TTimesheetReport.h>
+#include <reports/TWorkSummaryReport.h>
+#include <requests/TForm41.h>
+#include <requests/TForm42.h>
+#include <requests/TForm43.h>
+#include <requests/TForm44.h>
+#include <requests/TForm46.h>
+#include <requests/TForm48.h>
+#include <requests/TForm55.h>
+#include <requests/TForm72.h>
+#include <shipping/TForm67.h>
+#include <shipping/TForm68.h>
+#include <shipping/TForm69.h>
+#include <shipping/TForm70.h>
+#include <shipping/TForm71.h>
+#include <shopfloor/TForm11.h>
+#include <shopfloor/TForm45.h>
+#include <supply/TForm47.h>
+#include <supply/TForm57.h>
+#include <supply/TForm59.h>
+#include <supply/TForm60.h>
+#include <supply/TForm61.h>
+#include <supply/TForm62.h>
+#include <supply/TForm63.h>
+#include <supply/TForm65.h>
+#include <supply/TForm66.h>
+#include <warehouses/TForm36.h>
+#include <warehouses/TForm37.h>
+#include <warehouses/TForm38.h>
+#include <warehouses/TForm39.h>
+#include <warehouses/TForm40.h>
+#include <warehouses/TForm50.h>
+#include <warehouses/TForm51.h>
+#include <warehouses/TForm53.h>
+#include <warehouses/TForm54.h>
+#include <warehouses/TForm73.h>
+#include <warehouses/TForm74.h>
 
 namespace {
 
@@ -171,7 +171,7 @@ const OwnedWindow ownedWindows[] = {
     window<WorkSummaryReport>(),
 };
 
-} // namespace
+}  // namespace
 
 void createApplicationWindows()
 {

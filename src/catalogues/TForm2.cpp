@@ -4,7 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QWheelEvent>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <db/Command.h>
 #include <db/SqlText.h>
 #include <db/Table.h>
@@ -30,7 +30,7 @@ ui::LookupBox* captionLookup(QWidget* parent, const char* name, db::Table* table
     return lookup;
 }
 
-} // namespace
+}  // namespace
 
 TForm2::TForm2(QWidget* parent) : ui::Form(QStringLiteral("Form2"), parent)
 {
@@ -105,8 +105,8 @@ void TForm2::openLookups()
 
 bool TForm2::allFilled() const
 {
-    for (const QString& text : {Edit1->text(), Edit2->text(), Edit3->text(),
-                                LCB_department->Text(), LCB_staffpos->Text(), LCB_roles->Text()})
+    for (const QString& text : {Edit1->text(), Edit2->text(), Edit3->text(), LCB_department->Text(),
+                                LCB_staffpos->Text(), LCB_roles->Text()})
         if (text.trimmed().isEmpty())
             return false;
     return true;

@@ -1,17 +1,17 @@
 #include "TForm27.h"
 
-#include <ListActions.h>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QWheelEvent>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <db/SqlText.h>
 #include <db/Table.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 #include <ui/LookupBox.h>
 #include <ui/MessageBox.h>
+#include <windowhelpers/ListActions.h>
 
 TForm27::TForm27(QWidget* parent) : ui::Form(QStringLiteral("Form27"), parent)
 {

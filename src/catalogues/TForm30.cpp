@@ -1,16 +1,16 @@
 #include "TForm30.h"
 
-#include "TForm31.h"
+#include <catalogues/TForm31.h>
 
-#include <ListActions.h>
 #include <QPushButton>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <db/QueryScope.h>
-#include <ui/DataGrid.h>
 #include <ui/ButtonRow.h>
+#include <ui/DataGrid.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 #include <ui/SearchBox.h>
+#include <windowhelpers/ListActions.h>
 
 namespace {
 
@@ -30,7 +30,7 @@ const QStringList kDepartmentUsers = {
     QStringLiteral("stk_stocks.spec_out where id_stock=%1 and id_stock_out=0"),
 };
 
-} // namespace
+}  // namespace
 
 TForm30::TForm30(QWidget* parent) : ui::Form(QStringLiteral("Form30"), parent)
 {
@@ -48,8 +48,7 @@ TForm30::TForm30(QWidget* parent) : ui::Form(QStringLiteral("Form30"), parent)
     DBGrid1->addColumn(QStringLiteral("s_type"), QStringLiteral("Тип склада"), 120);
     Edit1->attach(DataModule6->department, QStringLiteral("s_caption"));
 
-    setLayout(ui::column({Edit1, DBGrid1,
-                          buttons.layout()}));
+    setLayout(ui::column({Edit1, DBGrid1, buttons.layout()}));
     resize(760, 440);
 
     ui::on(Button5, &QPushButton::clicked, this, &TForm30::Button5Click);
@@ -78,11 +77,10 @@ void TForm30::Button2Click()
     if (list->IsEmpty())
         return;
     int recNo = list->RecNo();
-    Form31->openExisting({list->FieldByName("id").asInteger(),
-                          list->FieldByName("s_caption").asString().trimmed(),
-                          list->FieldByName("s_description").asString().trimmed(),
-                          list->FieldByName("id_parent").asInteger(),
-                          list->FieldByName("type").asInt()});
+    Form31->openExisting(
+        {list->FieldByName("id").asInteger(), list->FieldByName("s_caption").asString().trimmed(),
+         list->FieldByName("s_description").asString().trimmed(),
+         list->FieldByName("id_parent").asInteger(), list->FieldByName("type").asInt()});
     if (!list->IsEmpty())
         list->setRecNo(recNo);
 }

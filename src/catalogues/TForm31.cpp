@@ -1,6 +1,5 @@
 #include "TForm31.h"
 
-#include <ListActions.h>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -8,13 +7,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QWheelEvent>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <db/SqlText.h>
 #include <db/Table.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 #include <ui/LookupBox.h>
 #include <ui/MessageBox.h>
+#include <windowhelpers/ListActions.h>
 
 TForm31::TForm31(QWidget* parent) : ui::Form(QStringLiteral("Form31"), parent)
 {

@@ -1,18 +1,18 @@
 #include "TForm5.h"
 
-#include "TForm2.h"
+#include <catalogues/TForm2.h>
 
-#include <ListActions.h>
 #include <QPushButton>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <db/QueryScope.h>
-#include <ui/DataGrid.h>
 #include <ui/ButtonRow.h>
+#include <ui/DataGrid.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 #include <ui/LookupBox.h>
 #include <ui/SearchBox.h>
 #include <utility>
+#include <windowhelpers/ListActions.h>
 
 namespace {
 
@@ -27,7 +27,7 @@ const QStringList kPersonUsers = {
     QStringLiteral("adm_user.users where id_person=%1"),
 };
 
-} // namespace
+}  // namespace
 
 TForm5::TForm5(QWidget* parent) : ui::Form(QStringLiteral("Form5"), parent)
 {
@@ -45,8 +45,7 @@ TForm5::TForm5(QWidget* parent) : ui::Form(QStringLiteral("Form5"), parent)
     DBGrid1->addColumn(QStringLiteral("s_role"), QStringLiteral("Роль"), 120);
     Edit1->attach(DataModule6->workers, QStringLiteral("s_caption"));
 
-    setLayout(ui::column({Edit1, DBGrid1,
-                          buttons.layout()}));
+    setLayout(ui::column({Edit1, DBGrid1, buttons.layout()}));
     resize(720, 460);
 
     ui::on(Button1, &QPushButton::clicked, this, &TForm5::Button1Click);

@@ -4,7 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <db/SqlText.h>
 #include <db/Table.h>
 #include <ui/Handlers.h>
@@ -22,7 +22,7 @@ db::Table* table(QObject* owner, const char* name, const QString& order = {})
         t->setOrderBy(order);
     return t;
 }
-} // namespace
+}  // namespace
 
 TForm7::TForm7(QWidget* parent) : ui::Form(QStringLiteral("Form7"), parent)
 {

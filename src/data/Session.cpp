@@ -1,6 +1,6 @@
 #include "Session.h"
 
-#include "TDataModule6.h"
+#include <data/TDataModule6.h>
 
 namespace app {
 
@@ -38,4 +38,4 @@ void startSession(const QString& login)
     s.rights = rightsOf(login);
 }
 
-} // namespace app
+}  // namespace app

@@ -28,8 +28,8 @@ void lockRows(db::Connection& connection, const QString& rows, const std::vector
 void giveBack(db::Connection& connection, const QString& records,
               const std::vector<QVariant>& values)
 {
-    const QString uses = QStringLiteral("accounts_dep.smena_use u where u.id_smena in (%1)")
-                             .arg(records);
+    const QString uses =
+        QStringLiteral("accounts_dep.smena_use u where u.id_smena in (%1)").arg(records);
     // The rows of the line's material before those of its paint, each by id: the order in
     // which taking a line into work and recording work lock them. By id alone, a paint row
     // below a material row would be taken first, and a workstation holding the material and
@@ -61,7 +61,7 @@ void giveBack(db::Connection& connection, const QString& records,
     db::execute(connection, QStringLiteral("delete from %1").arg(uses), values);
 }
 
-} // namespace
+}  // namespace
 
 QString freeStock(db::Connection& connection, qint64 item, qint64 warehouse)
 {
@@ -121,8 +121,7 @@ QString reserved(db::Connection& connection, qint64 issueLine)
 
 void release(db::Connection& connection, qint64 issueLine)
 {
-    lockRows(connection,
-             "select id_stock_row from stk_stocks.spec_out_stock where id_spec_out = ?",
+    lockRows(connection, "select id_stock_row from stk_stocks.spec_out_stock where id_spec_out = ?",
              {issueLine});
     db::execute(connection,
                 "update stk_stocks.stock s set reserve = s.reserve - r.cnt from "
@@ -156,8 +155,7 @@ bool moveTo(db::Connection& connection, qint64 issueLine, qint64 item, qint64 wa
 
 bool use(db::Connection& connection, qint64 issueLine, qint64 workRecord, const QString& share)
 {
-    lockRows(connection,
-             "select id_stock_row from stk_stocks.spec_out_stock where id_spec_out = ?",
+    lockRows(connection, "select id_stock_row from stk_stocks.spec_out_stock where id_spec_out = ?",
              {issueLine});
     // The rows in id order give what is still missing after the rows before them.
     db::execute(connection,
@@ -207,4 +205,4 @@ void giveBackUsesOfLine(db::Connection& connection, qint64 requestLine)
              {requestLine});
 }
 
-} // namespace reservations
+}  // namespace reservations

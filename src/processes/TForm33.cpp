@@ -1,23 +1,23 @@
 #include "TForm33.h"
 
-#include "TForm10.h"
-#include "TForm3.h"
-#include "TForm303.h"
+#include <catalogues/TForm3.h>
+#include <catalogues/TForm303.h>
+#include <processes/TForm10.h>
 
-#include <ListActions.h>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <db/QueryScope.h>
 #include <db/SqlText.h>
-#include <ui/DataGrid.h>
 #include <ui/ButtonRow.h>
+#include <ui/DataGrid.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 #include <ui/MessageBox.h>
+#include <windowhelpers/ListActions.h>
 
 namespace {
 
@@ -27,7 +27,7 @@ const QStringList kOperationUsers = {
     QStringLiteral("accounts_dep.smena where o_id=%1"),
 };
 
-} // namespace
+}  // namespace
 
 TForm33::TForm33(QWidget* parent) : ui::Form(QStringLiteral("Form33"), parent)
 {
@@ -71,10 +71,10 @@ TForm33::TForm33(QWidget* parent) : ui::Form(QStringLiteral("Form33"), parent)
     header->addWidget(label("Label3", "Исходный ТМЦ:", Edit4), 2, 0);
     header->addWidget(Edit4, 2, 1);
     header->addWidget(Button7, 2, 2);
-    header->addLayout(ui::row({Button6, ui::Item::stretch(),
-                               ui::make<QLabel>(GroupBox1, "Label4", QStringLiteral("Итого:")),
-                               price}),
-                      3, 1, 1, 2);
+    header->addLayout(
+        ui::row({Button6, ui::Item::stretch(),
+                 ui::make<QLabel>(GroupBox1, "Label4", QStringLiteral("Итого:")), price}),
+        3, 1, 1, 2);
     GroupBox1->setLayout(header);
     setLayout(ui::column({GroupBox1, DBGrid1, buttons.layout()}));
     resize(640, 520);
@@ -193,11 +193,11 @@ void TForm33::Button4Click()
     if (Tag == New || Tag == NewForItem) {
         // The id comes from the insert itself: another client may insert meanwhile.
         db::Query insert(DataModule6->ADO_DB);
-        insert.setSQL(QStringLiteral("insert into mnf_proc_tech.proc_tech(s_caption, "
-                                     "id_inventory_items, id_gds)VALUES(%1 ,%2 ,%3) "
-                                     "returning id")
-                          .arg(db::quoted(name), QString::number(item_id_),
-                               QString::number(material_id_)));
+        insert.setSQL(
+            QStringLiteral("insert into mnf_proc_tech.proc_tech(s_caption, "
+                           "id_inventory_items, id_gds)VALUES(%1 ,%2 ,%3) "
+                           "returning id")
+                .arg(db::quoted(name), QString::number(item_id_), QString::number(material_id_)));
         insert.Open();
         process_id_ = insert.FieldByName("id").asInteger();
         GroupBox1->setTitle(QStringLiteral("Техпроцесс № ") + QString::number(process_id_));
@@ -205,11 +205,10 @@ void TForm33::Button4Click()
         full_price->setParam(QStringLiteral("id_pt"), process_id_);
         Tag = Existing;
     } else {
-        DataModule6->execute(
-            QStringLiteral("UPDATE mnf_proc_tech.proc_tech SET s_caption=%1, "
-                           "id_inventory_items=%2, id_gds=%3 where id=%4")
-                .arg(db::quoted(name), QString::number(item_id_), QString::number(material_id_),
-                     QString::number(process_id_)));
+        DataModule6->execute(QStringLiteral("UPDATE mnf_proc_tech.proc_tech SET s_caption=%1, "
+                                            "id_inventory_items=%2, id_gds=%3 where id=%4")
+                                 .arg(db::quoted(name), QString::number(item_id_),
+                                      QString::number(material_id_), QString::number(process_id_)));
     }
     saved_item_ = Edit2->text();
     saved_name_ = Edit3->text();

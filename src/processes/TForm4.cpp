@@ -1,17 +1,17 @@
 #include "TForm4.h"
 
-#include "TForm33.h"
+#include <processes/TForm33.h>
 
-#include <ListActions.h>
 #include <QPushButton>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <db/QueryScope.h>
-#include <ui/DataGrid.h>
 #include <ui/ButtonRow.h>
+#include <ui/DataGrid.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 #include <ui/SearchBox.h>
 #include <ui/SortToggle.h>
+#include <windowhelpers/ListActions.h>
 
 namespace {
 
@@ -25,7 +25,7 @@ const QStringList kProcessUsers = {
                    "where o.id_proc_tech=%1 and s.o_id=o.id"),
 };
 
-} // namespace
+}  // namespace
 
 TForm4::TForm4(QWidget* parent) : ui::Form(QStringLiteral("Form4"), parent)
 {

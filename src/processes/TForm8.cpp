@@ -1,17 +1,17 @@
 #include "TForm8.h"
 
-#include "TForm9.h"
+#include <processes/TForm9.h>
 
-#include <ListActions.h>
 #include <QPushButton>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <db/QueryScope.h>
-#include <ui/DataGrid.h>
 #include <ui/ButtonRow.h>
+#include <ui/DataGrid.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 #include <ui/SearchBox.h>
 #include <utility>
+#include <windowhelpers/ListActions.h>
 
 TForm8::TForm8(QWidget* parent) : ui::Form(QStringLiteral("Form8"), parent)
 {

@@ -2,7 +2,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <db/SqlText.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
@@ -75,10 +75,10 @@ void TForm9::Button1Click()
                                             "s_description)VALUES(%1 ,%2)")
                                  .arg(db::quoted(name), db::quoted(description)));
     } else {
-        DataModule6->execute(QStringLiteral("UPDATE mnf_operation.operation_type SET "
-                                            "s_caption=%1, s_description=%2 where id=%3")
-                                 .arg(db::quoted(name), db::quoted(description),
-                                      QString::number(type_id_)));
+        DataModule6->execute(
+            QStringLiteral("UPDATE mnf_operation.operation_type SET "
+                           "s_caption=%1, s_description=%2 where id=%3")
+                .arg(db::quoted(name), db::quoted(description), QString::number(type_id_)));
     }
     saved_ = true;
     Close();

@@ -1,11 +1,11 @@
 #include "TForm48.h"
 
-#include "RefusalBox.h"
-#include "TForm72.h"
+#include <requests/RefusalBox.h>
+#include <requests/TForm72.h>
 
 #include <QPushButton>
-#include <TDataModule6.h>
 #include <cmath>
+#include <data/TDataModule6.h>
 #include <db/Query.h>
 #include <db/QueryScope.h>
 #include <ui/DataGrid.h>
@@ -40,8 +40,7 @@ TForm48::TForm48(QWidget* parent) : ui::Form(QStringLiteral("Form48"), parent)
     Button4 = ui::make<QPushButton>(this, "Button4", QStringLiteral("Выход"));
 
     setLayout(ui::column(
-        {ui::form({{ui::label(this, "Label1", QStringLiteral("Изделие:"), DBEditEh1),
-                    DBEditEh1},
+        {ui::form({{ui::label(this, "Label1", QStringLiteral("Изделие:"), DBEditEh1), DBEditEh1},
                    {ui::label(this, "Label2", QStringLiteral("ТМЦ:"), DBEditEh2), DBEditEh2}}),
          DBGridEh1, ui::row({Button1, ui::Item::stretch(), Button4})}));
     resize(900, 460);
@@ -122,22 +121,20 @@ void TForm48::orderWholeNeed()
 
     if (materialShort) {
         if (blanks) {
-            bool created = attempt(
-                [&] { reservation::orderBlanks(connection, line, need, -1); });
+            bool created = attempt([&] { reservation::orderBlanks(connection, line, need, -1); });
             lines->Refresh();
             if (created)
                 ui::showNotice(QStringLiteral("Создана заявка на производство заготовок"));
         } else if (attempt([&] {
-                       reservation::orderPurchase(connection, line,
-                                                  reservation::Purchase::Material, need);
+                       reservation::orderPurchase(connection, line, reservation::Purchase::Material,
+                                                  need);
                    })) {
             purchased();
             ui::showNotice(QStringLiteral("Создана заявка на закупку МТР"));
         }
     }
     if (paintShort && attempt([&] {
-            reservation::orderPurchase(connection, line, reservation::Purchase::Paint,
-                                       paintNeed);
+            reservation::orderPurchase(connection, line, reservation::Purchase::Paint, paintNeed);
         })) {
         purchased();
         ui::showNotice(QStringLiteral("Создана заявка на закупку краски"));

@@ -1,12 +1,12 @@
 #include "TForm55.h"
 
-#include "RefusalBox.h"
+#include <requests/RefusalBox.h>
 
 #include <QCheckBox>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <TDataModule6.h>
 #include <cmath>
+#include <data/TDataModule6.h>
 #include <db/Query.h>
 #include <db/QueryScope.h>
 #include <ui/DataGrid.h>
@@ -21,7 +21,7 @@ double round4(double value)
     return std::round(value * 10000) / 10000;
 }
 
-} // namespace
+}  // namespace
 
 using reservation::attempt;
 
@@ -55,8 +55,7 @@ TForm55::TForm55(QWidget* parent) : ui::Form(QStringLiteral("Form55"), parent)
     Button1 = ui::make<QPushButton>(this, "Button1", QStringLiteral("Очистить работы"));
     Button4 = ui::make<QPushButton>(this, "Button4", QStringLiteral("Выход"));
 
-    setLayout(ui::column(
-        {DBGridEh1, ui::row({CheckBox1, Button1, ui::Item::stretch(), Button4})}));
+    setLayout(ui::column({DBGridEh1, ui::row({CheckBox1, Button1, ui::Item::stretch(), Button4})}));
     resize(1250, 520);
 
     ui::on(DBGridEh1, &ui::DataGrid::rowDoubleClicked, this, &TForm55::DBGridEh1DblClick);
@@ -143,26 +142,22 @@ void TForm55::orderMissing()
 
     if (materialShort > 0) {
         if (blanks) {
-            bool created = attempt([&] {
-                reservation::orderBlanks(connection, line, materialShort, 0);
-            });
+            bool created =
+                attempt([&] { reservation::orderBlanks(connection, line, materialShort, 0); });
             reread(line);
             if (created)
                 ui::showNotice(QStringLiteral("Создана заявка на производство заготовок"));
         } else if (attempt([&] {
-                       reservation::orderPurchase(connection, line,
-                                                  reservation::Purchase::Material,
+                       reservation::orderPurchase(connection, line, reservation::Purchase::Material,
                                                   materialShort);
                    })) {
             purchased();
             ui::showNotice(QStringLiteral("Создана заявка на закупку МТР"));
         }
     }
-    if (paintShort > 0
-        && attempt([&] {
-               reservation::orderPurchase(connection, line, reservation::Purchase::Paint,
-                                          paintShort);
-           })) {
+    if (paintShort > 0 && attempt([&] {
+            reservation::orderPurchase(connection, line, reservation::Purchase::Paint, paintShort);
+        })) {
         purchased();
         ui::showNotice(QStringLiteral("Создана заявка на закупку краски"));
     }

@@ -2,17 +2,17 @@
 
 #include <plant/Pieces.h>
 
-#include "RefusalBox.h"
+#include <requests/RefusalBox.h>
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
-#include <TDataModule6.h>
 #include <cmath>
-#include <optional>
+#include <data/TDataModule6.h>
 #include <db/Query.h>
 #include <db/QueryScope.h>
 #include <db/SqlText.h>
+#include <optional>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 #include <ui/LookupBox.h>
@@ -45,7 +45,7 @@ double freeAt(db::Query* stock, qint64 warehouse)
     return total;
 }
 
-} // namespace
+}  // namespace
 
 TForm72::TForm72(QWidget* parent) : ui::Form(QStringLiteral("Form72"), parent)
 {
@@ -63,13 +63,11 @@ TForm72::TForm72(QWidget* parent) : ui::Form(QStringLiteral("Form72"), parent)
     cb_stock = ui::make<ui::LookupBox>(GroupBox1, "cb_stock");
     cb_stock->setListSource(Stock, QStringLiteral("id"), QStringLiteral("s_full_caption"));
     cb_ral_stock = ui::make<ui::LookupBox>(GroupBox1, "cb_ral_stock");
-    cb_ral_stock->setListSource(ral_stock, QStringLiteral("id"),
-                                QStringLiteral("s_full_caption"));
+    cb_ral_stock->setListSource(ral_stock, QStringLiteral("id"), QStringLiteral("s_full_caption"));
     GroupBox1->setLayout(ui::form(
         {{ui::label(GroupBox1, "Label1", QStringLiteral("Количество:"), Edit1), Edit1},
          {ui::label(GroupBox1, "Label4", QStringLiteral("Потребность ТМЦ:"), Label5), Label5},
-         {ui::label(GroupBox1, "Label2", QStringLiteral("Склад расхода ТМЦ:"), cb_stock),
-          cb_stock},
+         {ui::label(GroupBox1, "Label2", QStringLiteral("Склад расхода ТМЦ:"), cb_stock), cb_stock},
          {ui::label(GroupBox1, "Label3", QStringLiteral("Склад расхода краски:"), cb_ral_stock),
           cb_ral_stock}}));
     Button1 = ui::make<QPushButton>(this, "Button1", QStringLiteral("Записать"));
@@ -165,7 +163,6 @@ void TForm72::Button1Click()
     request.quantity = q;
     request.materialWarehouse = cb_stock->KeyValue();
     request.paintWarehouse = line_.paint > 0 ? cb_ral_stock->KeyValue() : -1;
-    if (reservation::attempt(
-            [&] { reservation::release(*DataModule6->ADO_DB, request); }))
+    if (reservation::attempt([&] { reservation::release(*DataModule6->ADO_DB, request); }))
         Close();
 }

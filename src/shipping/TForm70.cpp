@@ -1,12 +1,12 @@
 #include "TForm70.h"
 
 #include <plant/shipping/Shipments.h>
-#include "TForm71.h"
+#include <shipping/TForm71.h>
 
 #include <QCheckBox>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <db/Query.h>
 #include <ui/DataGrid.h>
 #include <ui/Handlers.h>
@@ -62,8 +62,7 @@ TForm70::TForm70(QWidget* parent) : ui::Form(QStringLiteral("Form70"), parent)
     Button1 = ui::make<QPushButton>(this, "Button1", QStringLiteral("Выбрать"));
     Button4 = ui::make<QPushButton>(this, "Button4", QStringLiteral("Выход"));
 
-    setLayout(ui::column(
-        {DBGridEh2, ui::row({CheckBox1, ui::Item::stretch(), Button1, Button4})}));
+    setLayout(ui::column({DBGridEh2, ui::row({CheckBox1, ui::Item::stretch(), Button1, Button4})}));
     resize(1100, 460);
 
     ui::on(Button1, &QPushButton::clicked, this, &TForm70::Button1Click);

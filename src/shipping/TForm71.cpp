@@ -3,7 +3,7 @@
 #include <plant/shipping/Shipments.h>
 
 #include <QPushButton>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 #include <ui/MessageBox.h>
@@ -16,10 +16,9 @@ TForm71::TForm71(QWidget* parent) : ui::Form(QStringLiteral("Form71"), parent)
     Button1 = ui::make<QPushButton>(this, "Button1", QStringLiteral("Записать"));
     Button2 = ui::make<QPushButton>(this, "Button2", QStringLiteral("Отмена"));
 
-    setLayout(ui::column({ui::form({{ui::label(this, "Label1", QStringLiteral("Количество:"),
-                                               Edit1),
-                                     Edit1}}),
-                          ui::row({ui::Item::stretch(), Button1, Button2})}));
+    setLayout(ui::column(
+        {ui::form({{ui::label(this, "Label1", QStringLiteral("Количество:"), Edit1), Edit1}}),
+         ui::row({ui::Item::stretch(), Button1, Button2})}));
     Edit1->setMinimumWidth(160);
 
     ui::on(Button1, &QPushButton::clicked, this, &TForm71::Button1Click);
@@ -32,8 +31,7 @@ TForm71::TForm71(QWidget* parent) : ui::Form(QStringLiteral("Form71"), parent)
 std::optional<double> TForm71::askQuantity(double available)
 {
     available_ = available;
-    Edit1->setText(QString::number(available, 'g', 15).replace(QLatin1Char('.'),
-                                                                 QLatin1Char(',')));
+    Edit1->setText(QString::number(available, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(',')));
     entered_.reset();
     ShowModal();
     return std::exchange(entered_, std::nullopt);

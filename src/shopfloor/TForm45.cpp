@@ -1,18 +1,18 @@
 #include "TForm45.h"
 
-#include "TForm11.h"
 #include <plant/shopfloor/WorkRecords.h>
+#include <shopfloor/TForm11.h>
 
-#include <algorithm>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
-#include <Session.h>
-#include <TDataModule6.h>
-#include <TForm55.h>
+#include <algorithm>
+#include <data/Session.h>
+#include <data/TDataModule6.h>
+#include <requests/TForm55.h>
 #include <ui/DataGrid.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
@@ -32,7 +32,7 @@ auto busy()
     return qScopeGuard([] { QApplication::restoreOverrideCursor(); });
 }
 
-} // namespace
+}  // namespace
 
 TForm45::TForm45(QWidget* parent) : ui::Form(QStringLiteral("Form45"), parent)
 {
@@ -73,8 +73,7 @@ TForm45::TForm45(QWidget* parent) : ui::Form(QStringLiteral("Form45"), parent)
     setLayout(ui::column(
         {ui::row({RadioButton1, RadioButton2, RadioButton3, RadioButton4, ui::Item::space(20),
                   DateT, CBox1, ui::Item::stretch()}),
-         DBGrid2,
-         ui::row({Button1, Button3, Button7, Button8, ui::Item::stretch(), Button4})}));
+         DBGrid2, ui::row({Button1, Button3, Button7, Button8, ui::Item::stretch(), Button4})}));
     setClientSize(1100, 520);
 
     int shift = 1;
@@ -109,9 +108,9 @@ void TForm45::applyRights()
     const bool canWork = app::session().mayBrowseJournal();
     Button1->setEnabled(full);
     Button3->setEnabled(full);
-    for (QWidget* control : std::initializer_list<QWidget*>{
-             RadioButton1, RadioButton2, RadioButton3, RadioButton4, CBox1, Button8, DBGrid2,
-             DateT})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{RadioButton1, RadioButton2, RadioButton3, RadioButton4,
+                                         CBox1, Button8, DBGrid2, DateT})
         control->setEnabled(canWork);
 }
 

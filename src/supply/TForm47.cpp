@@ -1,10 +1,10 @@
 #include "TForm47.h"
 
 #include <plant/supply/Issue.h>
-#include "TForm57.h"
+#include <supply/TForm57.h>
 
 #include <QPushButton>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <db/Query.h>
 #include <db/QueryScope.h>
 #include <ui/DataGrid.h>
@@ -16,7 +16,7 @@ namespace {
 
 constexpr qint64 kPaintNomenclature = 7;
 
-} // namespace
+}  // namespace
 
 TForm47::TForm47(QWidget* parent) : ui::Form(QStringLiteral("Form47"), parent)
 {
@@ -57,8 +57,7 @@ TForm47::TForm47(QWidget* parent) : ui::Form(QStringLiteral("Form47"), parent)
     ui::on(Button1, &QPushButton::clicked, this, &TForm47::Button1Click);
     ui::on(Button4, &QPushButton::clicked, this, &TForm47::Close);
     ui::on(DBGridEh1, &ui::DataGrid::rowDoubleClicked, this, &TForm47::Button1Click);
-    ui::on(DBGridEh1, &ui::DataGrid::cellButtonClicked, this,
-           &TForm47::DBGridEh1CellButtonClick);
+    ui::on(DBGridEh1, &ui::DataGrid::cellButtonClicked, this, &TForm47::DBGridEh1CellButtonClick);
     setCancelButton(Button4);
 }
 
@@ -113,7 +112,6 @@ void TForm47::DBGridEh1CellButtonClick()
     db::Query* list = DataModule6->spec_out;
     if (!list->Active() || list->IsEmpty() || list->FieldByName("accept").asBoolean())
         return;
-    if (Form57->choose(list->FieldByName("id").asInteger(),
-                       list->FieldByName("ii_id").asInteger()))
+    if (Form57->choose(list->FieldByName("id").asInteger(), list->FieldByName("ii_id").asInteger()))
         reopenKeepingPlace();
 }

@@ -4,7 +4,7 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <db/Query.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>

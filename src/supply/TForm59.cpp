@@ -1,7 +1,7 @@
 #include "TForm59.h"
 
 #include <QPushButton>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <db/Query.h>
 #include <db/QueryScope.h>
 #include <ui/DataGrid.h>
@@ -16,7 +16,7 @@ constexpr int kShortFont = 128;
 constexpr int kSurplusColour = 15663086;
 constexpr int kSurplusFont = 32768;
 
-} // namespace
+}  // namespace
 
 TForm59::TForm59(QWidget* parent) : ui::Form(QStringLiteral("Form59"), parent)
 {

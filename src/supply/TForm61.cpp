@@ -1,15 +1,15 @@
 #include "TForm61.h"
 
+#include <catalogues/TForm34.h>
+#include <catalogues/TForm5.h>
 #include <plant/supply/Purchases.h>
-#include "TForm34.h"
-#include "TForm5.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <db/SqlText.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>

@@ -1,23 +1,23 @@
 #include "TForm63.h"
 
-#include "Amounts.h"
+#include <catalogues/TForm3.h>
 #include <plant/supply/Purchases.h>
-#include "TForm3.h"
+#include <supply/Amounts.h>
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <db/Query.h>
 #include <db/QueryScope.h>
+#include <ui/ButtonRow.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 #include <ui/MessageBox.h>
 #include <ui/NumberBox.h>
 #include <ui/PickButton.h>
-#include <ui/ButtonRow.h>
 
 TForm63::TForm63(QWidget* parent) : ui::Form(QStringLiteral("Form63"), parent)
 {
@@ -84,8 +84,7 @@ void TForm63::Button1Click()
         ui::showError(QString::fromUtf8(purchases::kAllFields));
         return;
     }
-    if (!ui::checkNumbersFit({Edit3, Edit1}, purchases::kLargestAmount,
-                              purchases::kAmountTooLarge))
+    if (!ui::checkNumbersFit({Edit3, Edit1}, purchases::kLargestAmount, purchases::kAmountTooLarge))
         return;
     if (Edit3->value() <= 0) {
         ui::showError(QString::fromUtf8(purchases::kZeroQuantity));

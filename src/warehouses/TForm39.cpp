@@ -1,6 +1,6 @@
 #include "TForm39.h"
 
-#include "TForm34.h"
+#include <catalogues/TForm34.h>
 #include <ui/PickButton.h>
 
 #include <QDateEdit>
@@ -9,7 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <db/SqlText.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
@@ -22,7 +22,7 @@ namespace {
 // The column holds 254 characters; a document number is digits.
 constexpr int kDocumentDigits = 18;
 
-} // namespace
+}  // namespace
 
 TForm39::TForm39(QWidget* parent) : ui::Form(QStringLiteral("Form39"), parent)
 {

@@ -1,19 +1,19 @@
 #include "TForm40.h"
 
-#include "TForm3.h"
+#include <catalogues/TForm3.h>
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <db/QueryScope.h>
+#include <ui/ButtonRow.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 #include <ui/MessageBox.h>
 #include <ui/NumberBox.h>
 #include <ui/PickButton.h>
-#include <ui/ButtonRow.h>
 
 TForm40::TForm40(QWidget* parent) : ui::Form(QStringLiteral("Form40"), parent)
 {
@@ -85,8 +85,8 @@ void TForm40::Button1Click()
     DataModule6->execute(
         QStringLiteral("INSERT INTO stk_stocks.spec_in(id_gds, id_stock_in, id_msm, cnt_gds, "
                        "price) VALUES(%1, %2, %3, %4, %5)")
-            .arg(QString::number(item_id_), QString::number(order_id_),
-                 QString::number(unit_id_), DataModule6->SqlNumber(Edit3->text().trimmed()),
+            .arg(QString::number(item_id_), QString::number(order_id_), QString::number(unit_id_),
+                 DataModule6->SqlNumber(Edit3->text().trimmed()),
                  DataModule6->SqlNumber(Edit4->text().trimmed())));
     written_ = true;
     Close();

@@ -1,10 +1,10 @@
 #include "TForm50.h"
 
-#include "TForm51.h"
-#include "TForm73.h"
+#include <warehouses/TForm51.h>
+#include <warehouses/TForm73.h>
 
 #include <QPushButton>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <db/QueryScope.h>
 #include <ui/DataGrid.h>
 #include <ui/Handlers.h>
@@ -14,7 +14,7 @@ namespace {
 
 const char* const kByProduct = "ii_caption ASC";
 
-} // namespace
+}  // namespace
 
 TForm50::TForm50(QWidget* parent) : ui::Form(QStringLiteral("Form50"), parent)
 {
@@ -87,8 +87,7 @@ void TForm50::Button2Click()
 {
     if (!stock->Active() || stock->IsEmpty())
         return;
-    if (Form73->openForStockRow(stock->FieldByName("id").asInteger(),
-                                TForm73::FromFinishedGoods))
+    if (Form73->openForStockRow(stock->FieldByName("id").asInteger(), TForm73::FromFinishedGoods))
         stock->Refresh();
 }
 

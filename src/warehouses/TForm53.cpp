@@ -1,15 +1,15 @@
 #include "TForm53.h"
 
 #include <plant/warehouses/FinishedGoods.h>
-#include "PrintedOrders.h"
+#include <warehouses/PrintedOrders.h>
 
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <TDataModule6.h>
-#include <ui/DataGrid.h>
+#include <data/TDataModule6.h>
 #include <ui/ButtonRow.h>
+#include <ui/DataGrid.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 
@@ -69,9 +69,9 @@ TForm53::TForm53(QWidget* parent) : ui::Form(QStringLiteral("Form53"), parent)
     GroupBox1->setLayout(ui::fieldPairs({{"Label1", "Подразделение:", DBEditEh1},
                                          {"Label2", "Дата:", DBEditEh2},
                                          {"Label3", "Склад отгрузки:", DBEditEh3}}));
-    setLayout(ui::column({GroupBox1, DBGridEh1, DBGridEh2,
-                          ui::row({Button1, Button2, Button3, ui::Item::stretch(), Button5,
-                                   Button6, Button4})}));
+    setLayout(ui::column(
+        {GroupBox1, DBGridEh1, DBGridEh2,
+         ui::row({Button1, Button2, Button3, ui::Item::stretch(), Button5, Button6, Button4})}));
     resize(760, 480);
 
     ui::on(Button1, &QPushButton::clicked, this, &TForm53::Button1Click);

@@ -5,7 +5,7 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <db/SqlText.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>

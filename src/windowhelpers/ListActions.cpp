@@ -1,7 +1,7 @@
 #include "ListActions.h"
 
-#include <Refusal.h>
-#include <TDataModule6.h>
+#include <data/Refusal.h>
+#include <data/TDataModule6.h>
 #include <db/Command.h>
 #include <db/Connection.h>
 #include <db/Query.h>
@@ -47,7 +47,6 @@ void deleteUnused(db::Connection& connection, const QString& table, qint64 id,
         if (used.FieldByName(used.fieldNames().first()).asBoolean())
             throw Refusal(refusal);
     }
-    db::Command(&connection)
-        .Execute(QStringLiteral("delete from %1 where id=%2").arg(table, key));
+    db::Command(&connection).Execute(QStringLiteral("delete from %1 where id=%2").arg(table, key));
     tx.commit();
 }

@@ -6,7 +6,7 @@
 namespace db {
 class Connection;
 class Query;
-}
+}  // namespace db
 
 // The common delete of a catalogue row: asks "Удалить строку?", deletes the current row by
 // its id from the table, refreshes the list. Returns whether the row was deleted.

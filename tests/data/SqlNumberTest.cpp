@@ -1,4 +1,4 @@
-#include <SqlNumber.h>
+#include <data/SqlNumber.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -36,4 +36,4 @@ TEST_P(SqlNumberCases, WritesTheLiteral)
 INSTANTIATE_TEST_SUITE_P(DataModule, SqlNumberCases, ::testing::ValuesIn(kSqlNumberCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-} // namespace
+}  // namespace

@@ -2,8 +2,8 @@
 
 #include <QString>
 #include <db/Connection.h>
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <utility>
@@ -19,9 +19,9 @@ protected:
     virtual bool wantsDemo() const { return false; }
 
     db::Connection& connection() { return *connection_; }
-    QString scalar(const QString& sql);     // first column of the first row, "" for NULL
-    long long number(const QString& sql);   // first column of the first row as an integer
-    void exec(const QString& sql);          // throws db::Error on failure
+    QString scalar(const QString& sql);    // first column of the first row, "" for NULL
+    long long number(const QString& sql);  // first column of the first row as an integer
+    void exec(const QString& sql);         // throws db::Error on failure
     QString databaseName() const;
 
     // Another workstation: a connection of its own to the test database.

@@ -58,4 +58,4 @@ inline double columnSum(const ui::DataGrid& grid, const QString& field)
     return sum;
 }
 
-} // namespace gestures
+}  // namespace gestures

@@ -35,7 +35,8 @@ protected:
         post = item("Стойка", 1, 4, 1, 0.2, 0);
         bushing = item("Втулка", 1, 4, 0.5, 0, 0);
         black = id("insert into cmn_inventory_items.inventory_items(marka, id_type, id_nom, "
-                   "id_msm) values ('RAL 9005', 3, 7, " + QString::number(kg) + ") returning id");
+                   "id_msm) values ('RAL 9005', 3, 7, "
+                   + QString::number(kg) + ") returning id");
         cutting = operationType("РЕЗКА");
         welding = operationType("СВАРКА");
         painting = id("select id from mnf_operation.operation_type where s_caption='ПОКРАСКА'");
@@ -57,8 +58,8 @@ protected:
                          .arg(person));
     }
 
-    long long item(const QString& marka, int type, long long unit, double massa,
-                   double ralCons, double cost)
+    long long item(const QString& marka, int type, long long unit, double massa, double ralCons,
+                   double cost)
     {
         return this->number(QStringLiteral("insert into cmn_inventory_items.inventory_items("
                                            "marka, id_type, id_msm, massa, ral, ral_cons, "
@@ -139,8 +140,8 @@ protected:
         for (const char* table :
              {"mnf_app.app_doc", "mnf_app.app_spec", "stk_stocks.spec_out", "stk_stocks.stock",
               "stk_purchase.purchase_doc", "stk_purchase.purchase_spec", "accounts_dep.smena",
-              "accounts_dep.h_tabel", "mnf_proc_tech.tp_operation",
-              "stk_stocks.spec_out_stock", "accounts_dep.smena_use"})
+              "accounts_dep.h_tabel", "mnf_proc_tech.tp_operation", "stk_stocks.spec_out_stock",
+              "accounts_dep.smena_use"})
             all += this->scalar(QStringLiteral("select md5(coalesce(string_agg(t::text, '|' "
                                                "order by t.id), '')) from %1 t")
                                     .arg(QLatin1String(table)));

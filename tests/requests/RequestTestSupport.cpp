@@ -2,11 +2,11 @@
 
 #include "TestDatabase.h"
 
-#include "TForm1.h"
-#include "TForm41.h"
+#include <app/TForm1.h>
+#include <requests/TForm41.h>
 
 #include <QThread>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <db/Query.h>
 
 void RequestTest::SetUp()
@@ -17,8 +17,7 @@ void RequestTest::SetUp()
 
 qint64 RequestTest::itemId(const QString& marka)
 {
-    return number("select id from cmn_inventory_items.inventory_items where marka='" + marka
-                  + "'");
+    return number("select id from cmn_inventory_items.inventory_items where marka='" + marka + "'");
 }
 
 qint64 RequestTest::demoRequest()
@@ -81,8 +80,7 @@ Elsewhere::Elsewhere(const QString& database, std::function<void(db::Connection&
               error_ = std::current_exception();
           }
       })
-{
-}
+{}
 
 Elsewhere::~Elsewhere()
 {

@@ -9,29 +9,29 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QPushButton>
-#include <plant/requests/Reservation.h>
-#include <TDataModule6.h>
-#include <TForm1.h>
-#include <TForm11.h>
-#include <TForm36.h>
-#include <TForm45.h>
-#include <TForm47.h>
-#include <TForm5.h>
-#include <TForm50.h>
-#include <TForm51.h>
-#include <TForm53.h>
-#include <TForm54.h>
-#include <TForm55.h>
-#include <TForm57.h>
-#include <TForm67.h>
-#include <TForm69.h>
-#include <TForm70.h>
-#include <TForm71.h>
-#include <TForm73.h>
+#include <app/TForm1.h>
+#include <catalogues/TForm5.h>
+#include <data/TDataModule6.h>
 #include <db/Query.h>
+#include <plant/requests/Reservation.h>
+#include <requests/TForm55.h>
+#include <shipping/TForm67.h>
+#include <shipping/TForm69.h>
+#include <shipping/TForm70.h>
+#include <shipping/TForm71.h>
+#include <shopfloor/TForm11.h>
+#include <shopfloor/TForm45.h>
+#include <supply/TForm47.h>
+#include <supply/TForm57.h>
 #include <ui/DataGrid.h>
 #include <ui/LookupBox.h>
 #include <ui/NumberBox.h>
+#include <warehouses/TForm36.h>
+#include <warehouses/TForm50.h>
+#include <warehouses/TForm51.h>
+#include <warehouses/TForm53.h>
+#include <warehouses/TForm54.h>
+#include <warehouses/TForm73.h>
 
 namespace {
 
@@ -50,8 +50,7 @@ protected:
 
     qint64 department(const QString& caption)
     {
-        return number("select id from cmn_department.department where s_caption='" + caption
-                      + "'");
+        return number("select id from cmn_department.department where s_caption='" + caption + "'");
     }
 
     qint64 issueLineOf(const QString& item)
@@ -104,12 +103,13 @@ protected:
     {
         modals.expect<TForm36>("Form36", [&](TForm36& stock) {
             ASSERT_TRUE(stock.DBGridEh1->query()->Locate(
-                "id", number(QStringLiteral("select s.id from stk_stocks.stock s join "
-                                            "cmn_inventory_items.inventory_items ii on "
-                                            "ii.id=s.id_ii where ii.marka='%1' and "
-                                            "s.id_stock=%2")
-                                 .arg(item)
-                                 .arg(department(from)))));
+                "id",
+                number(QStringLiteral("select s.id from stk_stocks.stock s join "
+                                      "cmn_inventory_items.inventory_items ii on "
+                                      "ii.id=s.id_ii where ii.marka='%1' and "
+                                      "s.id_stock=%2")
+                           .arg(item)
+                           .arg(department(from)))));
             modals.expect<TForm73>("Form73", [&](TForm73& f) {
                 f.cb_stock->setKeyValue(department(to));
                 f.Edit1->clear();
@@ -205,8 +205,8 @@ protected:
     void inShipment(TForm67::Mode mode, std::function<void(TForm69&)> script)
     {
         modals.expect<TForm67>("Form67", [&](TForm67& list) {
-            ASSERT_TRUE(list.stock_out->Locate(
-                "id", number("select max(id) from stk_stocks.stock_out")));
+            ASSERT_TRUE(
+                list.stock_out->Locate("id", number("select max(id) from stk_stocks.stock_out")));
             modals.expect<TForm69>("Form69", script);
             gestures::doubleClickCurrentRow(*list.DBGridEh1);
             list.Button4->click();
@@ -270,10 +270,11 @@ TEST_F(RoadWindowsTest, ThePlatesGoFromTheRequestToTheCustomer)
     expectAccountsAgree("on a shipment request");
 
     inShipment(TForm67::Warehouse, [&](TForm69& lines) {
-        ASSERT_TRUE(lines.app_spec->Locate(
-            "id", number(QStringLiteral("select id from stk_stocks.spec_out where "
-                                        "id_app_spec=%1 and id_stock_out<>0")
-                             .arg(plates))));
+        ASSERT_TRUE(
+            lines.app_spec->Locate("id",
+                                   number(QStringLiteral("select id from stk_stocks.spec_out where "
+                                                         "id_app_spec=%1 and id_stock_out<>0")
+                                              .arg(plates))));
         gestures::doubleClickCurrentRow(*lines.DBGridEh1);  // confirmed
         lines.Button5->click();
         lines.Button4->click();
@@ -283,4 +284,4 @@ TEST_F(RoadWindowsTest, ThePlatesGoFromTheRequestToTheCustomer)
     expectAccountsAgree("shipped");
 }
 
-} // namespace
+}  // namespace

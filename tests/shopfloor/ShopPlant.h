@@ -91,8 +91,8 @@ protected:
         line = lineInProduction(10);
     }
 
-    long long item(const QString& marka, int type, int nomenclature, long long unit,
-                   double massa, double ralCons)
+    long long item(const QString& marka, int type, int nomenclature, long long unit, double massa,
+                   double ralCons)
     {
         return this->number(QStringLiteral("insert into cmn_inventory_items.inventory_items("
                                            "marka, id_type, id_nom, id_msm, massa, ral_cons) "

@@ -3,11 +3,11 @@
 
 #include "Gestures.h"
 
-#include "TForm1.h"
-#include "TForm11.h"
-#include "TForm45.h"
-#include "TForm5.h"
-#include "TForm55.h"
+#include <app/TForm1.h>
+#include <catalogues/TForm5.h>
+#include <requests/TForm55.h>
+#include <shopfloor/TForm11.h>
+#include <shopfloor/TForm45.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -17,9 +17,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QWheelEvent>
-#include <TDataModule6.h>
-#include <plant/shopfloor/WorkRecords.h>
+#include <data/TDataModule6.h>
 #include <db/Query.h>
+#include <plant/shopfloor/WorkRecords.h>
 #include <ui/DataGrid.h>
 #include <ui/FieldBox.h>
 #include <ui/LookupBox.h>
@@ -99,7 +99,8 @@ TEST_F(ShopWindowsTest, TheJournalShowsTheRecordsOfItsDayAndShift)
         EXPECT_EQ(f.Caption(), "Производство (45)");
         EXPECT_EQ(columnTexts(*f.DBGrid2, "fio"), QStringList({"Иванов И.И.", "Петров П.П."}));
         EXPECT_EQ(columnTexts(*f.DBGrid2, "summa"), QStringList({"15", "10"}));
-        EXPECT_EQ(columnTexts(*f.DBGrid2, "s_caption_color"), QStringList({"RAL 9005", "RAL 9005"}));
+        EXPECT_EQ(columnTexts(*f.DBGrid2, "s_caption_color"),
+                  QStringList({"RAL 9005", "RAL 9005"}));
         // Colour, mark and entry date centred; numbers right, text left.
         auto alignment = [&](const char* field) {
             const auto& columns = f.DBGrid2->columns();
@@ -290,8 +291,7 @@ TEST_F(ShopWindowsTest, DeletingFromTheJournal)
     inJournal([&](TForm45& f) {
         auto* q = f.DBGrid2->query();
         ASSERT_TRUE(q->Locate("id", six));
-        messages.expect("Будут удалены все работы по данной номенклатуре!!!", ui::mrNo,
-                        "Удаление");
+        messages.expect("Будут удалены все работы по данной номенклатуре!!!", ui::mrNo, "Удаление");
         f.Button3->click();
         EXPECT_EQ(sorted(columnTexts(*f.DBGrid2, "time")), QStringList({"2", "4", "6"}));
 
@@ -325,8 +325,8 @@ TEST_F(ShopWindowsTest, TheWheelChoosesTheLineTheBoxShows)
             QApplication::setActiveWindow(&w);
             w.LCB_id_doc_item->setFocus();
             ASSERT_TRUE(w.LCB_id_doc_item->hasFocus());
-            QWheelEvent turn(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -120),
-                             Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QWheelEvent turn(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -120), Qt::NoButton,
+                             Qt::NoModifier, Qt::NoScrollPhase, false);
             QApplication::sendEvent(&w, &turn);
             shown = w.LCB_id_doc_item->KeyValue();
             EXPECT_NE(shown, clicked);
@@ -366,7 +366,7 @@ TEST_F(ShopWindowsTest, ClearedWorkLeavesEveryShiftsList)
     EXPECT_EQ(number("select count(*) from accounts_dep.smena"), 0);
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -412,4 +412,4 @@ TEST_F(DemoShopFloorTest, TheWeeksRecordsAgreeWithTimesheetsCountersAndStock)
     Form1->N18Click();
 }
 
-} // namespace
+}  // namespace

@@ -36,13 +36,13 @@ TEST_F(StressRunTest, ShortRunWithKilledSessionsKeepsThePlantWhole)
     };
     // Non-zero also when an action of the plant was never done.
     EXPECT_EQ(stress.exitCode(), 0) << figures.toStdString();
-    for (const char* name : {"invariant_violations", "conservation_violations", "half_written",
-                             "stuck_lines", "actions_failed", "lost_acknowledged", "repeated",
-                             "saved_unacknowledged"})
+    for (const char* name :
+         {"invariant_violations", "conservation_violations", "half_written", "stuck_lines",
+          "actions_failed", "lost_acknowledged", "repeated", "saved_unacknowledged"})
         EXPECT_EQ(figure(name), 0) << name;
     EXPECT_GT(figure("actions_done"), 100);
     EXPECT_GT(figure("actions_record_work"), 0);
     EXPECT_GT(figure("sessions_killed"), 0);
 }
 
-} // namespace
+}  // namespace

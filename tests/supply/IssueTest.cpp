@@ -4,12 +4,12 @@
 
 #include "TestDatabase.h"
 
-#include <plant/supply/Issue.h>
 #include <QElapsedTimer>
 #include <QThread>
 #include <db/Connection.h>
 #include <db/Error.h>
 #include <functional>
+#include <plant/supply/Issue.h>
 
 namespace {
 
@@ -42,8 +42,7 @@ TEST_F(IssueTest, IssuesTheLineWithItsPaintAndCopiesItsProcess)
     EXPECT_EQ(issued(line), "2 2550 true,true");
     EXPECT_EQ(processCopy(line), "РЕЗКА/0/10/1 ГИБКА/0/10/2 ПОКРАСКА/0/10/3");
     // The reserve stays: the shop floor takes the material as it records its work.
-    EXPECT_EQ(scalar("select string_agg(t::text, ';' order by id) from stk_stocks.stock t"),
-              stock);
+    EXPECT_EQ(scalar("select string_agg(t::text, ';' order by id) from stk_stocks.stock t"), stock);
 }
 
 TEST_F(IssueTest, AnUnpaintedLineCostsItsMaterialOnly)
@@ -64,9 +63,17 @@ TEST_F(IssueTest, RefusalsWriteNothing)
         std::function<long long()> prepare;  // returns the material line to issue
         const char* refusal;
     } const cases[] = {
-        {"no warehouse for the material", [&] { from(paintLine, warehouseA); return materialLine; },
+        {"no warehouse for the material",
+         [&] {
+             from(paintLine, warehouseA);
+             return materialLine;
+         },
          issue::kNoMaterialWarehouse},
-        {"no warehouse for the paint", [&] { from(materialLine, warehouseA); return materialLine; },
+        {"no warehouse for the paint",
+         [&] {
+             from(materialLine, warehouseA);
+             return materialLine;
+         },
          issue::kNoPaintWarehouse},
         {"a painted line without its paint line",
          [&] {
@@ -136,9 +143,8 @@ TEST_F(IssueTest, AFailureHalfWayLeavesNothingWritten)
     from(materialLine, warehouseA);
     from(paintLine, warehouseA);
     const QString before = workingData();
-    for (const char* failingAt :
-         {"insert on mnf_proc_tech.tp_operation", "update on mnf_app.app_spec",
-          "update on stk_stocks.spec_out"}) {
+    for (const char* failingAt : {"insert on mnf_proc_tech.tp_operation",
+                                  "update on mnf_app.app_spec", "update on stk_stocks.spec_out"}) {
         SCOPED_TRACE(failingAt);
         QString what = QLatin1String(failingAt);
         exec(QStringLiteral("create trigger fail_here before %1 for each row execute function "
@@ -202,4 +208,4 @@ TEST_F(IssueTest, ChoosingAWarehouseMovesTheLinesReserveThere)
               99);
 }
 
-} // namespace
+}  // namespace

@@ -3,16 +3,16 @@
 
 #include "Gestures.h"
 
-#include "TForm1.h"
-#include "TForm36.h"
-#include "TForm47.h"
-#include "TForm57.h"
-#include "TForm59.h"
+#include <app/TForm1.h>
+#include <supply/TForm47.h>
+#include <supply/TForm57.h>
+#include <supply/TForm59.h>
+#include <warehouses/TForm36.h>
 
-#include <plant/supply/Issue.h>
 #include <QPushButton>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <db/Query.h>
+#include <plant/supply/Issue.h>
 #include <ui/DataGrid.h>
 #include <ui/LookupBox.h>
 
@@ -216,4 +216,4 @@ TEST_F(NeedsWindowsTest, NeedsOverviewTotalsWhatOpenLinesNeedAgainstAllWarehouse
     EXPECT_FALSE(Form59->gds_needed->Active());
 }
 
-} // namespace
+}  // namespace

@@ -1,22 +1,22 @@
 #include "AppFixture.h"
 #include "Gestures.h"
 
-#include "TForm1.h"
-#include "TForm3.h"
-#include "TForm34.h"
-#include "TForm5.h"
-#include "TForm60.h"
-#include "TForm61.h"
-#include "TForm62.h"
-#include "TForm63.h"
-#include "TForm66.h"
+#include <app/TForm1.h>
+#include <catalogues/TForm3.h>
+#include <catalogues/TForm34.h>
+#include <catalogues/TForm5.h>
+#include <supply/TForm60.h>
+#include <supply/TForm61.h>
+#include <supply/TForm62.h>
+#include <supply/TForm63.h>
+#include <supply/TForm66.h>
 
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <db/Query.h>
 #include <ui/DataGrid.h>
 #include <ui/NumberBox.h>
@@ -65,13 +65,13 @@ protected:
             : QString("(select id from cmn_contractor.jur_person where s_caption='%1')")
                   .arg(supplier);
         return number(QString("insert into stk_purchase.purchase_doc(id_jur_person, id_person, "
-                               "d_in, d_date) values (%1, 1, '2031-05-20', now() + "
-                               "interval '1 hour') returning id")
+                              "d_in, d_date) values (%1, 1, '2031-05-20', now() + "
+                              "interval '1 hour') returning id")
                           .arg(jp));
     }
 
-    qint64 addLine(qint64 request, const QString& marka, const QString& cnt,
-                   const QString& price, int state)
+    qint64 addLine(qint64 request, const QString& marka, const QString& cnt, const QString& price,
+                   int state)
     {
         return number(QString("insert into stk_purchase.purchase_spec(id_purchase_doc, id_gds, "
                               "cnt, cnt_need, gds_price, state) select %1, id, %2, %2, %3, %4 "
@@ -194,8 +194,7 @@ TEST_F(PurchaseWindowsTest, LinesAddedPricedReleasedAndTheSumFollows)
                 EXPECT_EQ(value.Label7->text(), "Кол-во:");
                 EXPECT_EQ(value.GroupBox1->title(), "Круг ст45 ф20");
                 value.Edit1->setText("10");
-                messages.expect("Количество не может быть меньше потребности", ui::mrOk,
-                                "Ошибка");
+                messages.expect("Количество не может быть меньше потребности", ui::mrOk, "Ошибка");
                 value.Button1->click();
                 value.Edit1->setText("20");
                 value.Button1->click();
@@ -204,8 +203,7 @@ TEST_F(PurchaseWindowsTest, LinesAddedPricedReleasedAndTheSumFollows)
 
             gestures::doubleClickCurrentRow(*lines.DBGridEh1);
             EXPECT_EQ(cell(*lines.DBGridEh1, "s_state"), "Закупка");
-            messages.expect("Невозможно удалить принятую строку спецификации!", ui::mrOk,
-                            "Ошибка");
+            messages.expect("Невозможно удалить принятую строку спецификации!", ui::mrOk, "Ошибка");
             lines.Button3->click();
             gestures::doubleClickCurrentRow(*lines.DBGridEh1);
             EXPECT_EQ(cell(*lines.DBGridEh1, "s_state"), "Оформление");
@@ -234,8 +232,9 @@ TEST_F(PurchaseWindowsTest, TypedValuesThatAreNoNumbersOrTooLargeAreRefused)
         {"", "Цена не может быть 0"},
         {",,", "В поле «Цена» должно быть число, а не «,,»."},
         {"1,2,3", "В поле «Цена» должно быть число, а не «1,2,3»."},
-        {"123456789012", "В поле «Цена» слишком большое число «123456789012»: не больше "
-                         "99999999999,9999."},
+        {"123456789012",
+         "В поле «Цена» слишком большое число «123456789012»: не больше "
+         "99999999999,9999."},
     };
     for (const Case& c : cases) {
         modals.expect<TForm66>("Form66", [&](TForm66& value) {
@@ -292,4 +291,4 @@ TEST_F(PurchaseWindowsTest, RequestDeletedOnlyWhileItsLinesAreBeingPrepared)
               3);
 }
 
-} // namespace
+}  // namespace

@@ -4,10 +4,10 @@
 
 #include <QString>
 #include <QThread>
-#include <plant/supply/ReceiptFromPurchases.h>
 #include <db/Connection.h>
 #include <db/Error.h>
 #include <db/Query.h>
+#include <plant/supply/ReceiptFromPurchases.h>
 
 namespace {
 
@@ -27,9 +27,11 @@ protected:
     qint64 order(const QString& document)
     {
         return number("insert into stk_stocks.stock_in(date_in, id_accomp_doc, id_jur_pers, "
-                      "id_department) select current_date, '" + document + "', jp.id, d.id "
-                      "from cmn_contractor.jur_person jp, cmn_department.department d where "
-                      "jp.s_caption='Металлсервис' and d.s_caption='Склад сырья' returning id");
+                      "id_department) select current_date, '"
+                      + document
+                      + "', jp.id, d.id "
+                        "from cmn_contractor.jur_person jp, cmn_department.department d where "
+                        "jp.s_caption='Металлсервис' and d.s_caption='Склад сырья' returning id");
     }
 
     qint64 line(const QString& marka, const QString& cnt, const QString& price, int state)
@@ -46,8 +48,8 @@ protected:
 
     QString state(qint64 line)
     {
-        return scalar(QString("select state from stk_purchase.purchase_spec where id=%1")
-                          .arg(line));
+        return scalar(
+            QString("select state from stk_purchase.purchase_spec where id=%1").arg(line));
     }
 
     // The receipt lines of an order: item, unit, quantity, price, purchase line, accepted.
@@ -87,8 +89,8 @@ TEST_F(ReceiptFromPurchasesTest, ReleasedLinesBecomeOpenReceiptLinesOthersAreNam
                                     "cmn_inventory_items.inventory_items ii on ii.id_msm=m.id "
                                     "where ii.marka='Труба профильная 40х20х2'");
 
-    auto outcome = receipt_from_purchases::take(connection(), orderA,
-                                                {pipe, prepared, sheet, 999999, sheet});
+    auto outcome =
+        receipt_from_purchases::take(connection(), orderA, {pipe, prepared, sheet, 999999, sheet});
     EXPECT_EQ(outcome.taken, 2);
     EXPECT_EQ(receiptLines(orderA),
               QString("Лист г/к 3 мм ст3|%1|12.5|95.25|%2|false; "
@@ -146,9 +148,9 @@ TEST_F(ReceiptFromPurchasesTest, TwoWorkstationsTakeALineOnce)
     EXPECT_EQ(second.skipped,
               QStringList({QString("Лист г/к 3 мм ст3 (заявка № %1)").arg(request),
                            QString("Труба профильная 40х20х2 (заявка № %1)").arg(request)}));
-    EXPECT_EQ(number(QString("select count(*) from stk_stocks.spec_in where id_stock_in=%1")
-                         .arg(orderA)),
-              2);
+    EXPECT_EQ(
+        number(QString("select count(*) from stk_stocks.spec_in where id_stock_in=%1").arg(orderA)),
+        2);
     EXPECT_EQ(receiptCount(), 2);
 }
 
@@ -171,8 +173,7 @@ TEST_F(ReceiptFromPurchasesTest, FailureHalfWayWritesNothing)
         exec(QString("create trigger fail_here before %1 for each row when (%2) execute "
                      "function public.fail_here()")
                  .arg(event, c.condition));
-        EXPECT_THROW(receipt_from_purchases::take(connection(), orderA, {sheet, pipe}),
-                     db::Error);
+        EXPECT_THROW(receipt_from_purchases::take(connection(), orderA, {sheet, pipe}), db::Error);
         exec("drop trigger fail_here on " + event.section(' ', 2));
         EXPECT_EQ(receiptCount(), 0);
         EXPECT_EQ(state(sheet), "1");
@@ -180,4 +181,4 @@ TEST_F(ReceiptFromPurchasesTest, FailureHalfWayWritesNothing)
     }
 }
 
-} // namespace
+}  // namespace

@@ -1,12 +1,12 @@
 // Receiving finished production into stock on its own: marks and labour, the running costs per
 // product and colour, refusals, two workstations at once, and a failure in the middle.
 #include <DbFixture.h>
-#include <plant/requests/RequestDocuments.h>
-#include <plant/warehouses/FinishedGoods.h>
-#include <plant/warehouses/Receipts.h>
 #include <db/Error.h>
 #include <db/FirstRow.h>
 #include <functional>
+#include <plant/requests/RequestDocuments.h>
+#include <plant/warehouses/FinishedGoods.h>
+#include <plant/warehouses/Receipts.h>
 
 namespace {
 
@@ -101,16 +101,16 @@ protected:
     // A product's stock: "warehouse/colour count price job material" by row, then its cost.
     QString stock(long long product)
     {
-        return scalar(QStringLiteral(
-                          "select coalesce(string_agg(d.s_caption || '/' || c.marka || ' ' || "
-                          "trim_scale(s.count) || ' ' || trim_scale(s.price) || ' ' || "
-                          "trim_scale(s.job_price) || ' ' || trim_scale(s.gds_price), '; ' order "
-                          "by s.id), '') || ' | cost ' || (select trim_scale(cost_price) from "
-                          "cmn_inventory_items.inventory_items where id=%1) from "
-                          "stk_stocks.stock s join cmn_department.department d on "
-                          "d.id=s.id_stock join cmn_inventory_items.inventory_items c on "
-                          "c.id=s.id_ral where s.id_ii=%1")
-                          .arg(product));
+        return scalar(
+            QStringLiteral("select coalesce(string_agg(d.s_caption || '/' || c.marka || ' ' || "
+                           "trim_scale(s.count) || ' ' || trim_scale(s.price) || ' ' || "
+                           "trim_scale(s.job_price) || ' ' || trim_scale(s.gds_price), '; ' order "
+                           "by s.id), '') || ' | cost ' || (select trim_scale(cost_price) from "
+                           "cmn_inventory_items.inventory_items where id=%1) from "
+                           "stk_stocks.stock s join cmn_department.department d on "
+                           "d.id=s.id_stock join cmn_inventory_items.inventory_items c on "
+                           "c.id=s.id_ral where s.id_ii=%1")
+                .arg(product));
     }
 
     // A line's receiving state: "accept_stock job_price id_stock_in | work records' ok".
@@ -235,8 +235,7 @@ TEST_F(FinishedGoodsTest, RefusalsWriteNothing)
         {"no cost to compute: the stock in the colour is minus the pieces",
          [&] {
              stockRow(goods2, post, black, "-3", "1", "1", "1");
-             return std::make_pair(order(goods),
-                                   QList<qint64>{line(post, black, "3", "60", "9")});
+             return std::make_pair(order(goods), QList<qint64>{line(post, black, "3", "60", "9")});
          },
          QString::fromUtf8(finished::kNoCost).arg("Стойка")},
     };
@@ -368,7 +367,9 @@ TEST_F(FinishedGoodsTest, DeletingTheRequestOfLinesBeingReceived)
     const long long o = order(goods);
     const auto [receipt, deletion] = crossed(
         "select id from mnf_app.app_spec where id = " + QString::number(second),
-        [&](db::Connection& a) { EXPECT_EQ(finished::receive(a, o, {first, second, third}), 3); },
+        [&](db::Connection& a) {
+            EXPECT_EQ(finished::receive(a, o, {first, second, third}), 3);
+        },
         [&](db::Connection& b) {
             // The plan of a large table: read in the order it holds the rows.
             for (const char* scan : {"indexscan", "indexonlyscan", "bitmapscan"})
@@ -378,9 +379,9 @@ TEST_F(FinishedGoodsTest, DeletingTheRequestOfLinesBeingReceived)
     EXPECT_EQ(receipt.error, "");
     EXPECT_EQ(deletion.error, "");
     EXPECT_EQ(deletion.refusal, QString::fromUtf8(requests::kRequestInWork));
-    EXPECT_EQ(number("select count(*) from stk_stocks.spec_in where id_stock_in = "
-                     + QString::number(o)),
-              3);
+    EXPECT_EQ(
+        number("select count(*) from stk_stocks.spec_in where id_stock_in = " + QString::number(o)),
+        3);
 }
 
 // One choice of rows flips their marks in one go: a failure taking a mark off leaves the
@@ -403,4 +404,4 @@ TEST_F(FinishedGoodsTest, FlippingMarksIsOneAction)
     EXPECT_EQ(lineState(marked), "0 0 0 |");
 }
 
-} // namespace
+}  // namespace

@@ -2,26 +2,26 @@
 // as the storekeeper uses them.
 #include "Gestures.h"
 
-#include "TForm1.h"
-#include "TForm36.h"
-#include "TForm50.h"
-#include "TForm51.h"
-#include "TForm53.h"
-#include "TForm54.h"
-#include "TForm73.h"
-#include "TForm74.h"
+#include <app/TForm1.h>
+#include <warehouses/TForm36.h>
+#include <warehouses/TForm50.h>
+#include <warehouses/TForm51.h>
+#include <warehouses/TForm53.h>
+#include <warehouses/TForm54.h>
+#include <warehouses/TForm73.h>
+#include <warehouses/TForm74.h>
 
 #include <AppFixture.h>
-#include <plant/warehouses/FinishedGoods.h>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <plant/warehouses/Receipts.h>
-#include <TDataModule6.h>
-#include <plant/warehouses/Transfers.h>
+#include <data/TDataModule6.h>
 #include <db/Query.h>
+#include <plant/warehouses/FinishedGoods.h>
+#include <plant/warehouses/Receipts.h>
+#include <plant/warehouses/Transfers.h>
 #include <ui/DataGrid.h>
 #include <ui/LookupBox.h>
 #include <ui/NumberBox.h>
@@ -46,8 +46,7 @@ protected:
 
     qint64 department(const QString& caption)
     {
-        return number("select id from cmn_department.department where s_caption='" + caption
-                      + "'");
+        return number("select id from cmn_department.department where s_caption='" + caption + "'");
     }
 
     // The finished stock of a product: "warehouse count/reserve" by row.
@@ -145,9 +144,10 @@ TEST_F(FinishedWindowsTest, ReceivingFinishedLinesIntoANewOrder)
         });
         stock.Button1->click();
         // The stock list shows the received brackets.
-        ASSERT_TRUE(stock.stock->Locate("id_ii", number("select id from "
-                                                        "cmn_inventory_items.inventory_items "
-                                                        "where marka='Кронштейн КР-1'")));
+        ASSERT_TRUE(stock.stock->Locate("id_ii",
+                                        number("select id from "
+                                               "cmn_inventory_items.inventory_items "
+                                               "where marka='Кронштейн КР-1'")));
         EXPECT_EQ(currentCell(*stock.DBGridEh1, "d_caption"), "Склад готовой продукции");
         stock.Button4->click();
     });
@@ -190,10 +190,9 @@ TEST_F(FinishedWindowsTest, ALineReceivedElsewhereMeanwhile)
         EXPECT_FALSE(receipt.app_spec_in->Locate("id", line));
         receipt.Button4->click();
     });
-    Form53->openOrder({order, QDate::currentDate(), "Производственный цех",
-                       "Склад готовой продукции"});
-    EXPECT_EQ(scalar("select string_agg(t::text, ';' order by id) from stk_stocks.stock t"),
-              stock);
+    Form53->openOrder(
+        {order, QDate::currentDate(), "Производственный цех", "Склад готовой продукции"});
+    EXPECT_EQ(scalar("select string_agg(t::text, ';' order by id) from stk_stocks.stock t"), stock);
     EXPECT_EQ(number(QStringLiteral("select count(*) from stk_stocks.spec_in where "
                                     "id_stock_in=%1")
                          .arg(order)),
@@ -228,9 +227,9 @@ TEST_F(FinishedWindowsTest, CancellingKeepsTheMarksAndAnEmptyOrderCanGo)
     EXPECT_EQ(number("select count(*) from mnf_app.app_spec where state>2 and done>0 and "
                      "accept_stock=0"),
               0);
-    EXPECT_EQ(number(QStringLiteral("select count(*) from stk_stocks.stock_in where id=%1")
-                         .arg(order)),
-              0);
+    EXPECT_EQ(
+        number(QStringLiteral("select count(*) from stk_stocks.stock_in where id=%1").arg(order)),
+        0);
 }
 
 // Posts kept in the finished-goods warehouse go in part to the blanks warehouse; the window
@@ -238,11 +237,11 @@ TEST_F(FinishedWindowsTest, CancellingKeepsTheMarksAndAnEmptyOrderCanGo)
 TEST_F(FinishedWindowsTest, TransferringFromTheFinishedGoodsList)
 {
     // The posts the demo plant received: 12 held, 4 of them reserved.
-    const qint64 row = number(
-        QStringLiteral("select s.id from stk_stocks.stock s join "
-                       "cmn_inventory_items.inventory_items ii on ii.id=s.id_ii where "
-                       "ii.marka='Стойка С-40' and s.id_stock=%1")
-            .arg(department("Склад готовой продукции")));
+    const qint64 row =
+        number(QStringLiteral("select s.id from stk_stocks.stock s join "
+                              "cmn_inventory_items.inventory_items ii on ii.id=s.id_ii where "
+                              "ii.marka='Стойка С-40' and s.id_stock=%1")
+                   .arg(department("Склад готовой продукции")));
     exec(QStringLiteral("update stk_stocks.stock set count=12, reserve=4 where id=%1").arg(row));
     inStock([&](TForm50& stock) {
         ASSERT_TRUE(stock.stock->Locate("id", row));
@@ -289,11 +288,12 @@ TEST_F(FinishedWindowsTest, TransferringFromTheRawMaterialList)
 {
     modals.expect<TForm36>("Form36", [&](TForm36& stock) {
         ASSERT_TRUE(stock.DBGridEh1->query()->Locate(
-            "id", number(QStringLiteral("select s.id from stk_stocks.stock s join "
-                                        "cmn_inventory_items.inventory_items ii on "
-                                        "ii.id=s.id_ii where ii.marka='Лист г/к 3 мм ст3' and "
-                                        "s.id_stock=%1")
-                             .arg(department("Склад сырья")))));
+            "id",
+            number(QStringLiteral("select s.id from stk_stocks.stock s join "
+                                  "cmn_inventory_items.inventory_items ii on "
+                                  "ii.id=s.id_ii where ii.marka='Лист г/к 3 мм ст3' and "
+                                  "s.id_stock=%1")
+                       .arg(department("Склад сырья")))));
         modals.expect<TForm73>("Form73", [&](TForm73& transfer) {
             EXPECT_EQ(transfer.Tag, TForm73::FromMaterials);
             EXPECT_EQ(transfer.GroupBox1->title(), "Лист г/к 3 мм ст3");
@@ -310,8 +310,7 @@ TEST_F(FinishedWindowsTest, TransferringFromTheRawMaterialList)
             transfer.Button1->click();
         });
         stock.Button2->click();
-        EXPECT_EQ(stock.DBGridEh1->cellText(stock.DBGridEh1->currentIndex().row(), "count"),
-                  "750");
+        EXPECT_EQ(stock.DBGridEh1->cellText(stock.DBGridEh1->currentIndex().row(), "count"), "750");
         stock.Button4->click();
     });
     Form1->N15Click();
@@ -357,4 +356,4 @@ TEST_F(FinishedWindowsTest, TheMovementLogListsAllOrOneWarehouse)
     Form1->N33Click();
 }
 
-} // namespace
+}  // namespace

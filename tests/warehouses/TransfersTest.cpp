@@ -2,12 +2,12 @@
 // the rules, two workstations at once, a failure in the middle, who made a change.
 #include <DbFixture.h>
 #include <TestDatabase.h>
-#include <plant/warehouses/Transfers.h>
 #include <db/Command.h>
 #include <db/Connection.h>
 #include <db/Error.h>
 #include <db/Query.h>
 #include <functional>
+#include <plant/warehouses/Transfers.h>
 
 namespace {
 
@@ -51,8 +51,7 @@ protected:
                           .arg(warehouse)
                           .arg(post)
                           .arg(colour)
-                          .arg(QLatin1String(count), QLatin1String(reserve),
-                               QLatin1String(price)));
+                          .arg(QLatin1String(count), QLatin1String(reserve), QLatin1String(price)));
     }
 
     // Every stock row: "warehouse colour count/reserve @price job material paint".
@@ -96,12 +95,13 @@ TEST_F(TransfersTest, MovesTheFreeQuantityIntoTheRowOfTheSameColour)
          transfers::kNotEnough, nullptr},
         {"nothing typed", [] {}, [&] { return b; }, 0, "", nullptr},
         {"a negative amount", [] {}, [&] { return b; }, -2, "", nullptr},
-        {"into its own warehouse", [] {}, [&] { return a; }, 1, transfers::kSameWarehouse,
-         nullptr},
+        {"into its own warehouse", [] {}, [&] { return a; }, 1, transfers::kSameWarehouse, nullptr},
         {"no warehouse chosen", [] {}, [] { return -1LL; }, 1, transfers::kNoWarehouse, nullptr},
         {"into a production department",
-         [&] { exec(QStringLiteral("update cmn_department.department set type=-1 where id=%1")
-                        .arg(c)); },
+         [&] {
+             exec(
+                 QStringLiteral("update cmn_department.department set type=-1 where id=%1").arg(c));
+         },
          [&] { return c; }, 1, transfers::kNoWarehouse, nullptr},
     };
     for (const Case& t : cases) {
@@ -199,4 +199,4 @@ TEST_F(TransfersTest, TheLogKeepsTheOrderOfChangesMadeAtOnce)
               "1→13 -2→11");
 }
 
-} // namespace
+}  // namespace

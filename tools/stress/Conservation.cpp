@@ -63,17 +63,19 @@ void report(db::Connection& connection, const QString& sql, const char* where)
                      qPrintable(rows["shipped"].asString()), qPrintable(rows["moved"].asString()));
 }
 
-} // namespace
+}  // namespace
 
 void takeOpeningAccounts(db::Connection& connection)
 {
     db::Transaction tx(connection);
     db::execute(connection, kAccountsByPlace);
     db::execute(connection, kShippedByItem);
-    db::execute(connection, "create table stress.opening_by_place as select * from "
-                            "stress.accounts_by_place");
-    db::execute(connection, "create table stress.opening_shipped as select * from "
-                            "stress.shipped_by_item");
+    db::execute(connection,
+                "create table stress.opening_by_place as select * from "
+                "stress.accounts_by_place");
+    db::execute(connection,
+                "create table stress.opening_shipped as select * from "
+                "stress.shipped_by_item");
     db::execute(connection, kChangeByPlace);
     db::execute(connection, kShippedChange);
     db::execute(connection, kMovedByPlace);
@@ -103,8 +105,9 @@ long long conservationViolations(db::Connection& connection)
         "and s.shipped <> 0) order by p.item, p.warehouse");
     report(connection, byItem, "at all warehouses");
     report(connection, byPlace, "at ");
-    return db::FirstRow(connection, QStringLiteral("select (select count(*) from (%1) a) + "
-                                                   "(select count(*) from (%2) b) as n")
-                                        .arg(byItem, byPlace))
+    return db::FirstRow(connection,
+                        QStringLiteral("select (select count(*) from (%1) a) + "
+                                       "(select count(*) from (%2) b) as n")
+                            .arg(byItem, byPlace))
         .id("n");
 }

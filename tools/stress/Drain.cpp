@@ -1,12 +1,12 @@
 #include "Drain.h"
 
-#include <plant/warehouses/FinishedGoods.h>
-#include <plant/supply/Issue.h>
-#include <Refusal.h>
-#include <plant/shipping/Shipments.h>
-#include <plant/shopfloor/WorkRecords.h>
+#include <data/Refusal.h>
 #include <db/FirstRow.h>
 #include <db/Query.h>
+#include <plant/shipping/Shipments.h>
+#include <plant/shopfloor/WorkRecords.h>
+#include <plant/supply/Issue.h>
+#include <plant/warehouses/FinishedGoods.h>
 
 #include <QDate>
 #include <cstdio>
@@ -81,39 +81,44 @@ void recordEveryOperation(db::Connection& connection, qint64 line, qint64 worker
 void receiveIntoFinishedGoods(db::Connection& connection, qint64 line)
 {
     finished::mark(connection, {line});
-    const qint64 order = idOf(connection, "insert into stk_stocks.stock_in(date_in, "
-                                          "id_accomp_doc, id_jur_pers, id_department) select "
-                                          "current_date, '0', 0, min(id) from "
-                                          "cmn_department.department where type = 0 "
-                                          "returning id");
+    const qint64 order = idOf(connection,
+                              "insert into stk_stocks.stock_in(date_in, "
+                              "id_accomp_doc, id_jur_pers, id_department) select "
+                              "current_date, '0', 0, min(id) from "
+                              "cmn_department.department where type = 0 "
+                              "returning id");
     finished::receive(connection, order, {line});
 }
 
 void shipAll(db::Connection& connection, qint64 line)
 {
-    db::FirstRow left(connection, QStringLiteral("select (done - shipped)::text as left from "
-                                                 "mnf_app.app_spec where id=%1")
-                                      .arg(line));
+    db::FirstRow left(connection,
+                      QStringLiteral("select (done - shipped)::text as left from "
+                                     "mnf_app.app_spec where id=%1")
+                          .arg(line));
     if (left.text("left").toDouble() > 0) {
-        const qint64 request = idOf(connection, "insert into stk_stocks.stock_out(id_person, "
-                                                "id_jur_pers, id_accomp_doc, date_out) values "
-                                                "(0, 0, 0, current_date) returning id");
+        const qint64 request = idOf(connection,
+                                    "insert into stk_stocks.stock_out(id_person, "
+                                    "id_jur_pers, id_accomp_doc, date_out) values "
+                                    "(0, 0, 0, current_date) returning id");
         shipments::addLine(connection, request, line, left.number("left"));
     }
-    for (qint64 waiting : ids(connection, QStringLiteral("select id from stk_stocks.spec_out "
-                                                         "where id_app_spec=%1 and "
-                                                         "id_stock_out<>0 and so_state=0")
-                                              .arg(line))) {
-        if (!db::FirstRow(connection, QStringLiteral("select 1 from stk_stocks.spec_out where "
-                                                     "id=%1 and accept")
-                                          .arg(waiting))
+    for (qint64 waiting : ids(connection,
+                              QStringLiteral("select id from stk_stocks.spec_out "
+                                             "where id_app_spec=%1 and "
+                                             "id_stock_out<>0 and so_state=0")
+                                  .arg(line))) {
+        if (!db::FirstRow(connection,
+                          QStringLiteral("select 1 from stk_stocks.spec_out where "
+                                         "id=%1 and accept")
+                              .arg(waiting))
                  .found())
             shipments::toggleConfirmed(connection, waiting);
         shipments::ship(connection, waiting);
     }
 }
 
-} // namespace
+}  // namespace
 
 long long drainTakenLines(db::Connection& connection)
 {
@@ -130,14 +135,16 @@ long long drainTakenLines(db::Connection& connection)
         "where a.id=%1 and d.id_app_spec = 0");
     for (qint64 line : ids(connection, open)) {
         try {
-            if (idOf(connection, QStringLiteral("select id from mnf_app.app_spec where id=%1 and "
-                                                "state=1")
-                                     .arg(line)))
+            if (idOf(connection,
+                     QStringLiteral("select id from mnf_app.app_spec where id=%1 and "
+                                    "state=1")
+                         .arg(line)))
                 issueToProduction(connection, line);
             recordEveryOperation(connection, line, worker);
-            if (idOf(connection, QStringLiteral("select id from mnf_app.app_spec where id=%1 and "
-                                                "state=3 and accept_stock<>2")
-                                     .arg(line)))
+            if (idOf(connection,
+                     QStringLiteral("select id from mnf_app.app_spec where id=%1 and "
+                                    "state=3 and accept_stock<>2")
+                         .arg(line)))
                 receiveIntoFinishedGoods(connection, line);
             if (idOf(connection, forCustomer.arg(line)))
                 shipAll(connection, line);

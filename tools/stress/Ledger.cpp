@@ -12,13 +12,20 @@ namespace {
 const char* outcomeName(Outcome outcome)
 {
     switch (outcome) {
-    case Outcome::Saved: return "saved";
-    case Outcome::Wrote: return "wrote";
-    case Outcome::Nothing: return "nothing";
-    case Outcome::Refused: return "refused";
-    case Outcome::NotSaved: return "not_saved";
-    case Outcome::Unknown: return "unknown";
-    case Outcome::Failed: return "failed";
+    case Outcome::Saved:
+        return "saved";
+    case Outcome::Wrote:
+        return "wrote";
+    case Outcome::Nothing:
+        return "nothing";
+    case Outcome::Refused:
+        return "refused";
+    case Outcome::NotSaved:
+        return "not_saved";
+    case Outcome::Unknown:
+        return "unknown";
+    case Outcome::Failed:
+        return "failed";
     }
     return "";
 }
@@ -64,7 +71,7 @@ QString taggedRows()
     return parts.join(QStringLiteral(" union all "));
 }
 
-} // namespace
+}  // namespace
 
 void Ledger::add(const Attempt& attempt)
 {
@@ -102,19 +109,22 @@ Acknowledgement checkAcknowledgement(db::Connection& connection)
 {
     Acknowledgement figures;
     figures.lostAcknowledged =
-        countOf(connection, "select count(*) as n from stress.attempts a where a.outcome = "
-                            "'saved' and not exists (select 1 from public.action_done d where "
-                            "d.id = a.action)");
+        countOf(connection,
+                "select count(*) as n from stress.attempts a where a.outcome = "
+                "'saved' and not exists (select 1 from public.action_done d where "
+                "d.id = a.action)");
     figures.outcomeUnknown =
         countOf(connection, "select count(*) as n from stress.attempts where outcome = 'unknown'");
-    figures.unknownSaved = countOf(connection, "select count(*) as n from stress.committed where "
-                                               "outcome = 'unknown'");
+    figures.unknownSaved = countOf(connection,
+                                   "select count(*) as n from stress.committed where "
+                                   "outcome = 'unknown'");
     // Committed, and the workstation was told otherwise (or was never asked at all).
     figures.savedUnacknowledged =
-        countOf(connection, "select count(*) as n from public.action_done d left join "
-                            "stress.attempts a on d.stress_tag = a.intention || '.' || "
-                            "a.attempt where d.stress_tag is not null and (a.outcome is null or "
-                            "a.outcome not in ('saved', 'unknown'))");
+        countOf(connection,
+                "select count(*) as n from public.action_done d left join "
+                "stress.attempts a on d.stress_tag = a.intention || '.' || "
+                "a.attempt where d.stress_tag is not null and (a.outcome is null or "
+                "a.outcome not in ('saved', 'unknown'))");
     // Twice committed, or more rows made under one intention than its act makes.
     figures.repeated = countOf(
         connection,

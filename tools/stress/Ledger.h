@@ -41,8 +41,8 @@ struct Attempt {
     int number = 1;
     Act act = Act::TakeIntoWork;
     Outcome outcome = Outcome::Nothing;
-    QUuid action;          // Saved: the id the connection acknowledged
-    qint64 createdRow = 0; // the id of the row the action returned as made, if any
+    QUuid action;           // Saved: the id the connection acknowledged
+    qint64 createdRow = 0;  // the id of the row the action returned as made, if any
     std::optional<StockMove> move;
 
     QString tag() const { return QStringLiteral("%1.%2").arg(intention).arg(number); }
@@ -70,10 +70,10 @@ private:
 
 // The figures of acknowledgement, from the saved ledger and public.action_done.
 struct Acknowledgement {
-    long long lostAcknowledged = 0;  // acknowledged ids not in action_done
-    long long repeated = 0;          // intentions whose action is there more than once
-    long long outcomeUnknown = 0;    // attempts whose outcome nobody could tell at the time
-    long long unknownSaved = 0;      // ... of which action_done shows the commit
+    long long lostAcknowledged = 0;     // acknowledged ids not in action_done
+    long long repeated = 0;             // intentions whose action is there more than once
+    long long outcomeUnknown = 0;       // attempts whose outcome nobody could tell at the time
+    long long unknownSaved = 0;         // ... of which action_done shows the commit
     long long savedUnacknowledged = 0;  // refused, failed or "not saved", yet committed
 };
 Acknowledgement checkAcknowledgement(db::Connection& connection);

@@ -69,9 +69,10 @@ QList<qint64> someIds(db::Connection& connection, const QString& sql, int most,
 bool takeIntoWork(Workstation& desk, Random&)
 {
     db::Connection& c = desk.connection();
-    Row line = anyRow(c, "select id from mnf_app.v_app_spec55 where not accept and gds_need <> 0 "
-                         "and stk_gds >= gds_need and (id_ral = 0 or (ral_need <> 0 and stk_ral "
-                         ">= ral_need))");
+    Row line = anyRow(c,
+                      "select id from mnf_app.v_app_spec55 where not accept and gds_need <> 0 "
+                      "and stk_gds >= gds_need and (id_ral = 0 or (ral_need <> 0 and stk_ral "
+                      ">= ral_need))");
     if (!line.found())
         return false;
     desk.act(Act::TakeIntoWork, [&] { reservation::takeIntoWork(c, line.id("id")); });
@@ -83,11 +84,12 @@ bool takeIntoWork(Workstation& desk, Random&)
 bool orderMissing(Workstation& desk, Random&)
 {
     db::Connection& c = desk.connection();
-    Row line = anyRow(c, "select v.id, v.id_type_gds, v.gds_need, v.stk_gds, v.ral_need, v.stk_ral "
-                         "from mnf_app.v_app_spec55 v where not v.accept and (v.stk_gds < "
-                         "v.gds_need or v.stk_ral < v.ral_need) and not exists (select 1 from "
-                         "mnf_app.app_doc d where d.id_app_spec = v.id) and not exists (select 1 "
-                         "from stk_purchase.purchase_doc p where p.id_app_spec = v.id)");
+    Row line = anyRow(c,
+                      "select v.id, v.id_type_gds, v.gds_need, v.stk_gds, v.ral_need, v.stk_ral "
+                      "from mnf_app.v_app_spec55 v where not v.accept and (v.stk_gds < "
+                      "v.gds_need or v.stk_ral < v.ral_need) and not exists (select 1 from "
+                      "mnf_app.app_doc d where d.id_app_spec = v.id) and not exists (select 1 "
+                      "from stk_purchase.purchase_doc p where p.id_app_spec = v.id)");
     if (!line.found())
         return false;
     const qint64 id = line.id("id");
@@ -145,10 +147,11 @@ WarehouseStock anyWarehouseWithStock(const std::vector<WarehouseStock>& stock, R
 bool release(Workstation& desk, Random& random)
 {
     db::Connection& c = desk.connection();
-    Row line = anyRow(c, "select id, cnt_done, massa_1gds, ral_cons, id_gds, id_ral, stk_gds, "
-                         "stk_ral from mnf_app.v_app_spec where not accept and cnt_done > 0 and "
-                         "stk_gds > 0 and gds_need <> 0 and (id_ral = 0 or (ral_need <> 0 and "
-                         "stk_ral > 0))");
+    Row line = anyRow(c,
+                      "select id, cnt_done, massa_1gds, ral_cons, id_gds, id_ral, stk_gds, "
+                      "stk_ral from mnf_app.v_app_spec where not accept and cnt_done > 0 and "
+                      "stk_gds > 0 and gds_need <> 0 and (id_ral = 0 or (ral_need <> 0 and "
+                      "stk_ral > 0))");
     if (!line.found())
         return false;
     const bool painted = line.id("id_ral") > 0;
@@ -199,10 +202,11 @@ bool clearWork(Workstation& desk, Random&)
 bool deleteRequest(Workstation& desk, Random&)
 {
     db::Connection& c = desk.connection();
-    Row request = anyRow(c, "select d.id from mnf_app.app_doc d where d.id_app_doc = 0 and not "
-                            "exists (select 1 from mnf_app.app_spec s where s.id_app_doc = d.id "
-                            "and (s.state <> 0 or exists (select 1 from mnf_app.app_doc b where "
-                            "b.id_app_spec = s.id)))");
+    Row request = anyRow(c,
+                         "select d.id from mnf_app.app_doc d where d.id_app_doc = 0 and not "
+                         "exists (select 1 from mnf_app.app_spec s where s.id_app_doc = d.id "
+                         "and (s.state <> 0 or exists (select 1 from mnf_app.app_doc b where "
+                         "b.id_app_spec = s.id)))");
     if (!request.found())
         return false;
     desk.act(Act::DeleteRequest, [&] { return requests::deleteRequest(c, request.id("id")); });
@@ -212,8 +216,9 @@ bool deleteRequest(Workstation& desk, Random&)
 bool deleteRequestLine(Workstation& desk, Random&)
 {
     db::Connection& c = desk.connection();
-    Row line = anyRow(c, "select s.id from mnf_app.app_spec s where s.state = 0 and not exists "
-                         "(select 1 from mnf_app.app_doc d where d.id_app_spec = s.id)");
+    Row line = anyRow(c,
+                      "select s.id from mnf_app.app_spec s where s.state = 0 and not exists "
+                      "(select 1 from mnf_app.app_doc d where d.id_app_spec = s.id)");
     if (!line.found())
         return false;
     desk.act(Act::DeleteRequestLine, [&] { return requests::deleteRequestLine(c, line.id("id")); });
@@ -229,10 +234,11 @@ bool addPurchaseLine(Workstation& desk, Random& random)
     if (!request.found())
         return false;
     // The item picker offers every raw material and paint; the window refuses one already there.
-    Row item = anyRow(c, "select ii.id from cmn_inventory_items.inventory_items ii where "
-                         "ii.id > 0 and ii.id_type in (0, 3) and not exists (select 1 from "
-                         "stk_purchase.purchase_spec ps where ps.id_purchase_doc = ? and "
-                         "ps.id_gds = ii.id)",
+    Row item = anyRow(c,
+                      "select ii.id from cmn_inventory_items.inventory_items ii where "
+                      "ii.id > 0 and ii.id_type in (0, 3) and not exists (select 1 from "
+                      "stk_purchase.purchase_spec ps where ps.id_purchase_doc = ? and "
+                      "ps.id_gds = ii.id)",
                       {request.id("id")});
     if (!item.found())
         return false;
@@ -248,10 +254,11 @@ bool addPurchaseLine(Workstation& desk, Random& random)
 bool pricePurchaseLine(Workstation& desk, Random& random)
 {
     db::Connection& c = desk.connection();
-    Row line = anyRow(c, chance(random, 70) ? "select id from stk_purchase.purchase_spec where "
-                                              "state in (0, 1) and coalesce(gds_price, 0) = 0"
-                                            : "select id from stk_purchase.purchase_spec where "
-                                              "state in (0, 1)");
+    Row line = anyRow(c,
+                      chance(random, 70) ? "select id from stk_purchase.purchase_spec where "
+                                           "state in (0, 1) and coalesce(gds_price, 0) = 0"
+                                         : "select id from stk_purchase.purchase_spec where "
+                                           "state in (0, 1)");
     if (!line.found())
         return false;
     const double price = between(random, 100, 90000) / 100.0;
@@ -263,8 +270,9 @@ bool pricePurchaseLine(Workstation& desk, Random& random)
 bool releasePurchaseLine(Workstation& desk, Random& random)
 {
     db::Connection& c = desk.connection();
-    Row line = anyRow(c, "select id, state from stk_purchase.purchase_spec where state = ? and "
-                         "coalesce(gds_price, 0) <> 0",
+    Row line = anyRow(c,
+                      "select id, state from stk_purchase.purchase_spec where state = ? and "
+                      "coalesce(gds_price, 0) <> 0",
                       {chance(random, 85) ? 0 : 1});
     if (!line.found())
         return false;
@@ -287,9 +295,10 @@ bool deletePurchaseLine(Workstation& desk, Random&)
 bool deletePurchaseRequest(Workstation& desk, Random&)
 {
     db::Connection& c = desk.connection();
-    Row request = anyRow(c, "select d.id from stk_purchase.purchase_doc d where not exists "
-                            "(select 1 from stk_purchase.purchase_spec s where "
-                            "s.id_purchase_doc = d.id and s.state <> 0)");
+    Row request = anyRow(c,
+                         "select d.id from stk_purchase.purchase_doc d where not exists "
+                         "(select 1 from stk_purchase.purchase_spec s where "
+                         "s.id_purchase_doc = d.id and s.state <> 0)");
     if (!request.found())
         return false;
     desk.act(Act::DeletePurchaseRequest,
@@ -301,9 +310,10 @@ bool deletePurchaseRequest(Workstation& desk, Random&)
 bool receiveFromPurchases(Workstation& desk, Random& random)
 {
     db::Connection& c = desk.connection();
-    Row order = anyRow(c, "select si.id from stk_stocks.stock_in si join "
-                          "cmn_department.department d on d.id = si.id_department where "
-                          "d.type = 2");
+    Row order = anyRow(c,
+                       "select si.id from stk_stocks.stock_in si join "
+                       "cmn_department.department d on d.id = si.id_department where "
+                       "d.type = 2");
     const QList<qint64> lines = someIds(
         c, "select id from stk_purchase.purchase_spec where state = 1", between(random, 1, 4));
     if (!order.found() || lines.isEmpty())
@@ -339,10 +349,11 @@ bool deleteReceiptLine(Workstation& desk, Random&)
 bool deleteReceiptOrder(Workstation& desk, Random&)
 {
     db::Connection& c = desk.connection();
-    Row order = anyRow(c, "select si.id from stk_stocks.stock_in si where exists (select 1 from "
-                          "stk_stocks.spec_in l where l.id_stock_in = si.id) and not exists "
-                          "(select 1 from stk_stocks.spec_in l where l.id_stock_in = si.id and "
-                          "(l.accept or l.id_purchase_spec = 0))");
+    Row order = anyRow(c,
+                       "select si.id from stk_stocks.stock_in si where exists (select 1 from "
+                       "stk_stocks.spec_in l where l.id_stock_in = si.id) and not exists "
+                       "(select 1 from stk_stocks.spec_in l where l.id_stock_in = si.id and "
+                       "(l.accept or l.id_purchase_spec = 0))");
     if (!order.found())
         return false;
     desk.act(Act::DeleteReceiptOrder, [&] { receipts::deleteOrder(c, order.id("id")); });
@@ -381,10 +392,11 @@ bool unmarkFinished(Workstation& desk, Random&)
 bool receiveFinished(Workstation& desk, Random&)
 {
     db::Connection& c = desk.connection();
-    Row order = anyRow(c, "select si.id from stk_stocks.stock_in si join "
-                          "cmn_department.department d on d.id = si.id_department where d.type "
-                          "in (0, 1) and not exists (select 1 from stk_stocks.spec_in l where "
-                          "l.id_stock_in = si.id)");
+    Row order = anyRow(c,
+                       "select si.id from stk_stocks.stock_in si join "
+                       "cmn_department.department d on d.id = si.id_department where d.type "
+                       "in (0, 1) and not exists (select 1 from stk_stocks.spec_in l where "
+                       "l.id_stock_in = si.id)");
     const QList<qint64> marked = someIds(c, kFinishedList, 1000, {1});
     if (!order.found() || marked.isEmpty())
         return false;
@@ -398,20 +410,20 @@ bool receiveFinished(Workstation& desk, Random&)
 bool transferStock(Workstation& desk, Random& random)
 {
     db::Connection& c = desk.connection();
-    Row row = anyRow(c, "select s.id, s.id_ii, s.id_stock, (s.count - s.reserve)::text as free, "
-                        "(select d2.id from cmn_department.department d2 where d2.id <> d.id and "
-                        "(d2.type in (0, 1)) = (d.type in (0, 1)) and d2.type in (0, 1, 2) order "
-                        "by random() limit 1) as target from stk_stocks.stock s join "
-                        "cmn_department.department d on d.id = s.id_stock where s.count - "
-                        "s.reserve >= 0.01 and d.type in (0, 1, 2)");
+    Row row = anyRow(c,
+                     "select s.id, s.id_ii, s.id_stock, (s.count - s.reserve)::text as free, "
+                     "(select d2.id from cmn_department.department d2 where d2.id <> d.id and "
+                     "(d2.type in (0, 1)) = (d.type in (0, 1)) and d2.type in (0, 1, 2) order "
+                     "by random() limit 1) as target from stk_stocks.stock s join "
+                     "cmn_department.department d on d.id = s.id_stock where s.count - "
+                     "s.reserve >= 0.01 and d.type in (0, 1, 2)");
     if (!row.found() || row.id("target") == 0)
         return false;
     const int cents = int(std::floor(row.number("free") * 100));
     const double amount = between(random, 1, cents) / 100.0;
     const StockMove move{row.id("id_ii"), row.id("id_stock"), row.id("target"), amount};
     desk.act(
-        Act::Transfer,
-        [&] { return transfers::transfer(c, row.id("id"), move.to, amount); }, move);
+        Act::Transfer, [&] { return transfers::transfer(c, row.id("id"), move.to, amount); }, move);
     return true;
 }
 
@@ -421,14 +433,16 @@ bool transferStock(Workstation& desk, Random& random)
 bool addShipmentLine(Workstation& desk, Random& random)
 {
     db::Connection& c = desk.connection();
-    Row line = anyRow(c, "select id, id_ii, floor(done - shipped)::int as left_over from "
-                         "mnf_app.app_spec where state in (3, 4) and accept_stock = 2 and done - "
-                         "shipped >= 1");
+    Row line = anyRow(c,
+                      "select id, id_ii, floor(done - shipped)::int as left_over from "
+                      "mnf_app.app_spec where state in (3, 4) and accept_stock = 2 and done - "
+                      "shipped >= 1");
     if (!line.found())
         return false;
-    Row request = anyRow(c, "select so.id from stk_stocks.stock_out so where not exists (select 1 "
-                            "from stk_stocks.spec_out l where l.id_stock_out = so.id and "
-                            "l.id_gds = ?)",
+    Row request = anyRow(c,
+                         "select so.id from stk_stocks.stock_out so where not exists (select 1 "
+                         "from stk_stocks.spec_out l where l.id_stock_out = so.id and "
+                         "l.id_gds = ?)",
                          {line.id("id_ii")});
     if (!request.found())
         return false;
@@ -442,10 +456,11 @@ bool addShipmentLine(Workstation& desk, Random& random)
 bool confirmShipmentLine(Workstation& desk, Random& random)
 {
     db::Connection& c = desk.connection();
-    Row line = anyRow(c, chance(random, 90) ? "select id from stk_stocks.spec_out where "
-                                              "id_stock_out <> 0 and so_state = 0 and not accept"
-                                            : "select id from stk_stocks.spec_out where "
-                                              "id_stock_out <> 0 and so_state = 0 and accept");
+    Row line = anyRow(c,
+                      chance(random, 90) ? "select id from stk_stocks.spec_out where "
+                                           "id_stock_out <> 0 and so_state = 0 and not accept"
+                                         : "select id from stk_stocks.spec_out where "
+                                           "id_stock_out <> 0 and so_state = 0 and accept");
     if (!line.found())
         return false;
     desk.act(Act::ConfirmShipmentLine,
@@ -456,8 +471,9 @@ bool confirmShipmentLine(Workstation& desk, Random& random)
 bool shipLine(Workstation& desk, Random&)
 {
     db::Connection& c = desk.connection();
-    Row line = anyRow(c, "select id from stk_stocks.spec_out where id_stock_out <> 0 and "
-                         "so_state = 0 and accept");
+    Row line = anyRow(c,
+                      "select id from stk_stocks.spec_out where id_stock_out <> 0 and "
+                      "so_state = 0 and accept");
     if (!line.found())
         return false;
     desk.act(Act::Ship, [&] { shipments::ship(c, line.id("id")); });
@@ -467,8 +483,9 @@ bool shipLine(Workstation& desk, Random&)
 bool deleteShipmentLine(Workstation& desk, Random&)
 {
     db::Connection& c = desk.connection();
-    Row line = anyRow(c, "select id from stk_stocks.spec_out where id_stock_out <> 0 and "
-                         "so_state = 0");
+    Row line = anyRow(c,
+                      "select id from stk_stocks.spec_out where id_stock_out <> 0 and "
+                      "so_state = 0");
     if (!line.found())
         return false;
     desk.act(Act::DeleteShipmentLine, [&] { return shipments::deleteLine(c, line.id("id")); });
@@ -482,10 +499,11 @@ bool deleteShipmentLine(Workstation& desk, Random&)
 bool recordWork(Workstation& desk, Random& random)
 {
     db::Connection& c = desk.connection();
-    Row line = anyRow(c, "select a.id, (a.cnt - a.done)::int as open, (select t.id from "
-                         "mnf_proc_tech.tp_operation t where t.app_spec_id = a.id and t.cnt > "
-                         "t.done order by t.orderby, t.id limit 1) as pending from "
-                         "mnf_app.app_spec a where a.state = 2 and a.cnt - a.done >= 1");
+    Row line = anyRow(c,
+                      "select a.id, (a.cnt - a.done)::int as open, (select t.id from "
+                      "mnf_proc_tech.tp_operation t where t.app_spec_id = a.id and t.cnt > "
+                      "t.done order by t.orderby, t.id limit 1) as pending from "
+                      "mnf_app.app_spec a where a.state = 2 and a.cnt - a.done >= 1");
     if (!line.found() || line.id("pending") == 0)
         return false;
     db::Query people(&c);
@@ -513,8 +531,7 @@ bool recordWork(Workstation& desk, Random& random)
         // Closing the window without dividing leaves the record its worker's alone.
         try {
             work::dropBrigade(c, record);
-        } catch (...) {
-        }
+        } catch (...) {}
         throw;
     }
     desk.act(Act::DivideWork, [&] { return work::divide(c, record); });
@@ -538,19 +555,21 @@ bool deleteWorkRecord(Workstation& desk, Random&)
 bool chooseWarehouse(Workstation& desk, Random& random)
 {
     db::Connection& c = desk.connection();
-    Row line = anyRow(c, chance(random, 80)
-                             ? "select so.id, so.id_gds from stk_stocks.spec_out so join "
-                               "mnf_app.app_spec a on a.id = so.id_app_spec where "
-                               "so.id_stock_out = 0 and not so.accept and so.id_stock = 0 and "
-                               "a.state = 1"
-                             : "select so.id, so.id_gds from stk_stocks.spec_out so join "
-                               "mnf_app.app_spec a on a.id = so.id_app_spec where "
-                               "so.id_stock_out = 0 and not so.accept and a.state = 1");
+    Row line =
+        anyRow(c,
+               chance(random, 80) ? "select so.id, so.id_gds from stk_stocks.spec_out so join "
+                                    "mnf_app.app_spec a on a.id = so.id_app_spec where "
+                                    "so.id_stock_out = 0 and not so.accept and so.id_stock = 0 and "
+                                    "a.state = 1"
+                                  : "select so.id, so.id_gds from stk_stocks.spec_out so join "
+                                    "mnf_app.app_spec a on a.id = so.id_app_spec where "
+                                    "so.id_stock_out = 0 and not so.accept and a.state = 1");
     if (!line.found())
         return false;
     Row warehouse = chance(random, 80)
-        ? Row(c, "select s.id_stock from stk_stocks.spec_out_stock r join stk_stocks.stock s on "
-                 "s.id = r.id_stock_row where r.id_spec_out = ? order by r.cnt desc limit 1",
+        ? Row(c,
+              "select s.id_stock from stk_stocks.spec_out_stock r join stk_stocks.stock s on "
+              "s.id = r.id_stock_row where r.id_spec_out = ? order by r.cnt desc limit 1",
               {line.id("id")})
         : anyRow(c, "select id_stock from stk_stocks.stock where id_ii = ?", {line.id("id_gds")});
     if (!warehouse.found())
@@ -564,19 +583,20 @@ bool chooseWarehouse(Workstation& desk, Random& random)
 bool issueLine(Workstation& desk, Random&)
 {
     db::Connection& c = desk.connection();
-    Row line = anyRow(c, "select so.id from stk_stocks.spec_out so join mnf_app.app_spec a on "
-                         "a.id = so.id_app_spec join cmn_inventory_items.inventory_items ii on "
-                         "ii.id = so.id_gds where so.id_stock_out = 0 and not so.accept and "
-                         "so.id_stock <> 0 and ii.id_nom <> 7 and a.state = 1 and not exists "
-                         "(select 1 from stk_stocks.spec_out p where p.id_app_spec = a.id and "
-                         "p.id_stock_out = 0 and p.id_stock = 0)");
+    Row line = anyRow(c,
+                      "select so.id from stk_stocks.spec_out so join mnf_app.app_spec a on "
+                      "a.id = so.id_app_spec join cmn_inventory_items.inventory_items ii on "
+                      "ii.id = so.id_gds where so.id_stock_out = 0 and not so.accept and "
+                      "so.id_stock <> 0 and ii.id_nom <> 7 and a.state = 1 and not exists "
+                      "(select 1 from stk_stocks.spec_out p where p.id_app_spec = a.id and "
+                      "p.id_stock_out = 0 and p.id_stock = 0)");
     if (!line.found())
         return false;
     desk.act(Act::Issue, [&] { return issue::issueLine(c, line.id("id")); });
     return true;
 }
 
-} // namespace
+}  // namespace
 
 const std::vector<PlantAction>& plantActions()
 {

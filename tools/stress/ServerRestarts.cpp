@@ -10,8 +10,7 @@
 
 ServerRestarts::ServerRestarts(QString pgCtl, QString dataDirectory)
     : pgCtl_(std::move(pgCtl)), dataDirectory_(std::move(dataDirectory))
-{
-}
+{}
 
 void ServerRestarts::pgCtl(const QStringList& arguments) const
 {

@@ -2,8 +2,8 @@
 
 #include "Ledger.h"
 
-#include <Refusal.h>
 #include <chrono>
+#include <data/Refusal.h>
 #include <db/Connection.h>
 #include <db/Error.h>
 #include <optional>
@@ -24,8 +24,7 @@ public:
     db::Connection& connection() { return connection_; }
 
     template <typename Call>
-    auto act(Act act, Call call, std::optional<StockMove> move = std::nullopt)
-        -> decltype(call());
+    auto act(Act act, Call call, std::optional<StockMove> move = std::nullopt) -> decltype(call());
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -34,7 +33,10 @@ private:
     static bool wrote(bool result) { return result; }
     static bool wrote(int result) { return result > 0; }
     template <typename Result>
-    static bool wrote(const Result&) { return true; }
+    static bool wrote(const Result&)
+    {
+        return true;
+    }
 
     // Puts the attempt's tag on the session; false when the session is lost.
     bool tag(const Attempt& attempt);

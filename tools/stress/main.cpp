@@ -22,11 +22,11 @@
 #include "StressPlant.h"
 #include "Workstation.h"
 
-#include <Refusal.h>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <data/Refusal.h>
 #include <db/Command.h>
 #include <db/Connection.h>
 #include <db/Error.h>
@@ -72,9 +72,9 @@ QString connectionString(const QString& login, const QString& password)
     return QStringLiteral("DRIVER={PostgreSQL Unicode};SERVER=%1;PORT=%2;DATABASE=%3;UID=%4;"
                           "PWD=%5;BoolsAsChar=1;TextAsLongVarchar=1;MaxVarcharSize=255;"
                           "MaxLongVarcharSize=8190;UseDeclareFetch=0;%6")
-        .arg(value(environmentOr("PGHOST", "127.0.0.1")),
-             value(environmentOr("PGPORT", "5432")), value(qEnvironmentVariable("PGDATABASE")),
-             value(login), value(password), db::Connection::keepalives());
+        .arg(value(environmentOr("PGHOST", "127.0.0.1")), value(environmentOr("PGPORT", "5432")),
+             value(qEnvironmentVariable("PGDATABASE")), value(login), value(password),
+             db::Connection::keepalives());
 }
 
 QString superuserConnectionString()
@@ -83,8 +83,10 @@ QString superuserConnectionString()
 }
 
 // The plant's logins of people who take, issue, receive and record work.
-const char* const kWorkerLogins[][2] = {{"master", "master1"},   {"sklad", "sklad1"},
-                                        {"zulmira", "zulmira1"}, {"kestova", "kestova1"},
+const char* const kWorkerLogins[][2] = {{"master", "master1"},
+                                        {"sklad", "sklad1"},
+                                        {"zulmira", "zulmira1"},
+                                        {"kestova", "kestova1"},
                                         {"brandik", "brandik1"}};
 
 std::mutex errorOutput;
@@ -238,8 +240,8 @@ bool parse(int argc, char** argv, Options& options)
         else
             return false;
     }
-    return argc % 2 == 1 && options.workers > 0 && options.seconds > 0
-        && options.killEveryMs >= 0 && options.restartEverySeconds >= 0;
+    return argc % 2 == 1 && options.workers > 0 && options.seconds > 0 && options.killEveryMs >= 0
+        && options.restartEverySeconds >= 0;
 }
 
 int checkOnly()
@@ -261,8 +263,9 @@ int run(const Options& options)
         const QString pgCtl = qEnvironmentVariable("KIRNO_STRESS_PG_CTL");
         const QString data = qEnvironmentVariable("KIRNO_STRESS_PGDATA");
         if (pgCtl.isEmpty() || data.isEmpty()) {
-            std::fprintf(stderr, "kirno-stress: --restart-every needs KIRNO_STRESS_PG_CTL and "
-                                 "KIRNO_STRESS_PGDATA\n");
+            std::fprintf(stderr,
+                         "kirno-stress: --restart-every needs KIRNO_STRESS_PG_CTL and "
+                         "KIRNO_STRESS_PGDATA\n");
             return 2;
         }
         server = std::make_unique<ServerRestarts>(pgCtl, data);
@@ -286,8 +289,7 @@ int run(const Options& options)
     for (int n = 0; n < options.workers; ++n)
         threads.emplace_back(work, n, std::ref(ledger), std::ref(figures), std::cref(stop));
     if (options.killEveryMs > 0)
-        threads.emplace_back(killSessions, std::cref(options), std::ref(figures),
-                             std::cref(stop));
+        threads.emplace_back(killSessions, std::cref(options), std::ref(figures), std::cref(stop));
     if (server)
         threads.emplace_back(restartServer, std::ref(*server), options.restartEverySeconds,
                              std::cref(stop), std::ref(restartFailed));
@@ -346,15 +348,16 @@ int run(const Options& options)
     return clean && neverDone.isEmpty() && !restartFailed ? 0 : 1;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
     Options options;
     if (!parse(argc, argv, options)) {
-        std::fprintf(stderr, "usage: %s [--workers N] [--seconds S] [--kill-every MS] "
-                             "[--restart-every S] [--requests N] [--deliveries N] | "
-                             "--check-only\n",
+        std::fprintf(stderr,
+                     "usage: %s [--workers N] [--seconds S] [--kill-every MS] "
+                     "[--restart-every S] [--requests N] [--deliveries N] | "
+                     "--check-only\n",
                      argv[0]);
         return 2;
     }

@@ -49,7 +49,7 @@ void lockLines(db::Connection& connection, const QString& ids)
             {ids});
 }
 
-} // namespace
+}  // namespace
 
 void mark(db::Connection& connection, const QList<qint64>& lineIds)
 {
@@ -205,4 +205,4 @@ int receive(db::Connection& connection, qint64 orderId, const QList<qint64>& lin
     return count;
 }
 
-} // namespace finished
+}  // namespace finished

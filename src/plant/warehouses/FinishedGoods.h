@@ -2,7 +2,7 @@
 
 #include <QList>
 #include <QString>
-#include <Refusal.h>
+#include <data/Refusal.h>
 
 namespace db {
 class Connection;
@@ -39,4 +39,4 @@ void flipMarks(db::Connection& connection, const QList<qint64>& shownUnmarked,
 // received.
 int receive(db::Connection& connection, qint64 orderId, const QList<qint64>& lineIds);
 
-} // namespace finished
+}  // namespace finished

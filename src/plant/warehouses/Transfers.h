@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QString>
-#include <Refusal.h>
+#include <data/Refusal.h>
 
 namespace db {
 class Connection;
@@ -23,4 +23,4 @@ extern const char* const kRowGone;
 // writes nothing and returns false.
 bool transfer(db::Connection& connection, qint64 sourceRowId, qint64 warehouse, double amount);
 
-} // namespace transfers
+}  // namespace transfers

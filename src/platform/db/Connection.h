@@ -116,9 +116,9 @@ private:
     Handle dbc_ = nullptr;
     int transactionDepth_ = 0;
     bool rollbackOnly_ = false;
-    bool lost_ = false;               // the session ended and is not replaced yet
-    bool lostInTransaction_ = false;  // the open scope's session ended
-    bool settingUp_ = false;          // a new session gets its limits
+    bool lost_ = false;                         // the session ended and is not replaced yet
+    bool lostInTransaction_ = false;            // the open scope's session ended
+    bool settingUp_ = false;                    // a new session gets its limits
     std::vector<odbc::Statement*> statements_;  // alive on dbc_
     std::vector<RowStream*> streams_;
 };
@@ -143,4 +143,4 @@ private:
     bool ended_ = false;
 };
 
-} // namespace db
+}  // namespace db

@@ -66,4 +66,4 @@ QHBoxLayout* ButtonRow::layout() const
     return box;
 }
 
-} // namespace ui
+}  // namespace ui

@@ -40,4 +40,4 @@ private:
     QPushButton* exit_ = nullptr;
 };
 
-} // namespace ui
+}  // namespace ui

@@ -36,4 +36,4 @@ void guarded(const std::function<void()>& action)
     }
 }
 
-} // namespace ui
+}  // namespace ui

@@ -34,8 +34,18 @@ class Item {
 public:
     Item(QWidget* widget) : widget_(widget) {}
     Item(QLayout* layout) : layout_(layout) {}
-    static Item stretch(int factor = 1) { Item i; i.stretch_ = factor; return i; }
-    static Item space(int pixels) { Item i; i.space_ = pixels; return i; }
+    static Item stretch(int factor = 1)
+    {
+        Item i;
+        i.stretch_ = factor;
+        return i;
+    }
+    static Item space(int pixels)
+    {
+        Item i;
+        i.space_ = pixels;
+        return i;
+    }
     void addTo(QBoxLayout* box) const;
 
 private:
@@ -71,4 +81,4 @@ QGridLayout* fieldRows(std::initializer_list<GridField> fields);
 // takes a row of its own); `stretchColumn` takes the spare width.
 QGridLayout* fieldPairs(std::initializer_list<GridField> fields, int stretchColumn = 1);
 
-} // namespace ui
+}  // namespace ui
