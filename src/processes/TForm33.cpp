@@ -23,9 +23,9 @@
 namespace {
 
 // An operation copied for request lines or named by work records stays: those rows join it.
-const QStringList kOperationUsers = {
-    QStringLiteral("mnf_proc_tech.tp_operation where operation_id=%1"),
-    QStringLiteral("accounts_dep.smena where o_id=%1"),
+const std::vector<Reference> kOperationUsers = {
+    {"mnf_proc_tech.tp_operation.operation_id"},
+    {"accounts_dep.smena.o_id"},
 };
 
 } // namespace
