@@ -11,6 +11,7 @@
 #include <QScopeGuard>
 #include <TDataModule6.h>
 #include <db/QueryScope.h>
+#include <ui/ButtonRow.h>
 #include <ui/FieldBox.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
@@ -18,7 +19,6 @@
 #include <ui/MessageBox.h>
 #include <ui/NumberBox.h>
 #include <ui/PickButton.h>
-#include <ui/ButtonRow.h>
 
 TForm44::TForm44(QWidget* parent) : ui::Form(QStringLiteral("Form44"), parent)
 {
@@ -45,8 +45,7 @@ TForm44::TForm44(QWidget* parent) : ui::Form(QStringLiteral("Form44"), parent)
     DBEditEh1 = ui::make<ui::FieldBox>(GroupBox1, "DBEditEh1");
     DBEditEh1->setField(cost_price, QStringLiteral("cost_price"));
     ui::ButtonRow buttons(*this);
-    buttons.right(Button1, "Button1", QStringLiteral("Записать"))
-        .exit(Button2, "Button2", QStringLiteral("Отмена"));
+    buttons.accept(Button1, "Button1").cancel(Button2, "Button2");
 
     GroupBox1->setLayout(ui::fieldRows({{"Label1", "Изделие:", Edit2, Button5},
                                         {"Label3", "Количество:", Edit3, Label2},
@@ -61,8 +60,6 @@ TForm44::TForm44(QWidget* parent) : ui::Form(QStringLiteral("Form44"), parent)
     ui::pickOnClick(Edit2, Button5);
     ui::commaForPoint(Edit3);
     ui::commaForPoint(Edit1);
-
-    setDefaultButton(Button1);
 }
 
 bool TForm44::openNew(qint64 requestId)
