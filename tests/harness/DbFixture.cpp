@@ -48,6 +48,17 @@ void DbTest::exec(const QString& sql)
     db::Command(connection_.get()).Execute(sql);
 }
 
+QString DbTest::contentsOf(std::initializer_list<const char*> tables)
+{
+    QString all;
+    for (const char* table : tables)
+        all += scalar(QStringLiteral("select coalesce(string_agg(t::text, ';' order by t::text), "
+                                     "'') from %1 t")
+                          .arg(QLatin1String(table)))
+            + "\n";
+    return all;
+}
+
 QString DbTest::databaseName() const
 {
     return testdb::processDatabase();
