@@ -24,6 +24,9 @@ protected:
     long long number(const QString& sql);   // first column of the first row as an integer
     void exec(const QString& sql);          // throws db::Error on failure
     QString databaseName() const;
+    // Runs the action while the database fails the first write of that kind ("update on
+    // stk_stocks.stock"), as a server error part way through would; the action must throw.
+    void expectFailureAt(const QString& write, const std::function<void()>& action);
     // Every row of the tables, as one text: equal before and after means nothing was written.
     QString contentsOf(std::initializer_list<const char*> tables);
 

@@ -501,8 +501,6 @@ TEST_F(ReservationTest, TwoWorkstationsOrderForTheSameLine)
 
 TEST_F(ClearWorkTest, AFailureHalfWayLeavesNothingWritten)
 {
-    exec("create function public.fail_here() returns trigger language plpgsql as "
-         "$$ begin raise exception 'сбой посреди действия'; end $$");
     const long long toTake = line(bracket, 5, black);
     const long long toOrder = line(post, 5, black);
     const long long toSplit = line(bracket, 10, black);
@@ -526,12 +524,7 @@ TEST_F(ClearWorkTest, AFailureHalfWayLeavesNothingWritten)
     const QString before = workingData();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QString what = QLatin1String(c.failingAt);
-        exec(QStringLiteral("create trigger fail_here before %1 for each row execute function "
-                            "public.fail_here()")
-                 .arg(what));
-        EXPECT_THROW(c.action(), db::Error);
-        exec("drop trigger fail_here on " + what.section(' ', 2));
+        expectFailureAt(QLatin1String(c.failingAt), c.action);
         EXPECT_EQ(workingData(), before);
     }
 }
