@@ -1,5 +1,6 @@
 #include "ShellTestSupport.h"
 
+#include <Gestures.h>
 #include <Program.h>
 #include <QAction>
 #include <QCheckBox>
@@ -253,7 +254,7 @@ TEST_F(SignInTest, LoginWithoutAUserRowGetsZeroIdsAndTheFullMenu)
 
 TEST_F(SignInTest, EnterPressesVhod)
 {
-    Form23->Edit1->setText(QStringLiteral("sys"));
+    gestures::typeOver(Form23->Edit1, QStringLiteral("sys"));
     modals.expect<TForm1>("Form1", [](TForm1& f) { f.N5->trigger(); });
     QTest::keyClick(Form23->Edit2, Qt::Key_Return);
     EXPECT_TRUE(modals.allShown());

@@ -182,7 +182,7 @@ TEST_F(PurchaseWindowsTest, LinesAddedPricedReleasedAndTheSumFollows)
                 messages.expect("В поле «Цена» должно быть число, а не «1,2,3».", ui::mrOk,
                                 "Ошибка");
                 line.Button1->click();
-                line.Edit1->setText("100");
+                gestures::typeOver(line.Edit1, "100");
                 line.Button1->click();
             });
             lines.Button1->click();
@@ -193,11 +193,11 @@ TEST_F(PurchaseWindowsTest, LinesAddedPricedReleasedAndTheSumFollows)
                 EXPECT_EQ(value.Caption(), "Ведение цены (66)");
                 EXPECT_EQ(value.Label7->text(), "Кол-во:");
                 EXPECT_EQ(value.GroupBox1->title(), "Круг ст45 ф20");
-                value.Edit1->setText("10");
+                gestures::typeOver(value.Edit1, "10");
                 messages.expect("Количество не может быть меньше потребности", ui::mrOk,
                                 "Ошибка");
                 value.Button1->click();
-                value.Edit1->setText("20");
+                gestures::typeOver(value.Edit1, "20");
                 value.Button1->click();
             });
             gestures::clickCellButton(*lines.DBGridEh1, "Количество");
@@ -241,7 +241,7 @@ TEST_F(PurchaseWindowsTest, TypedValuesThatAreNoNumbersOrTooLargeAreRefused)
         modals.expect<TForm66>("Form66", [&](TForm66& value) {
             EXPECT_EQ(value.Label7->text(), "Цена:");
             EXPECT_EQ(value.Edit1->text(), "50,0000");
-            value.Edit1->setText(QString::fromUtf8(c.typed));
+            gestures::typeOver(value.Edit1, QString::fromUtf8(c.typed));
             messages.expect(QString::fromUtf8(c.message), ui::mrOk, "Ошибка");
             value.Button1->click();
             value.Button2->click();

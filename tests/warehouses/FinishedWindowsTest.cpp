@@ -269,12 +269,10 @@ TEST_F(FinishedWindowsTest, TransferringFromTheFinishedGoodsList)
             transfer.Button1->click();
             transfer.cb_stock->setKeyValue(department("Склад заготовок"));
             EXPECT_EQ(transfer.DBEditEh3->text(), "");
-            transfer.Edit1->clear();
-            gestures::type(transfer.Edit1, "9");
+            gestures::typeOver(transfer.Edit1, "9");
             messages.expect(QString::fromUtf8(transfers::kNotEnough), ui::mrOk, "Ошибка");
             transfer.Button1->click();
-            transfer.Edit1->clear();
-            gestures::type(transfer.Edit1, "5.5");
+            gestures::typeOver(transfer.Edit1, "5.5");
             transfer.Button1->click();
         });
         stock.Button2->click();
@@ -305,8 +303,7 @@ TEST_F(FinishedWindowsTest, TransferringFromTheRawMaterialList)
             EXPECT_FALSE(offered.contains("Склад готовой продукции"));
             transfer.cb_stock->setKeyValue(department("Склад сырья №2"));
             EXPECT_EQ(transfer.DBEditEh3->text(), "200");
-            transfer.Edit1->clear();
-            gestures::type(transfer.Edit1, "50");
+            gestures::typeOver(transfer.Edit1, "50");
             transfer.Button1->click();
         });
         stock.Button2->click();

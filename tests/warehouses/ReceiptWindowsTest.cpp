@@ -157,8 +157,7 @@ TEST_F(ReceiptWindowsTest, NewOrderEditAndSort)
             EXPECT_EQ(header.Tag, 0);
             EXPECT_EQ(header.Edit3->text(), "ООО «Металлсервис»");
             EXPECT_EQ(header.cb_department->KeyValue(), warehouse("Склад сырья №2"));
-            header.Edit2->clear();
-            gestures::type(header.Edit2, "0077a");
+            gestures::typeOver(header.Edit2, "0077a");
             header.Button1->click();
         });
         orders.Button2->click();
@@ -257,15 +256,13 @@ TEST_F(ReceiptWindowsTest, LinesAddedRefusedAcceptedAndDeleted)
                                             "«99999999999999»."},
                 };
                 for (const Refused& r : refused) {
-                    line.Edit3->setText(QString::fromUtf8(r.quantity));
-                    line.Edit4->setText(QString::fromUtf8(r.price));
+                    gestures::typeOver(line.Edit3, QString::fromUtf8(r.quantity));
+                    gestures::typeOver(line.Edit4, QString::fromUtf8(r.price));
                     messages.expect(QString::fromUtf8(r.message), ui::mrOk, "Ошибка");
                     line.Button1->click();
                 }
-                line.Edit3->clear();
-                line.Edit4->clear();
-                gestures::type(line.Edit3, "2,5");
-                gestures::type(line.Edit4, "600");
+                gestures::typeOver(line.Edit3, "2,5");
+                gestures::typeOver(line.Edit4, "600");
                 line.Button1->click();
             });
             lines.Button1->click();
@@ -396,8 +393,7 @@ TEST_F(ReceiptWindowsTest, TheWarehouseOfAcceptedLinesStays)
                             ui::mrOk, "Ошибка");
             header.Button1->click();
             header.cb_department->setKeyValue(warehouse("Склад сырья"));
-            header.Edit2->clear();
-            gestures::type(header.Edit2, "1025");
+            gestures::typeOver(header.Edit2, "1025");
             header.Button1->click();
         });
         orders.Button2->click();
