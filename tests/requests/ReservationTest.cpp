@@ -2,10 +2,7 @@
 // at once, and a failure in the middle.
 #include "Plant.h"
 
-#include <QElapsedTimer>
-#include <QThread>
 #include <plant/requests/Reservation.h>
-#include <TestDatabase.h>
 #include <db/Error.h>
 #include <functional>
 #include <optional>

@@ -1,10 +1,7 @@
 #include "DbFixture.h"
 
-#include "TestDatabase.h"
-
 #include <plant/supply/Purchases.h>
 #include <QString>
-#include <QThread>
 #include <db/Connection.h>
 #include <db/Query.h>
 
