@@ -246,11 +246,11 @@ qint64 PlantBuilder::workRecord(const WorkRecord& work)
                    work.operation, work.operation});
 }
 
-qint64 PlantBuilder::receiptOrder(qint64 warehouse, qint64 from)
+qint64 PlantBuilder::receiptOrder(qint64 warehouse, qint64 from, const QString& document)
 {
     return insert("insert into stk_stocks.stock_in(date_in, id_accomp_doc, id_jur_pers, "
-                  "id_department) values (current_date, '0', ?, ?) returning id",
-                  {from, warehouse});
+                  "id_department) values (current_date, ?, ?, ?) returning id",
+                  {document, from, warehouse});
 }
 
 qint64 PlantBuilder::shipment(qint64 customer, qint64 person)
@@ -258,6 +258,49 @@ qint64 PlantBuilder::shipment(qint64 customer, qint64 person)
     return insert("insert into stk_stocks.stock_out(id_person, id_jur_pers, id_accomp_doc, "
                   "date_out) values (?, ?, 0, current_date) returning id",
                   {person, customer});
+}
+
+qint64 PlantBuilder::purchaseRequest(qint64 supplier, qint64 person, int daysToDelivery)
+{
+    return insert("insert into stk_purchase.purchase_doc(id_jur_person, id_person, d_in) values "
+                  "(?, ?, current_date + ?::integer) returning id",
+                  {supplier, person, daysToDelivery});
+}
+
+qint64 PlantBuilder::purchaseLine(qint64 request, qint64 item, double quantity, double price,
+                                  int state)
+{
+    return insert("insert into stk_purchase.purchase_spec(id_purchase_doc, id_gds, cnt, "
+                  "cnt_need, gds_price, state) values (?, ?, ?::numeric, ?::numeric, "
+                  "?::numeric, ?) returning id",
+                  {request, item, quantity, quantity, price, state});
+}
+
+qint64 PlantBuilder::idOf(const QString& sql, const QString& name)
+{
+    db::FirstRow row(connection_(), sql, {name});
+    return row.found() ? row.id("id") : 0;
+}
+
+qint64 PlantBuilder::itemNamed(const QString& marka)
+{
+    return idOf("select id from cmn_inventory_items.inventory_items where marka = ? order by id "
+                "limit 1",
+                marka);
+}
+
+qint64 PlantBuilder::departmentNamed(const QString& caption)
+{
+    return idOf("select id from cmn_department.department where s_caption = ? order by id "
+                "limit 1",
+                caption);
+}
+
+qint64 PlantBuilder::counterpartyNamed(const QString& caption)
+{
+    return idOf("select id from cmn_contractor.jur_person where s_caption = ? order by id "
+                "limit 1",
+                caption);
 }
 
 QString PlantBuilder::stockRows(qint64 item, qint64 warehouse)

@@ -120,10 +120,23 @@ public:
     qint64 workRecord(const WorkRecord& work);
 
     // ----------------------------------------------------------------- documents
-    // A receipt order into the warehouse, today, from a supplier or a shop (0: nobody yet).
-    qint64 receiptOrder(qint64 warehouse, qint64 from = 0);
+    // A receipt order into the warehouse, today, from a supplier or a shop (0: nobody yet),
+    // with the number of its accompanying document.
+    qint64 receiptOrder(qint64 warehouse, qint64 from = 0, const QString& document = "0");
     // A shipment request of the customer, today, made out by the person.
     qint64 shipment(qint64 customer, qint64 person);
+
+    // A purchase request of the supplier, made out by the person, delivered that many days on.
+    qint64 purchaseRequest(qint64 supplier, qint64 person, int daysToDelivery = 1);
+    // A purchase line buying what it needs; state 0 prepared, 1 released, 2 in stock.
+    qint64 purchaseLine(qint64 request, qint64 item, double quantity, double price,
+                        int state = 0);
+
+    // ------------------------------------------------------ rows there are, by name
+    // Of the demo plant, say; 0 when there is none.
+    qint64 itemNamed(const QString& marka);
+    qint64 departmentNamed(const QString& caption);
+    qint64 counterpartyNamed(const QString& caption);
 
     // ------------------------------------------------------------- what it holds
     // Stock rows as "count/reserve", in id order: of the item (at the warehouse), or all.
@@ -131,6 +144,7 @@ public:
 
 private:
     qint64 insert(const QString& sql, const std::vector<QVariant>& values);
+    qint64 idOf(const QString& sql, const QString& name);
     qint64 item(const QString& marka, int type, int nomenclature, qint64 unit,
                 const PerPiece& perPiece);
     qint64 requestLine(qint64 request, qint64 product, double pieces, const LineTerms& terms,

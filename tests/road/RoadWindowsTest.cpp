@@ -48,11 +48,7 @@ protected:
                         "ii.marka = 'Пластина монтажная П-100'");
     }
 
-    qint64 department(const QString& caption)
-    {
-        return number("select id from cmn_department.department where s_caption='" + caption
-                      + "'");
-    }
+    qint64 department(const QString& caption) { return plant.departmentNamed(caption); }
 
     qint64 issueLineOf(const QString& item)
     {

@@ -77,11 +77,7 @@ protected:
 
     long long order(long long warehouse)
     {
-        return number(QStringLiteral("insert into stk_stocks.stock_in(date_in, id_accomp_doc, "
-                                     "id_jur_pers, id_department) values (current_date, '0', "
-                                     "%1, %2) returning id")
-                          .arg(shop)
-                          .arg(warehouse));
+        return plant.receiptOrder(warehouse, shop);
     }
 
     void stockRow(long long warehouse, long long product, long long colour, const char* count,

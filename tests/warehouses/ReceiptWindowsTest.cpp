@@ -55,11 +55,7 @@ protected:
         });
     }
 
-    qint64 warehouse(const QString& caption)
-    {
-        return number("select id from cmn_department.department where s_caption='" + caption
-                      + "'");
-    }
+    qint64 warehouse(const QString& caption) { return plant.departmentNamed(caption); }
 
     qint64 item(const QString& marka)
     {
@@ -365,11 +361,8 @@ TEST_F(ReceiptWindowsTest, LineAcceptedElsewhereMeanwhile)
 TEST_F(ReceiptWindowsTest, OrdersNameTheirSupplierOrTheShopTheyCameFrom)
 {
     qint64 supplied = openOrder("Круг ст45 ф20", "555");
-    qint64 finished = number(QStringLiteral("insert into stk_stocks.stock_in(date_in, "
-                                            "id_accomp_doc, id_jur_pers, id_department) values "
-                                            "(current_date, '0', %1, %2) returning id")
-                                 .arg(warehouse("Производственный цех"))
-                                 .arg(warehouse("Склад заготовок")));
+    qint64 finished =
+        plant.receiptOrder(warehouse("Склад заготовок"), warehouse("Производственный цех"));
     inOrders([&](TForm37& orders) {
         ASSERT_TRUE(DataModule6->stock_in->Locate("id", finished));
         EXPECT_EQ(currentCell(*orders.DBGridEh1, "jp_caption"), "Производственный цех");

@@ -27,11 +27,7 @@ protected:
 
     long long order(long long warehouse)
     {
-        return number(QStringLiteral("insert into stk_stocks.stock_in(date_in, id_accomp_doc, "
-                                     "id_jur_pers, id_department) values (current_date, '0', "
-                                     "%1, %2) returning id")
-                          .arg(supplier)
-                          .arg(warehouse));
+        return plant.receiptOrder(warehouse, supplier);
     }
 
     long long line(long long order, const char* quantity, const char* price,
