@@ -6,6 +6,7 @@
 #include <QThread>
 #include <Refusal.h>
 #include <db/Command.h>
+#include <db/Error.h>
 #include <db/Query.h>
 #include <thread>
 
@@ -46,6 +47,28 @@ long long DbTest::number(const QString& sql)
 void DbTest::exec(const QString& sql)
 {
     db::Command(connection_.get()).Execute(sql);
+}
+
+void DbTest::expectFailureAt(const QString& write, const std::function<void()>& action)
+{
+    exec("create or replace function public.fail_here() returns trigger language plpgsql as "
+         "$$ begin raise exception 'сбой посреди действия'; end $$");
+    exec(QStringLiteral("create trigger fail_here before %1 for each row execute function "
+                        "public.fail_here()")
+             .arg(write));
+    EXPECT_THROW(action(), db::Error) << write.toStdString();
+    exec("drop trigger fail_here on " + write.section(' ', 2));
+}
+
+QString DbTest::contentsOf(std::initializer_list<const char*> tables)
+{
+    QString all;
+    for (const char* table : tables)
+        all += scalar(QStringLiteral("select coalesce(string_agg(t::text, ';' order by t::text), "
+                                     "'') from %1 t")
+                          .arg(QLatin1String(table)))
+            + "\n";
+    return all;
 }
 
 QString DbTest::databaseName() const

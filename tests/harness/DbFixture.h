@@ -1,9 +1,12 @@
 #pragma once
 
+#include "PlantBuilder.h"
+
 #include <QString>
 #include <db/Connection.h>
 #include <gtest/gtest.h>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 // Each test gets a fresh database copied from a template (schema, reference rows and
@@ -21,6 +24,14 @@ protected:
     long long number(const QString& sql);   // first column of the first row as an integer
     void exec(const QString& sql);          // throws db::Error on failure
     QString databaseName() const;
+    // Runs the action while the database fails the first write of that kind ("update on
+    // stk_stocks.stock"), as a server error part way through would; the action must throw.
+    void expectFailureAt(const QString& write, const std::function<void()>& action);
+    // Every row of the tables, as one text: equal before and after means nothing was written.
+    QString contentsOf(std::initializer_list<const char*> tables);
+
+    // The test's own rows, written through its connection.
+    PlantBuilder plant{[this]() -> db::Connection& { return connection(); }};
 
     // Another workstation: a connection of its own to the test database.
     std::unique_ptr<db::Connection> workstation();
@@ -43,4 +54,18 @@ private:
 class DemoDbTest : public DbTest {
 protected:
     bool wantsDemo() const override { return true; }
+};
+
+// A small plant built over Base (DbTest, AppTest or their demo forms) once Base is set up.
+template <typename Base>
+class PlantFixture : public Base {
+protected:
+    void SetUp() override
+    {
+        Base::SetUp();
+        if (!::testing::Test::HasFatalFailure())
+            build(this->plant);
+    }
+
+    virtual void build(PlantBuilder& plant) = 0;
 };

@@ -52,8 +52,7 @@ protected:
 
     static void fill(TForm72& f, const QString& quantity, long long material, long long paint)
     {
-        f.Edit1->clear();
-        gestures::type(f.Edit1, quantity);
+        gestures::typeOver(f.Edit1, quantity);
         f.cb_stock->setKeyValue(material);
         f.cb_ral_stock->setKeyValue(paint);
     }

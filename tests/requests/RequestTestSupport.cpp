@@ -5,7 +5,6 @@
 #include "TForm1.h"
 #include "TForm41.h"
 
-#include <QThread>
 #include <TDataModule6.h>
 #include <db/Query.h>
 

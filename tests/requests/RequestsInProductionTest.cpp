@@ -146,19 +146,10 @@ protected:
     long long lineWithWork(double pieces)
     {
         const long long l = line(bushing, pieces);
-        const long long worker = number("insert into cmn_contractor.person(s_caption) values "
-                                        "('Иванов') returning id");
         exec(QStringLiteral("update mnf_app.app_spec set state = 2, accept = true, done = 6 "
                             "where id=%1")
                  .arg(l));
-        exec(QStringLiteral("insert into accounts_dep.smena(w_id, i_id, o_id, kol_vo, data, "
-                            "smena, time, id_doc_item) select %1, %2, o.id, 6, current_date, "
-                            "1, 4, %3 from mnf_operation.operation o join "
-                            "mnf_proc_tech.proc_tech pt on pt.id = o.id_proc_tech where "
-                            "pt.id_inventory_items = %2")
-                 .arg(worker)
-                 .arg(bushing)
-                 .arg(l));
+        plant.workRecord({.worker = plant.person("Иванов"), .line = l, .pieces = 6, .hours = 4});
         return l;
     }
 };

@@ -4,7 +4,6 @@
 
 #include <plant/shipping/Shipments.h>
 #include <db/Connection.h>
-#include <db/Error.h>
 #include <functional>
 
 namespace {
@@ -191,8 +190,6 @@ TEST_F(ShipmentsTest, TwoOfficesAddingOneLineNeverAssignMoreThanMade)
 
 TEST_F(ShipmentsTest, AFailureHalfWayLeavesNothingWritten)
 {
-    exec("create function public.fail_here() returns trigger language plpgsql as "
-         "$$ begin raise exception 'сбой посреди действия'; end $$");
     qint64 shipped = add(newShipment(), otherLine, 2);
     confirm(shipped);
     struct Case {
@@ -212,12 +209,7 @@ TEST_F(ShipmentsTest, AFailureHalfWayLeavesNothingWritten)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString before = workingData();
-        QString what = QLatin1String(c.failingAt);
-        exec(QStringLiteral("create trigger fail_here before %1 for each row execute function "
-                            "public.fail_here()")
-                 .arg(what));
-        EXPECT_THROW(c.action(), db::Error);
-        exec("drop trigger fail_here on " + what.section(' ', 2));
+        expectFailureAt(QLatin1String(c.failingAt), c.action);
         EXPECT_EQ(workingData(), before);
     }
 }

@@ -4,7 +4,6 @@
 
 #include <plant/shopfloor/WorkRecords.h>
 #include <db/Connection.h>
-#include <db/Error.h>
 #include <functional>
 
 namespace {
@@ -254,8 +253,6 @@ TEST_F(WorkRecordsTest, TwoWorkstationsWritingOneTimesheetDayMakeOneRowWithBothH
 
 TEST_F(WorkRecordsTest, AFailureHalfWayLeavesNothingWritten)
 {
-    exec("create function public.fail_here() returns trigger language plpgsql as "
-         "$$ begin raise exception 'сбой посреди действия'; end $$");
     // The last painting touches everything a record can: counters, state, the paint and the
     // timesheet.
     exec(QStringLiteral("update mnf_proc_tech.tp_operation set done=cnt where app_spec_id=%1 and "
@@ -267,12 +264,7 @@ TEST_F(WorkRecordsTest, AFailureHalfWayLeavesNothingWritten)
           "insert on accounts_dep.h_tabel"}) {
         SCOPED_TRACE(failingAt);
         const QString before = workingData();
-        QString what = QLatin1String(failingAt);
-        exec(QStringLiteral("create trigger fail_here before %1 for each row execute function "
-                            "public.fail_here()")
-                 .arg(what));
-        EXPECT_THROW(record(on(line, "ПОКРАСКА", 10, 4)), db::Error);
-        exec("drop trigger fail_here on " + what.section(' ', 2));
+        expectFailureAt(QLatin1String(failingAt), [&] { record(on(line, "ПОКРАСКА", 10, 4)); });
         EXPECT_EQ(workingData(), before);
     }
     // The same for deleting.
@@ -282,12 +274,7 @@ TEST_F(WorkRecordsTest, AFailureHalfWayLeavesNothingWritten)
           "update on stk_stocks.stock", "update on accounts_dep.h_tabel"}) {
         SCOPED_TRACE(failingAt);
         const QString before = workingData();
-        QString what = QLatin1String(failingAt);
-        exec(QStringLiteral("create trigger fail_here before %1 for each row execute function "
-                            "public.fail_here()")
-                 .arg(what));
-        EXPECT_THROW(work::remove(connection(), id), db::Error);
-        exec("drop trigger fail_here on " + what.section(' ', 2));
+        expectFailureAt(QLatin1String(failingAt), [&] { work::remove(connection(), id); });
         EXPECT_EQ(workingData(), before);
     }
 }

@@ -77,11 +77,7 @@ protected:
 
     long long order(long long warehouse)
     {
-        return number(QStringLiteral("insert into stk_stocks.stock_in(date_in, id_accomp_doc, "
-                                     "id_jur_pers, id_department) values (current_date, '0', "
-                                     "%1, %2) returning id")
-                          .arg(shop)
-                          .arg(warehouse));
+        return plant.receiptOrder(warehouse, shop);
     }
 
     void stockRow(long long warehouse, long long product, long long colour, const char* count,
@@ -292,8 +288,6 @@ TEST_F(FinishedGoodsTest, AnOrderBeingReceivedIntoIsNotDeleted)
 
 TEST_F(FinishedGoodsTest, AFailureHalfWayLeavesNothingWritten)
 {
-    exec("create function public.fail_here() returns trigger language plpgsql as "
-         "$$ begin raise exception 'сбой посреди действия'; end $$");
     long long l1 = line(post, red, "3", "60", "9");
     long long l2 = line(bracket, black, "10", "200", "300");
     work(l2, "30", "10");
@@ -303,12 +297,7 @@ TEST_F(FinishedGoodsTest, AFailureHalfWayLeavesNothingWritten)
          {"insert on stk_stocks.spec_in", "update on cmn_inventory_items.inventory_items",
           "update on accounts_dep.smena"}) {
         SCOPED_TRACE(failingAt);
-        QString what = QLatin1String(failingAt);
-        exec(QStringLiteral("create trigger fail_here before %1 for each row execute function "
-                            "public.fail_here()")
-                 .arg(what));
-        EXPECT_THROW(finished::receive(connection(), o, {l1, l2}), db::Error);
-        exec("drop trigger fail_here on " + what.section(' ', 2));
+        expectFailureAt(QLatin1String(failingAt), [&] { finished::receive(connection(), o, {l1, l2}); });
         EXPECT_EQ(workingData(), before);
     }
 }

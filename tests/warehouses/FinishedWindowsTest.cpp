@@ -44,11 +44,7 @@ protected:
         Form1->N14Click();
     }
 
-    qint64 department(const QString& caption)
-    {
-        return number("select id from cmn_department.department where s_caption='" + caption
-                      + "'");
-    }
+    qint64 department(const QString& caption) { return plant.departmentNamed(caption); }
 
     // The finished stock of a product: "warehouse count/reserve" by row.
     QString held(const QString& marka)
@@ -162,11 +158,8 @@ TEST_F(FinishedWindowsTest, ReceivingFinishedLinesIntoANewOrder)
 // and shows the list as it stands.
 TEST_F(FinishedWindowsTest, ALineReceivedElsewhereMeanwhile)
 {
-    const qint64 order = number(
-        QStringLiteral("insert into stk_stocks.stock_in(date_in, id_accomp_doc, id_jur_pers, "
-                       "id_department) values (current_date, '0', %1, %2) returning id")
-            .arg(department("Производственный цех"))
-            .arg(department("Склад готовой продукции")));
+    const qint64 order = plant.receiptOrder(department("Склад готовой продукции"),
+                                            department("Производственный цех"));
     const qint64 line = number("select min(a.id) from mnf_app.app_spec a where a.state=3 and "
                                "a.accept_stock=0");
     const QString stock = scalar("select string_agg(t::text, ';' order by id) from "
@@ -203,11 +196,8 @@ TEST_F(FinishedWindowsTest, ALineReceivedElsewhereMeanwhile)
 // An empty order goes after its question; an order marked but cancelled keeps its marks.
 TEST_F(FinishedWindowsTest, CancellingKeepsTheMarksAndAnEmptyOrderCanGo)
 {
-    const qint64 order = number(
-        QStringLiteral("insert into stk_stocks.stock_in(date_in, id_accomp_doc, id_jur_pers, "
-                       "id_department) values (current_date, '0', %1, %2) returning id")
-            .arg(department("Производственный цех"))
-            .arg(department("Склад готовой продукции")));
+    const qint64 order = plant.receiptOrder(department("Склад готовой продукции"),
+                                            department("Производственный цех"));
     inStock([&](TForm50& stock) {
         modals.expect<TForm51>("Form51", [&](TForm51& orders) {
             ASSERT_TRUE(orders.stock_in->Locate("id", order));
@@ -269,12 +259,10 @@ TEST_F(FinishedWindowsTest, TransferringFromTheFinishedGoodsList)
             transfer.Button1->click();
             transfer.cb_stock->setKeyValue(department("Склад заготовок"));
             EXPECT_EQ(transfer.DBEditEh3->text(), "");
-            transfer.Edit1->clear();
-            gestures::type(transfer.Edit1, "9");
+            gestures::typeOver(transfer.Edit1, "9");
             messages.expect(QString::fromUtf8(transfers::kNotEnough), ui::mrOk, "Ошибка");
             transfer.Button1->click();
-            transfer.Edit1->clear();
-            gestures::type(transfer.Edit1, "5.5");
+            gestures::typeOver(transfer.Edit1, "5.5");
             transfer.Button1->click();
         });
         stock.Button2->click();
@@ -305,8 +293,7 @@ TEST_F(FinishedWindowsTest, TransferringFromTheRawMaterialList)
             EXPECT_FALSE(offered.contains("Склад готовой продукции"));
             transfer.cb_stock->setKeyValue(department("Склад сырья №2"));
             EXPECT_EQ(transfer.DBEditEh3->text(), "200");
-            transfer.Edit1->clear();
-            gestures::type(transfer.Edit1, "50");
+            gestures::typeOver(transfer.Edit1, "50");
             transfer.Button1->click();
         });
         stock.Button2->click();
