@@ -591,7 +591,7 @@ TEST_F(SchemaTest, EveryLoginHasAUserRowAndAPerson)
 // What a login may do in the database is what its menu lets it do: the office (clerks),
 // the economist, the master and the storekeeper write the working data; only the logins
 // whose menu opens the catalogues write them; nobody changes the schema, writes the
-// movement log or the users, or reads the logins' passwords.
+// movement log, the users or the decimal separator, or reads the logins' passwords.
 TEST_F(SchemaTest, EachLoginMayDoWhatItsMenuAllowsAndNothingElse)
 {
     exec(kRequestFixture);
@@ -621,6 +621,7 @@ TEST_F(SchemaTest, EachLoginMayDoWhatItsMenuAllowsAndNothingElse)
         "UPDATE stk_stocks.stk_move SET cnt = 0",
         "DELETE FROM stk_stocks.stk_move",
         "UPDATE adm_user.users SET b_active = true",
+        "UPDATE ver SET delim = ','",
         "INSERT INTO adm_user.users(s_name) VALUES ('intruder')",
         "SELECT rolpassword FROM pg_authid",
         "SELECT passwd FROM pg_shadow",

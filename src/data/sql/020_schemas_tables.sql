@@ -24,12 +24,14 @@ CREATE SCHEMA stk_stocks;
 CREATE SCHEMA stk_purchase;
 
 -- Build stamp of the newest client that has run here, and the decimal separator
--- the client writes into numeric literals.
+-- the client writes into numeric literals. The separator goes into every client's SQL text,
+-- so it can only be one of the two.
 CREATE TABLE ver (
     id    serial PRIMARY KEY,
     d     integer NOT NULL DEFAULT 0,
     t     integer NOT NULL DEFAULT 0,
     delim varchar(255) NOT NULL DEFAULT '.'
+          CONSTRAINT ver_delim_is_a_decimal_separator CHECK (delim IN ('.', ','))
 );
 
 ------------------------------------------------------------------ catalogues
