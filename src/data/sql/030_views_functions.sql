@@ -254,7 +254,9 @@ END
 $$;
 
 -- Movement log: one row per change of a stock row's count (a new row with a
--- quantity is a receipt, a deleted one an issue of what it held). Runs with the
+-- quantity is a receipt, a deleted one an issue of what it held, a row moved to another
+-- warehouse or item an issue of its count where it was and a receipt where it is now), so
+-- the log of each warehouse and item adds up to what its rows hold. Runs with the
 -- owner's rights so that clients can read the log but never write it; s_user is
 -- the login that made the change. d_date is the moment of the change itself, not
 -- of its transaction's start: the row lock orders changes of one stock row, and
@@ -262,32 +264,35 @@ $$;
 CREATE FUNCTION stk_stocks.log_stock_move() RETURNS trigger
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
 DECLARE
-    v_change numeric;
+    v_out numeric := 0;   -- leaves the old row's place
+    v_in  numeric := 0;   -- arrives at the new row's place
 BEGIN
     IF TG_OP = 'DELETE' THEN
-        IF coalesce(OLD.count, 0) <> 0 THEN
-            INSERT INTO stk_stocks.stk_move(id_stock, id_ii, d_date, cnt, all_cnt, s_user)
-            VALUES (OLD.id_stock, OLD.id_ii, clock_timestamp(), -OLD.count, 0, session_user);
-        END IF;
-        RETURN OLD;
+        v_out := coalesce(OLD.count, 0);
+    ELSIF TG_OP = 'INSERT' THEN
+        v_in := coalesce(NEW.count, 0);
+    ELSIF OLD.id_stock IS DISTINCT FROM NEW.id_stock OR OLD.id_ii IS DISTINCT FROM NEW.id_ii THEN
+        v_out := coalesce(OLD.count, 0);
+        v_in := coalesce(NEW.count, 0);
+    ELSE
+        v_in := coalesce(NEW.count, 0) - coalesce(OLD.count, 0);
     END IF;
 
-    IF TG_OP = 'INSERT' THEN
-        v_change := coalesce(NEW.count, 0);
-    ELSE
-        v_change := coalesce(NEW.count, 0) - coalesce(OLD.count, 0);
-    END IF;
-    IF v_change <> 0 THEN
+    IF v_out <> 0 THEN
         INSERT INTO stk_stocks.stk_move(id_stock, id_ii, d_date, cnt, all_cnt, s_user)
-        VALUES (NEW.id_stock, NEW.id_ii, clock_timestamp(), v_change, coalesce(NEW.count, 0),
+        VALUES (OLD.id_stock, OLD.id_ii, clock_timestamp(), -v_out, 0, session_user);
+    END IF;
+    IF v_in <> 0 THEN
+        INSERT INTO stk_stocks.stk_move(id_stock, id_ii, d_date, cnt, all_cnt, s_user)
+        VALUES (NEW.id_stock, NEW.id_ii, clock_timestamp(), v_in, coalesce(NEW.count, 0),
                 session_user);
     END IF;
-    RETURN NEW;
+    RETURN NULL;
 END
 $$;
 
 CREATE TRIGGER stock_move
-AFTER INSERT OR DELETE OR UPDATE OF count ON stk_stocks.stock
+AFTER INSERT OR DELETE OR UPDATE OF count, id_stock, id_ii ON stk_stocks.stock
 FOR EACH ROW EXECUTE FUNCTION stk_stocks.log_stock_move();
 
 -- A process keeps its product item's name, so that the process list, ordered by it, is
