@@ -366,9 +366,10 @@ TEST_F(SchemaTest, RequestLineViewComputesNeedsAndFreeStock)
          " (" + itemId("Кронштейн") + ", 4, (SELECT max(id) FROM mnf_app.app_doc), 0, "
          + itemId("Лист") + ", 100)");
     // Material in two warehouses, partly reserved; no paint at all.
-    exec("INSERT INTO stk_stocks.stock(id_stock, id_ii, count, reserve) VALUES"
-         " (" + departmentId("Склад сырья А") + ", " + itemId("Лист") + ", 30, 5),"
-         " (" + departmentId("Склад сырья Б") + ", " + itemId("Лист") + ", 12, 0)");
+    exec("INSERT INTO stk_stocks.stock(id_stock, id_ii, count) VALUES"
+         " (" + departmentId("Склад сырья А") + ", " + itemId("Лист") + ", 30),"
+         " (" + departmentId("Склад сырья Б") + ", " + itemId("Лист") + ", 12)");
+    reserveElsewhere("id_stock = " + departmentId("Склад сырья А"), "5");
 
     const QString painted = "FROM mnf_app.v_app_spec55 WHERE cnt = 10";
     EXPECT_EQ(number("SELECT count(*) FROM mnf_app.v_app_spec55"), 2);

@@ -46,14 +46,13 @@ TEST_F(ReservationTest, TakingALineReservesTheNeedAtOneWarehouseForItsIssueLines
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        exec("delete from stk_stocks.spec_out_stock");
-        exec(QStringLiteral("update stk_stocks.stock set reserve = case id_stock when %1 then "
-                            "%2 else %3 end where id_ii=%4")
-                 .arg(warehouseA)
-                 .arg(c.reservedA)
-                 .arg(c.reservedB)
-                 .arg(sheet));
-        exec("update stk_stocks.stock set reserve = 0 where id_ii=" + QString::number(black));
+        exec("with gone as (delete from stk_stocks.spec_out_stock) update stk_stocks.stock "
+             "set reserve = 0");
+        reserveElsewhere("id_ii=" + QString::number(sheet),
+                         QStringLiteral("case id_stock when %1 then %2 else %3 end")
+                             .arg(warehouseA)
+                             .arg(c.reservedA)
+                             .arg(c.reservedB));
         long long l = line(bracket, c.pieces, black);
         reservation::takeIntoWork(connection(), l);
         EXPECT_EQ(stockOf(warehouseA, sheet), c.expectedA);
@@ -111,7 +110,7 @@ TEST_F(ReservationTest, TakingALineRefusesAndWritesNothing)
                                            .arg(request)
                                            .arg(item("Без ТП", 1, 4, 1, 0, 0))
                                            .arg(sheet));
-    exec("update stk_stocks.stock set reserve = 4.5 where id_ii=" + QString::number(black));
+    reserveElsewhere("id_ii=" + QString::number(black), "4.5");
     const struct {
         long long line;
         const char* refusal;
@@ -287,7 +286,7 @@ TEST_F(ReservationTest, ReleaseRefusesAndWritesNothing)
         EXPECT_EQ(refusalOf([&] { reservation::release(connection(), c.release); }), c.refusal);
         EXPECT_EQ(workingData(), before);
     }
-    exec("update stk_stocks.stock set reserve = 4.9 where id_ii=" + QString::number(black));
+    reserveElsewhere("id_ii=" + QString::number(black), "4.9");
     EXPECT_EQ(refusalOf([&] {
                   reservation::release(connection(), {painted, 2, warehouseA, warehouseA});
               }),

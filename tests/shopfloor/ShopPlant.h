@@ -107,18 +107,21 @@ protected:
 
     void stockRow(long long warehouse, long long what, double count, double reserve)
     {
-        this->exec(QStringLiteral("insert into stk_stocks.stock(id_stock, id_ii, count, "
-                                  "reserve, price) values (%1, %2, %3, %4, 1)")
-                       .arg(warehouse)
-                       .arg(what)
-                       .arg(count)
-                       .arg(reserve));
+        const long long id = this->number(QStringLiteral("insert into stk_stocks.stock("
+                                                         "id_stock, id_ii, count, price) values "
+                                                         "(%1, %2, %3, 1) returning id")
+                                              .arg(warehouse)
+                                              .arg(what)
+                                              .arg(count));
+        this->reserveElsewhere(QStringLiteral("id = %1").arg(id), QString::number(reserve));
     }
 
     // A line of black brackets issued from "Сырьё А" with its process copy. Its sheet and
     // paint arrive in "Сырьё А" with it and are held there for it.
     long long lineInProduction(double cnt)
     {
+        // The reserves and their reservations together, as the database keeps them.
+        db::Transaction tx(this->connection());
         long long l = this->number(
             QStringLiteral("insert into mnf_app.app_spec(id_app_doc, id_ii, cnt, id_ral, id_gds, "
                            "price, accept, state) values (%1, %2, %3, %4, %5, 100, true, 2) "
@@ -158,6 +161,7 @@ protected:
                        .arg(l)
                        .arg(cnt)
                        .arg(process));
+        tx.commit();
         return l;
     }
 

@@ -53,9 +53,9 @@ protected:
                            .arg(bracket)
                            .arg(order++));
         }
-        stockRow(warehouseA, sheet, 30, 20);
+        stockRow(warehouseA, sheet, 30, 0);  // the line's material lines reserve 20 and 1
         stockRow(warehouseB, sheet, 12, 4);
-        stockRow(warehouseA, black, 5, 1);
+        stockRow(warehouseA, black, 5, 0);
         long long customer = id("insert into cmn_contractor.jur_person(s_caption, "
                                 "s_full_caption) values ('Заказчик', 'ООО «Заказчик»') "
                                 "returning id");
@@ -86,12 +86,13 @@ protected:
 
     void stockRow(long long warehouse, long long what, double count, double reserve)
     {
-        this->exec(QStringLiteral("insert into stk_stocks.stock(id_stock, id_ii, count, "
-                                  "reserve, price) values (%1, %2, %3, %4, 1)")
-                       .arg(warehouse)
-                       .arg(what)
-                       .arg(count)
-                       .arg(reserve));
+        const long long id = this->number(QStringLiteral("insert into stk_stocks.stock("
+                                                         "id_stock, id_ii, count, price) values "
+                                                         "(%1, %2, %3, 1) returning id")
+                                              .arg(warehouse)
+                                              .arg(what)
+                                              .arg(count));
+        this->reserveElsewhere(QStringLiteral("id = %1").arg(id), QString::number(reserve));
     }
 
     // A request line taken into work: reserved, waiting for its material.
@@ -107,7 +108,7 @@ protected:
                                 .arg(sheet));
     }
 
-    // A material line holding its quantity in "Сырьё А".
+    // A material line holding its quantity in "Сырьё А", the row's reserve raised by it.
     long long materialOf(long long requestLine, long long what, double quantity, double price)
     {
         long long id = this->number(QStringLiteral("insert into stk_stocks.spec_out(id_gds, "
@@ -120,9 +121,10 @@ protected:
                                         .arg(price)
                                         .arg(request)
                                         .arg(requestLine));
-        this->exec(QStringLiteral("insert into stk_stocks.spec_out_stock(id_spec_out, "
-                                  "id_stock_row, cnt) select %1, id, %2 from stk_stocks.stock "
-                                  "where id_stock=%3 and id_ii=%4")
+        this->exec(QStringLiteral("with held as (update stk_stocks.stock set reserve = "
+                                  "reserve + %2 where id_stock=%3 and id_ii=%4 returning id) "
+                                  "insert into stk_stocks.spec_out_stock(id_spec_out, "
+                                  "id_stock_row, cnt) select %1, id, %2 from held")
                        .arg(id)
                        .arg(quantity)
                        .arg(warehouseA)

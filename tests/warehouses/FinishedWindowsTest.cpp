@@ -243,7 +243,8 @@ TEST_F(FinishedWindowsTest, TransferringFromTheFinishedGoodsList)
                        "cmn_inventory_items.inventory_items ii on ii.id=s.id_ii where "
                        "ii.marka='Стойка С-40' and s.id_stock=%1")
             .arg(department("Склад готовой продукции")));
-    exec(QStringLiteral("update stk_stocks.stock set count=12, reserve=4 where id=%1").arg(row));
+    exec(QStringLiteral("update stk_stocks.stock set count=12 where id=%1").arg(row));
+    reserveElsewhere(QStringLiteral("id=%1").arg(row), "4");
     inStock([&](TForm50& stock) {
         ASSERT_TRUE(stock.stock->Locate("id", row));
         EXPECT_EQ(currentCell(*stock.DBGridEh1, "balance"), "8");
