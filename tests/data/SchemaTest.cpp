@@ -271,7 +271,8 @@ TEST_F(SchemaTest, ClearingTheWorkingDataIsNotHeldUpByReferences)
     exec("SELECT truncate_tables('mnf_app');\n"
          "truncate table mnf_proc_tech.tp_operation;truncate table accounts_dep.smena;"
          "truncate table accounts_dep.h_tabel;truncate table accounts_dep.person_temp;"
-         "SELECT truncate_tables('stk_stocks');SELECT truncate_tables('stk_purchase');"
+         "truncate table accounts_dep.smena_use;SELECT truncate_tables('stk_stocks');"
+         "SELECT truncate_tables('stk_purchase');"
          "update cmn_inventory_items.inventory_items set cost_price =0;");
     exec("RESET SESSION AUTHORIZATION");
 
@@ -702,7 +703,8 @@ TEST_F(SchemaTest, EachLoginMayDoWhatItsMenuAllowsAndNothingElse)
     exec("SELECT truncate_tables('mnf_app');\n"
          "truncate table mnf_proc_tech.tp_operation;truncate table accounts_dep.smena;"
          "truncate table accounts_dep.h_tabel;truncate table accounts_dep.person_temp;"
-         "SELECT truncate_tables('stk_stocks');SELECT truncate_tables('stk_purchase');"
+         "truncate table accounts_dep.smena_use;SELECT truncate_tables('stk_stocks');"
+         "SELECT truncate_tables('stk_purchase');"
          "update cmn_inventory_items.inventory_items set cost_price =0;");
     exec("RESET SESSION AUTHORIZATION");
     EXPECT_EQ(number("SELECT count(*) FROM mnf_app.app_doc"), 0);
