@@ -326,8 +326,11 @@ TEST_F(FinishedWindowsTest, TransferringFromTheRawMaterialList)
 // Every movement, or one warehouse's; receipts on green, issues on pink.
 TEST_F(FinishedWindowsTest, TheMovementLogListsAllOrOneWarehouse)
 {
-    exec(QStringLiteral("update stk_stocks.stock set count=count-1 where id_stock=%1")
-             .arg(department("Склад сырья №2")));
+    // Its last movement an issue; all it holds is reserved, so what goes out came in first.
+    for (const char* change : {"count+1", "count-1"})
+        exec(QStringLiteral("update stk_stocks.stock set count=%1 where id_stock=%2")
+                 .arg(QLatin1String(change))
+                 .arg(department("Склад сырья №2")));
     modals.expect<TForm74>("Form74", [&](TForm74& log) {
         EXPECT_EQ(log.Caption(), "Движение МТР (74)");
         EXPECT_TRUE(log.CheckBox1->isChecked());
