@@ -69,6 +69,18 @@ QString DbTest::contentsOf(std::initializer_list<const char*> tables)
                           .arg(QLatin1String(table)))
             + "\n";
     return all;
+void DbTest::reserveElsewhere(const QString& rows, const QString& reserve)
+{
+    exec(QStringLiteral(
+             "with t as (select s.id, (%2)::numeric as r, coalesce((select sum(l.cnt) from "
+             "stk_stocks.spec_out_stock l where l.id_stock_row = s.id and l.id_spec_out <> 0), "
+             "0) as lines from stk_stocks.stock s where %1), gone as (delete from "
+             "stk_stocks.spec_out_stock l using t where l.id_spec_out = 0 and l.id_stock_row = "
+             "t.id and t.r <= t.lines), held as (insert into stk_stocks.spec_out_stock("
+             "id_spec_out, id_stock_row, cnt) select 0, id, r - lines from t where r > lines on "
+             "conflict (id_spec_out, id_stock_row) do update set cnt = excluded.cnt) update "
+             "stk_stocks.stock s set reserve = t.r from t where s.id = t.id")
+             .arg(rows, reserve));
 }
 
 QString DbTest::databaseName() const
@@ -80,6 +92,17 @@ std::unique_ptr<db::Connection> DbTest::workstation()
 {
     auto other = std::make_unique<db::Connection>();
     other->setConnectionString(testdb::connectionString(databaseName()));
+    other->Open();
+    return other;
+}
+
+std::unique_ptr<db::Connection> DbTest::workstation(const QString& login, const QString& password)
+{
+    auto other = std::make_unique<db::Connection>();
+    other->setConnectionString(
+        testdb::connectionString(databaseName())
+            .replace("UID=" + testdb::user() + ";PWD=" + testdb::password() + ";",
+                     "UID=" + login + ";PWD=" + password + ";"));
     other->Open();
     return other;
 }

@@ -33,8 +33,16 @@ protected:
     // The test's own rows, written through its connection.
     PlantBuilder plant{[this]() -> db::Connection& { return connection(); }};
 
+    // Sets the reserve of the stock rows `rows` selects (a condition on stk_stocks.stock) to
+    // `reserve` (a number, or an expression of the row such as "count"): what the lines of
+    // the row's own reservations do not hold is held by issue line 0, a line of nobody's, as
+    // the database keeps every reserve equal to its reservations.
+    void reserveElsewhere(const QString& rows, const QString& reserve);
+
     // Another workstation: a connection of its own to the test database.
     std::unique_ptr<db::Connection> workstation();
+    // The same, signed in with one of the plant's logins ("sklad", "sklad1").
+    std::unique_ptr<db::Connection> workstation(const QString& login, const QString& password);
     // Waits, ten seconds at most, until a session of the test database waits for a lock: the
     // moment a race lets the first workstation go on. Polls on `on` (the fixture's connection
     // by default); a failure when nobody waits.

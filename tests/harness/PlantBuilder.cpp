@@ -125,9 +125,20 @@ qint64 PlantBuilder::worker(const QString& name, qint64 position)
 
 qint64 PlantBuilder::stock(qint64 warehouse, qint64 item, double count, StockTerms terms)
 {
-    return insert("insert into stk_stocks.stock(id_stock, id_ii, id_ral, count, reserve, price) "
-                  "values (?, ?, ?, ?::numeric, ?::numeric, ?::numeric) returning id",
-                  {warehouse, item, terms.colour, count, terms.reserve, terms.price});
+    // A reserve nobody's line holds is held by line 0: the database keeps every reserve the
+    // sum of its reservations.
+    db::Transaction tx(connection_());
+    const qint64 row =
+        insert("insert into stk_stocks.stock(id_stock, id_ii, id_ral, count, reserve, price) "
+               "values (?, ?, ?, ?::numeric, ?::numeric, ?::numeric) returning id",
+               {warehouse, item, terms.colour, count, terms.reserve, terms.price});
+    if (terms.reserve > 0)
+        db::execute(connection_(),
+                    "insert into stk_stocks.spec_out_stock(id_spec_out, id_stock_row, cnt) "
+                    "values (0, ?, ?::numeric)",
+                    {row, terms.reserve});
+    tx.commit();
+    return row;
 }
 
 qint64 PlantBuilder::request(qint64 customer, qint64 person, int daysToMake, int daysToShip)
@@ -210,15 +221,19 @@ qint64 PlantBuilder::issueLine(qint64 requestLine, qint64 item, double quantity,
 
 qint64 PlantBuilder::hold(qint64 issueLine, qint64 warehouse, double quantity)
 {
+    db::Transaction tx(connection_());
     const qint64 row = db::FirstRow(connection_(),
                                     "update stk_stocks.stock s set reserve = reserve + "
                                     "?::numeric from stk_stocks.spec_out so where so.id = ? and "
                                     "s.id_ii = so.id_gds and s.id_stock = ? returning s.id",
                                     {quantity, issueLine, warehouse})
                            .id("id");
-    return insert("insert into stk_stocks.spec_out_stock(id_spec_out, id_stock_row, cnt) values "
-                  "(?, ?, ?::numeric) returning id",
-                  {issueLine, row, quantity});
+    const qint64 reservation =
+        insert("insert into stk_stocks.spec_out_stock(id_spec_out, id_stock_row, cnt) values "
+               "(?, ?, ?::numeric) returning id",
+               {issueLine, row, quantity});
+    tx.commit();
+    return reservation;
 }
 
 void PlantBuilder::copyProcess(qint64 requestLine)

@@ -442,6 +442,29 @@ TEST_F(BadInputTest, NumberBoxesTakeOnlyWhatTheirColumnsHold)
     }
 }
 
+// The decimal separator comes from the database into every number a window writes: one that
+// is neither a point nor a comma is refused before any SQL is sent, and nothing is written.
+TEST_F(BadInputTest, ASeparatorOtherThanAPointOrACommaWritesNothing)
+{
+    exec("update cmn_inventory_items.inventory_items set cost_price = null "
+         "where marka = 'Втулка ВТ-20'");
+    const QString separator = "0); delete from mnf_app.app_doc; --";
+    DataModule6->decimal_separator = separator;
+    const QString refusal = QString("Разделитель дробной части в базе данных «%1» — не точка и "
+                                    "не запятая. Ничего не записано: обратитесь к "
+                                    "администратору.")
+                                .arg(separator);
+    const long long requests = number("select count(*) from mnf_app.app_doc");
+    for (const char* window : {"Form7", "Form10", "Form40", "Form44"}) {
+        SCOPED_TRACE(window);
+        const long long before = rows(window);
+        saveNew(window, [&](ui::Form&) { messages.expect(refusal, ui::mrOk, "Ошибка"); });
+        EXPECT_TRUE(messages.allAnswered());
+        EXPECT_EQ(rows(window), before);
+    }
+    EXPECT_EQ(number("select count(*) from mnf_app.app_doc"), requests);
+}
+
 // A transfer moves stock rather than adding a row of its own: a transfer of nothing is
 // refused aloud, not closed as if something had moved.
 TEST_F(BadInputTest, TransferOfNothingIsRefusedAndNothingMoves)

@@ -194,7 +194,7 @@ TEST_F(ReleaseTest, WithNoMaterialFreeTheWholeNeedIsOrdered)
 {
     const long long brackets = line(bracket, 10, black);
     const long long posts = line(post, 4, black);
-    exec("update stk_stocks.stock set reserve = count where id_ii=" + QString::number(sheet));
+    reserveElsewhere("id_ii=" + QString::number(sheet), "count");
     inReserveList(bracket, brackets, [&](TForm48& reserve) {
         messages.expect("Создана заявка на закупку МТР", ui::mrOk, "Сообщение");
         reserve.Button1->click();
@@ -221,7 +221,7 @@ TEST_F(ReleaseTest, WithNoMaterialFreeTheWholeNeedIsOrdered)
 TEST_F(ReleaseTest, PaintMissingIsSaidBeforeTheReleaseWindow)
 {
     const long long l = line(bracket, 10, black);
-    exec("update stk_stocks.stock set reserve = count where id_ii=" + QString::number(black));
+    reserveElsewhere("id_ii=" + QString::number(black), "count");
     inReserveList(bracket, l, [&](TForm48& reserve) {
         messages.expect("Нет краски на складе", ui::mrOk, "Ошибка");
         reserve.Button1->click();

@@ -77,7 +77,7 @@ TEST_F(RequestsInProductionTest, StockTakenMeanwhileIsRefusedWithTheShortage)
 {
     const long long l = line(bracket, 20);
     onLine(l, [&](TForm55& f) {
-        exec("update stk_stocks.stock set reserve = 5 where id_ii=" + QString::number(sheet));
+        reserveElsewhere("id_ii=" + QString::number(sheet), "5");
         const QString before = workingData();
         messages.expect("Недостаточно ТМЦ!", ui::mrOk, "Ошибка");
         gestures::doubleClickCurrentRow(*f.DBGridEh1);
@@ -90,7 +90,7 @@ TEST_F(RequestsInProductionTest, WhatTheStockLacksIsOrdered)
 {
     const long long posts = line(post, 10, black);       // blanks: none in stock; paint 2
     const long long brackets = line(bracket, 30, black);  // 60 kg of 42; paint 3
-    exec("update stk_stocks.stock set reserve = 2.5 where id_ii=" + QString::number(black));
+    reserveElsewhere("id_ii=" + QString::number(black), "2.5");
 
     onLine(posts, [&](TForm55& f) {
         messages.expect("Создана заявка на производство заготовок", ui::mrOk, "Сообщение");
@@ -125,10 +125,8 @@ TEST_F(RequestsInProductionTest, WhatTheStockLacksIsOrdered)
 TEST_F(RequestsInProductionTest, AShortageTooSmallToOrderIsSaid)
 {
     const long long l = line(bushing, 84);  // 42 kg of sheet, 42 kg in the warehouses
-    exec(QStringLiteral("update stk_stocks.stock set reserve = 0.00003 where id_ii=%1 and "
-                        "id_stock=%2")
-             .arg(sheet)
-             .arg(warehouseA));
+    reserveElsewhere(QStringLiteral("id_ii=%1 and id_stock=%2").arg(sheet).arg(warehouseA),
+                     "0.00003");
     const QString before = workingData();
     onLine(l, [&](TForm55& f) {
         messages.expect("Свободного остатка не хватает меньше чем на 0,0001: заявку на такую "

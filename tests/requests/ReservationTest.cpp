@@ -43,14 +43,13 @@ TEST_F(ReservationTest, TakingALineReservesTheNeedAtOneWarehouseForItsIssueLines
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        exec("delete from stk_stocks.spec_out_stock");
-        exec(QStringLiteral("update stk_stocks.stock set reserve = case id_stock when %1 then "
-                            "%2 else %3 end where id_ii=%4")
-                 .arg(warehouseA)
-                 .arg(c.reservedA)
-                 .arg(c.reservedB)
-                 .arg(sheet));
-        exec("update stk_stocks.stock set reserve = 0 where id_ii=" + QString::number(black));
+        exec("with gone as (delete from stk_stocks.spec_out_stock) update stk_stocks.stock "
+             "set reserve = 0");
+        reserveElsewhere("id_ii=" + QString::number(sheet),
+                         QStringLiteral("case id_stock when %1 then %2 else %3 end")
+                             .arg(warehouseA)
+                             .arg(c.reservedA)
+                             .arg(c.reservedB));
         long long l = line(bracket, c.pieces, black);
         reservation::takeIntoWork(connection(), l);
         EXPECT_EQ(stockOf(warehouseA, sheet), c.expectedA);
@@ -103,7 +102,7 @@ TEST_F(ReservationTest, TakingALineRefusesAndWritesNothing)
     plant.process(washer, sheet, {"РЕЗКА"});
     const long long massless = line(washer, 3);
     const long long noProcess = line(plant.product("Без ТП", {.mass = 1}), 2);
-    exec("update stk_stocks.stock set reserve = 4.5 where id_ii=" + QString::number(black));
+    reserveElsewhere("id_ii=" + QString::number(black), "4.5");
     const struct {
         long long line;
         const char* refusal;
@@ -279,7 +278,7 @@ TEST_F(ReservationTest, ReleaseRefusesAndWritesNothing)
         EXPECT_EQ(refusalOf([&] { reservation::release(connection(), c.release); }), c.refusal);
         EXPECT_EQ(workingData(), before);
     }
-    exec("update stk_stocks.stock set reserve = 4.9 where id_ii=" + QString::number(black));
+    reserveElsewhere("id_ii=" + QString::number(black), "4.9");
     EXPECT_EQ(refusalOf([&] {
                   reservation::release(connection(), {painted, 2, warehouseA, warehouseA});
               }),

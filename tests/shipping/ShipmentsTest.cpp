@@ -62,7 +62,7 @@ TEST_F(ShipmentsTest, AddingRefusesAndWritesNothing)
          [&] { exec(QStringLiteral("update mnf_app.app_spec set shipped=4 where id=%1").arg(line)); },
          7, shipments::kAboveDone},
         {"more than the free finished stock",
-         [&] { exec(QStringLiteral("update stk_stocks.stock set reserve=5 where id=%1").arg(row2)); },
+         [&] { reserveElsewhere(QStringLiteral("id=%1").arg(row2), "5"); },
          8, shipments::kStockShort},
         {"a line not received into stock",
          [&] { exec(QStringLiteral("update mnf_app.app_spec set accept_stock=1 where id=%1").arg(line)); },

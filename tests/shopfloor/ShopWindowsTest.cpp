@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QWheelEvent>
 #include <TDataModule6.h>
+#include <plant/StockReservations.h>
 #include <plant/shopfloor/WorkRecords.h>
 #include <db/Query.h>
 #include <ui/DataGrid.h>
@@ -261,12 +262,15 @@ TEST_F(ShopWindowsTest, ABrigadeIsAddedRemovedAndDivided)
     EXPECT_EQ(number("select count(*) from accounts_dep.person_temp"), 0);
 
     // Leaving without dividing keeps the record its worker's alone.
+    {
+        db::Transaction tx(connection());
+        reservations::giveBackUsesOfLine(connection(), line);
+        tx.commit();
+    }
     exec("delete from accounts_dep.smena");
     exec(QStringLiteral("update mnf_proc_tech.tp_operation set done=0 where app_spec_id=%1")
              .arg(line));
     exec(QStringLiteral("update mnf_app.app_spec set done=0 where id=%1").arg(line));
-    exec("update stk_stocks.stock set count=30, reserve=20 where id=(select min(id) from "
-         "stk_stocks.stock)");
     inJournal([&](TForm45& f) {
         modals.expect<TForm11>("Form11", [&](TForm11& w) {
             fill(w, "Иванов И.И.", "2", "8");

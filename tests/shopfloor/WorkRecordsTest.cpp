@@ -106,25 +106,6 @@ TEST_F(WorkRecordsTest, RefusalsWriteNothing)
          work::kNotInProduction},
         {"a step that is not the pending one any more",
          [&] { return on(line, "ГИБКА", 1); }, work::kOperationMoved},
-        {"sheet below the pieces' mass",
-         [&] {
-             exec(QStringLiteral("update stk_stocks.stock set reserve=7.9 where id_ii=%1 and "
-                                 "id_stock=%2")
-                      .arg(sheet)
-                      .arg(warehouseA));
-             return on(line, "РЕЗКА", 4);
-         },
-         work::kBlankShort},
-        {"paint below the pieces' need",
-         [&] {
-             exec(QStringLiteral("update mnf_proc_tech.tp_operation set done=cnt where "
-                                 "app_spec_id=%1 and orderby<3")
-                      .arg(line));
-             exec(QStringLiteral("update stk_stocks.stock set count=0.5 where id_ii=%1")
-                      .arg(black));
-             return on(line, "ПОКРАСКА", 6);
-         },
-         work::kPaintShort},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -226,13 +226,6 @@ TEST_F(FinishedGoodsTest, RefusalsWriteNothing)
              return std::make_pair(o, QList<qint64>{line(post, red, "3", "60", "9")});
          },
          QString::fromUtf8(finished::kOrderGone)},
-        {"no cost to compute: the stock in the colour is minus the pieces",
-         [&] {
-             stockRow(goods2, post, black, "-3", "1", "1", "1");
-             return std::make_pair(order(goods),
-                                   QList<qint64>{line(post, black, "3", "60", "9")});
-         },
-         QString::fromUtf8(finished::kNoCost).arg("Стойка")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

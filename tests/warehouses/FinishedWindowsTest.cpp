@@ -233,7 +233,8 @@ TEST_F(FinishedWindowsTest, TransferringFromTheFinishedGoodsList)
                        "cmn_inventory_items.inventory_items ii on ii.id=s.id_ii where "
                        "ii.marka='Стойка С-40' and s.id_stock=%1")
             .arg(department("Склад готовой продукции")));
-    exec(QStringLiteral("update stk_stocks.stock set count=12, reserve=4 where id=%1").arg(row));
+    exec(QStringLiteral("update stk_stocks.stock set count=12 where id=%1").arg(row));
+    reserveElsewhere(QStringLiteral("id=%1").arg(row), "4");
     inStock([&](TForm50& stock) {
         ASSERT_TRUE(stock.stock->Locate("id", row));
         EXPECT_EQ(currentCell(*stock.DBGridEh1, "balance"), "8");
@@ -312,8 +313,11 @@ TEST_F(FinishedWindowsTest, TransferringFromTheRawMaterialList)
 // Every movement, or one warehouse's; receipts on green, issues on pink.
 TEST_F(FinishedWindowsTest, TheMovementLogListsAllOrOneWarehouse)
 {
-    exec(QStringLiteral("update stk_stocks.stock set count=count-1 where id_stock=%1")
-             .arg(department("Склад сырья №2")));
+    // Its last movement an issue; all it holds is reserved, so what goes out came in first.
+    for (const char* change : {"count+1", "count-1"})
+        exec(QStringLiteral("update stk_stocks.stock set count=%1 where id_stock=%2")
+                 .arg(QLatin1String(change))
+                 .arg(department("Склад сырья №2")));
     modals.expect<TForm74>("Form74", [&](TForm74& log) {
         EXPECT_EQ(log.Caption(), "Движение МТР (74)");
         EXPECT_TRUE(log.CheckBox1->isChecked());

@@ -95,7 +95,9 @@ protected:
 
 TEST_F(ReceiptWindowsTest, StockListHidesEmptyRowsAndShowsBothWarehouseKinds)
 {
-    exec(QStringLiteral("update stk_stocks.stock set count=0, reserve=0 where id_ii=%1")
+    exec(QStringLiteral("with gone as (delete from stk_stocks.spec_out_stock where "
+                        "id_stock_row in (select id from stk_stocks.stock where id_ii=%1)) "
+                        "update stk_stocks.stock set count=0, reserve=0 where id_ii=%1")
              .arg(item("Круг ст45 ф20")));
     inStock([&](TForm36& stock) {
         EXPECT_EQ(stock.Caption(), "Склад ТМЦ (36)");
