@@ -69,6 +69,8 @@ QString DbTest::contentsOf(std::initializer_list<const char*> tables)
                           .arg(QLatin1String(table)))
             + "\n";
     return all;
+}
+
 void DbTest::reserveElsewhere(const QString& rows, const QString& reserve)
 {
     exec(QStringLiteral(
