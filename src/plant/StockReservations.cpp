@@ -13,12 +13,13 @@ QVariant amountOf(const QString& decimalText)
 }
 
 // The stock rows `rows` selects (a select of stock row ids with the given values), locked in
-// id order.
+// id order. Reached by their ids: joined to a select of rows written since the statistics
+// were gathered, the planner may walk the stock table's whole key to meet them.
 void lockRows(db::Connection& connection, const QString& rows, const std::vector<QVariant>& values)
 {
     db::execute(connection,
-                QStringLiteral("select id from stk_stocks.stock where id in (%1) order by id "
-                               "for update")
+                QStringLiteral("select id from stk_stocks.stock where id = any(array(%1)) order "
+                               "by id for update")
                     .arg(rows),
                 values);
 }
@@ -156,18 +157,23 @@ bool use(db::Connection& connection, qint64 issueLine, qint64 workRecord, const 
                 {workRecord, amountOf(share), issueLine});
     const QString taken = QStringLiteral("(select id_stock_row, cnt from accounts_dep.smena_use "
                                          "where id_smena = ? and id_spec_out = ?)");
+    // The stock rows of the uses just written, by id (see lockRows).
+    const QString takenRows = QStringLiteral("s.id = any(array(select id_stock_row from "
+                                             "accounts_dep.smena_use where id_smena = ? and "
+                                             "id_spec_out = ?))");
     if (db::FirstRow(connection,
                      QStringLiteral("select 1 from %1 u join stk_stocks.stock s on s.id = "
-                                    "u.id_stock_row where s.count < u.cnt or s.reserve < u.cnt")
-                         .arg(taken),
-                     {workRecord, issueLine})
+                                    "u.id_stock_row where %2 and (s.count < u.cnt or s.reserve < "
+                                    "u.cnt)")
+                         .arg(taken, takenRows),
+                     {workRecord, issueLine, workRecord, issueLine})
             .found())
         return false;
     db::execute(connection,
                 QStringLiteral("update stk_stocks.stock s set count = s.count - u.cnt, reserve = "
-                               "s.reserve - u.cnt from %1 u where s.id = u.id_stock_row")
-                    .arg(taken),
-                {workRecord, issueLine});
+                               "s.reserve - u.cnt from %1 u where s.id = u.id_stock_row and %2")
+                    .arg(taken, takenRows),
+                {workRecord, issueLine, workRecord, issueLine});
     db::execute(connection,
                 QStringLiteral("delete from stk_stocks.spec_out_stock r using %1 u where "
                                "r.id_spec_out = ? and r.id_stock_row = u.id_stock_row and r.cnt "
