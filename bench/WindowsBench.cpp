@@ -5,8 +5,8 @@
 #include <QApplication>
 #include <PlantSample.h>
 #include <QDate>
-#include <TDataModule6.h>
-#include <Windows.h>
+#include <data/TDataModule6.h>
+#include <app/Windows.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>

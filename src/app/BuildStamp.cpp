@@ -1,12 +1,12 @@
 #include "BuildStamp.h"
 
-#include "Program.h"
-#include "TForm23.h"
+#include <app/Program.h>
+#include <app/TForm23.h>
 
 #include <QString>
 #include <QTimer>
-#include <Session.h>
-#include <TDataModule6.h>
+#include <data/Session.h>
+#include <data/TDataModule6.h>
 #include <db/Command.h>
 #include <db/Table.h>
 #include <ui/MessageBox.h>

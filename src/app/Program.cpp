@@ -1,8 +1,8 @@
 #include "Program.h"
 
-#include "ConnectionChoice.h"
-#include "StyleFile.h"
-#include "Windows.h"
+#include <app/ConnectionChoice.h>
+#include <app/StyleFile.h>
+#include <app/Windows.h>
 
 #include <QApplication>
 #include <QThread>

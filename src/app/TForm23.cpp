@@ -1,10 +1,10 @@
 #include "TForm23.h"
 
-#include "BuildStamp.h"
-#include "ConnectionChoice.h"
-#include "Program.h"
-#include "StyleFile.h"
-#include "TForm1.h"
+#include <app/BuildStamp.h>
+#include <app/ConnectionChoice.h>
+#include <app/Program.h>
+#include <app/StyleFile.h>
+#include <app/TForm1.h>
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -12,8 +12,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
-#include <Session.h>
-#include <TDataModule6.h>
+#include <data/Session.h>
+#include <data/TDataModule6.h>
 #include <db/Connection.h>
 #include <ui/ButtonRow.h>
 #include <ui/Handlers.h>

@@ -1,10 +1,10 @@
 #include "TForm14.h"
 
-#include <ListActions.h>
+#include <windowhelpers/ListActions.h>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <db/SqlText.h>
 #include <ui/ButtonRow.h>
 #include <ui/Handlers.h>

@@ -4,7 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QWheelEvent>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <db/Command.h>
 #include <db/SqlText.h>
 #include <db/Table.h>

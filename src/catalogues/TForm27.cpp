@@ -1,11 +1,11 @@
 #include "TForm27.h"
 
-#include <ListActions.h>
+#include <windowhelpers/ListActions.h>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QWheelEvent>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <db/SqlText.h>
 #include <db/Table.h>
 #include <ui/ButtonRow.h>

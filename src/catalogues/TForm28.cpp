@@ -1,11 +1,11 @@
 #include "TForm28.h"
 
-#include "TForm29.h"
-#include "TForm3.h"
+#include <catalogues/TForm29.h>
+#include <catalogues/TForm3.h>
 
-#include <ListActions.h>
+#include <windowhelpers/ListActions.h>
 #include <QPushButton>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <db/QueryScope.h>
 #include <ui/DataGrid.h>
 #include <ui/ButtonRow.h>

@@ -1,11 +1,11 @@
 #include "TForm3.h"
 
-#include "TForm7.h"
+#include <catalogues/TForm7.h>
 
-#include <ListActions.h>
+#include <windowhelpers/ListActions.h>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <db/QueryScope.h>
 #include <ui/DataGrid.h>
 #include <ui/ButtonRow.h>

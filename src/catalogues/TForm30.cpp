@@ -1,10 +1,10 @@
 #include "TForm30.h"
 
-#include "TForm31.h"
+#include <catalogues/TForm31.h>
 
-#include <ListActions.h>
+#include <windowhelpers/ListActions.h>
 #include <QPushButton>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <db/QueryScope.h>
 #include <ui/DataGrid.h>
 #include <ui/ButtonRow.h>

@@ -2,7 +2,7 @@
 
 #include <QPushButton>
 #include <QScopeGuard>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <ui/ButtonRow.h>
 #include <ui/DataGrid.h>
 #include <ui/Handlers.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TForm3.h"
+#include <catalogues/TForm3.h>
 
 #include <optional>
 #include <ui/Form.h>

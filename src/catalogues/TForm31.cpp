@@ -1,6 +1,6 @@
 #include "TForm31.h"
 
-#include <ListActions.h>
+#include <windowhelpers/ListActions.h>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QWheelEvent>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <db/SqlText.h>
 #include <db/Table.h>
 #include <ui/ButtonRow.h>

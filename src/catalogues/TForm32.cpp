@@ -1,7 +1,7 @@
 #include "TForm32.h"
 
 #include <QPushButton>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <db/QueryScope.h>
 #include <ui/DataGrid.h>
 #include <ui/ButtonRow.h>

@@ -1,11 +1,11 @@
 #include "TForm34.h"
 
-#include "TForm14.h"
+#include <catalogues/TForm14.h>
 
-#include <ListActions.h>
+#include <windowhelpers/ListActions.h>
 #include <QCheckBox>
 #include <QPushButton>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <db/QueryScope.h>
 #include <ui/DataGrid.h>
 #include <ui/ButtonRow.h>

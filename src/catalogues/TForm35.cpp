@@ -1,11 +1,11 @@
 #include "TForm35.h"
 
-#include "TForm58.h"
+#include <catalogues/TForm58.h>
 
-#include <ListActions.h>
+#include <windowhelpers/ListActions.h>
 #include <QLineEdit>
 #include <QPushButton>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <db/QueryScope.h>
 #include <ui/DataGrid.h>
 #include <ui/ButtonRow.h>

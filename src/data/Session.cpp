@@ -1,6 +1,6 @@
 #include "Session.h"
 
-#include "TDataModule6.h"
+#include <data/TDataModule6.h>
 
 namespace app {
 

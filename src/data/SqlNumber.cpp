@@ -1,6 +1,6 @@
 #include "SqlNumber.h"
 
-#include "Refusal.h"
+#include <data/Refusal.h>
 
 #include <QRegularExpression>
 

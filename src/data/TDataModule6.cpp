@@ -1,6 +1,6 @@
 #include "TDataModule6.h"
 
-#include "SqlNumber.h"
+#include <data/SqlNumber.h>
 
 TDataModule6* DataModule6 = nullptr;
 

@@ -1,11 +1,11 @@
 #include "TForm10.h"
 
-#include "TForm8.h"
+#include <processes/TForm8.h>
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <db/Table.h>
 #include <ui/ButtonRow.h>
 #include <ui/Handlers.h>

@@ -1,16 +1,16 @@
 #include "TForm33.h"
 
-#include "TForm10.h"
-#include "TForm3.h"
-#include "TForm303.h"
+#include <processes/TForm10.h>
+#include <catalogues/TForm3.h>
+#include <catalogues/TForm303.h>
 
-#include <ListActions.h>
+#include <windowhelpers/ListActions.h>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <db/QueryScope.h>
 #include <db/SqlText.h>
 #include <ui/ButtonRow.h>

@@ -2,7 +2,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <db/SqlText.h>
 #include <ui/ButtonRow.h>
 #include <ui/Handlers.h>

@@ -5,7 +5,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QSpinBox>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <db/Query.h>
 #include <ui/ButtonRow.h>
 #include <ui/DataGrid.h>

@@ -1,6 +1,6 @@
 #include "TWorkSummaryReport.h"
 
-#include "MonthSlices.h"
+#include <reports/MonthSlices.h>
 
 #include <QApplication>
 #include <QDateEdit>
@@ -16,7 +16,7 @@
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
 #include <QtCharts/QValueAxis>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <cmath>
 #include <db/Command.h>
 #include <db/Connection.h>

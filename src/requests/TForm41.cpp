@@ -1,10 +1,10 @@
 #include "TForm41.h"
 
-#include "TForm42.h"
-#include "TForm43.h"
+#include <requests/TForm42.h>
+#include <requests/TForm43.h>
 
 #include <QPushButton>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <db/QueryScope.h>
 #include <ui/DataGrid.h>
 #include <ui/ButtonRow.h>

@@ -1,12 +1,12 @@
 #include "TForm42.h"
 
-#include "TForm44.h"
+#include <requests/TForm44.h>
 
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <ui/DataGrid.h>
 #include <ui/ButtonRow.h>
 #include <ui/Handlers.h>

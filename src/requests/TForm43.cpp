@@ -1,13 +1,13 @@
 #include "TForm43.h"
 
-#include "TForm34.h"
-#include "TForm5.h"
+#include <catalogues/TForm34.h>
+#include <catalogues/TForm5.h>
 
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <db/Command.h>
 #include <db/SqlText.h>
 #include <ui/ButtonRow.h>

@@ -2,14 +2,14 @@
 
 #include <plant/Pieces.h>
 
-#include "TForm3.h"
+#include <catalogues/TForm3.h>
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <db/QueryScope.h>
 #include <ui/ButtonRow.h>
 #include <ui/FieldBox.h>

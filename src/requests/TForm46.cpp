@@ -1,9 +1,9 @@
 #include "TForm46.h"
 
-#include "TForm48.h"
+#include <requests/TForm48.h>
 
 #include <QPushButton>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <db/Query.h>
 #include <db/QueryScope.h>
 #include <ui/ButtonRow.h>

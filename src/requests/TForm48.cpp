@@ -1,10 +1,10 @@
 #include "TForm48.h"
 
-#include "RefusalBox.h"
-#include "TForm72.h"
+#include <requests/RefusalBox.h>
+#include <requests/TForm72.h>
 
 #include <QPushButton>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <cmath>
 #include <db/Query.h>
 #include <db/QueryScope.h>

@@ -1,11 +1,11 @@
 #include "TForm55.h"
 
-#include "RefusalBox.h"
+#include <requests/RefusalBox.h>
 
 #include <QCheckBox>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <cmath>
 #include <db/Query.h>
 #include <db/QueryScope.h>

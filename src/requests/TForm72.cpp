@@ -2,12 +2,12 @@
 
 #include <plant/Pieces.h>
 
-#include "RefusalBox.h"
+#include <requests/RefusalBox.h>
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <cmath>
 #include <optional>
 #include <db/Query.h>

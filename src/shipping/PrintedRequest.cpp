@@ -2,7 +2,7 @@
 
 #include <plant/shipping/Shipments.h>
 
-#include <Refusal.h>
+#include <data/Refusal.h>
 #include <db/Query.h>
 
 namespace printed {

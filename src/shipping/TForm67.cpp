@@ -1,10 +1,10 @@
 #include "TForm67.h"
 
-#include "TForm68.h"
-#include "TForm69.h"
+#include <shipping/TForm68.h>
+#include <shipping/TForm69.h>
 
 #include <QPushButton>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <db/Query.h>
 #include <db/QueryScope.h>
 #include <ui/DataGrid.h>

@@ -1,14 +1,14 @@
 #include "TForm68.h"
 
 #include <plant/shipping/Shipments.h>
-#include "TForm34.h"
-#include "TForm5.h"
+#include <catalogues/TForm34.h>
+#include <catalogues/TForm5.h>
 
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <db/SqlText.h>
 #include <ui/ButtonRow.h>
 #include <ui/Handlers.h>

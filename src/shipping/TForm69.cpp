@@ -1,14 +1,14 @@
 #include "TForm69.h"
 
-#include "PrintedRequest.h"
+#include <shipping/PrintedRequest.h>
 #include <plant/shipping/Shipments.h>
-#include "TForm70.h"
+#include <shipping/TForm70.h>
 
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <db/Query.h>
 #include <ui/DataGrid.h>
 #include <ui/ButtonRow.h>

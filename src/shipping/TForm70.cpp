@@ -1,12 +1,12 @@
 #include "TForm70.h"
 
 #include <plant/shipping/Shipments.h>
-#include "TForm71.h"
+#include <shipping/TForm71.h>
 
 #include <QCheckBox>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <db/Query.h>
 #include <ui/ButtonRow.h>
 #include <ui/DataGrid.h>

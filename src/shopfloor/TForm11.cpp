@@ -8,8 +8,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QWheelEvent>
-#include <TDataModule6.h>
-#include <TForm5.h>
+#include <data/TDataModule6.h>
+#include <catalogues/TForm5.h>
 #include <cmath>
 #include <db/Error.h>
 #include <db/Query.h>

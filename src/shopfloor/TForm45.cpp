@@ -1,6 +1,6 @@
 #include "TForm45.h"
 
-#include "TForm11.h"
+#include <shopfloor/TForm11.h>
 #include <plant/shopfloor/WorkRecords.h>
 
 #include <algorithm>
@@ -10,9 +10,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
-#include <Session.h>
-#include <TDataModule6.h>
-#include <TForm55.h>
+#include <data/Session.h>
+#include <data/TDataModule6.h>
+#include <requests/TForm55.h>
 #include <ui/ButtonRow.h>
 #include <ui/DataGrid.h>
 #include <ui/Handlers.h>

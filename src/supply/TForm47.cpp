@@ -1,10 +1,10 @@
 #include "TForm47.h"
 
 #include <plant/supply/Issue.h>
-#include "TForm57.h"
+#include <supply/TForm57.h>
 
 #include <QPushButton>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <db/Query.h>
 #include <db/QueryScope.h>
 #include <ui/ButtonRow.h>

@@ -3,7 +3,7 @@
 #include <plant/supply/Issue.h>
 
 #include <QPushButton>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <db/Query.h>
 #include <ui/ButtonRow.h>
 #include <ui/Handlers.h>

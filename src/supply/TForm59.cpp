@@ -1,7 +1,7 @@
 #include "TForm59.h"
 
 #include <QPushButton>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <db/Query.h>
 #include <db/QueryScope.h>
 #include <ui/ButtonRow.h>

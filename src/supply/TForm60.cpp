@@ -1,12 +1,12 @@
 #include "TForm60.h"
 
 #include <plant/supply/Purchases.h>
-#include "TForm34.h"
-#include "TForm62.h"
+#include <catalogues/TForm34.h>
+#include <supply/TForm62.h>
 
 #include <QPushButton>
 #include <QScopeGuard>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <db/Query.h>
 #include <db/QueryScope.h>
 #include <ui/DataGrid.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TForm61.h"
+#include <supply/TForm61.h>
 
 #include <ui/Form.h>
 

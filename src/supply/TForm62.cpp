@@ -1,14 +1,14 @@
 #include "TForm62.h"
 
 #include <plant/supply/Purchases.h>
-#include "TForm63.h"
-#include "TForm66.h"
+#include <supply/TForm63.h>
+#include <supply/TForm66.h>
 
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <db/Query.h>
 #include <ui/DataGrid.h>
 #include <ui/ButtonRow.h>

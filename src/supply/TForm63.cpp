@@ -1,15 +1,15 @@
 #include "TForm63.h"
 
-#include "Amounts.h"
+#include <supply/Amounts.h>
 #include <plant/supply/Purchases.h>
-#include "TForm3.h"
+#include <catalogues/TForm3.h>
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <db/Query.h>
 #include <db/QueryScope.h>
 #include <ui/ButtonRow.h>

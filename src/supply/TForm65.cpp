@@ -4,7 +4,7 @@
 
 #include <QPushButton>
 #include <QScopeGuard>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <db/Query.h>
 #include <ui/ButtonRow.h>
 #include <ui/DataGrid.h>

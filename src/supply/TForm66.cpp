@@ -1,12 +1,12 @@
 #include "TForm66.h"
 
-#include "Amounts.h"
+#include <supply/Amounts.h>
 #include <plant/supply/Purchases.h>
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <ui/ButtonRow.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>

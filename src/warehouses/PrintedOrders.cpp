@@ -1,6 +1,6 @@
 #include "PrintedOrders.h"
 
-#include <Refusal.h>
+#include <data/Refusal.h>
 #include <db/Query.h>
 
 namespace printed {

@@ -1,10 +1,10 @@
 #include "TForm36.h"
 
-#include "TForm37.h"
-#include "TForm73.h"
+#include <warehouses/TForm37.h>
+#include <warehouses/TForm73.h>
 
 #include <QPushButton>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <db/QueryScope.h>
 #include <ui/ButtonRow.h>
 #include <ui/DataGrid.h>

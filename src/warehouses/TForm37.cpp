@@ -1,10 +1,10 @@
 #include "TForm37.h"
 
-#include "TForm38.h"
-#include "TForm39.h"
+#include <warehouses/TForm38.h>
+#include <warehouses/TForm39.h>
 
 #include <QPushButton>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <db/QueryScope.h>
 #include <ui/DataGrid.h>
 #include <ui/ButtonRow.h>

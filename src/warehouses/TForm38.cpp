@@ -1,13 +1,13 @@
 #include "TForm38.h"
 
-#include "PrintedOrders.h"
-#include "TForm40.h"
+#include <warehouses/PrintedOrders.h>
+#include <warehouses/TForm40.h>
 
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <ui/DataGrid.h>
 #include <ui/ButtonRow.h>
 #include <ui/Handlers.h>

@@ -1,13 +1,13 @@
 #include "TForm39.h"
 
-#include "TForm34.h"
+#include <catalogues/TForm34.h>
 
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <db/SqlText.h>
 #include <ui/ButtonRow.h>
 #include <ui/Handlers.h>

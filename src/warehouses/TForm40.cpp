@@ -1,12 +1,12 @@
 #include "TForm40.h"
 
-#include "TForm3.h"
+#include <catalogues/TForm3.h>
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <db/QueryScope.h>
 #include <ui/ButtonRow.h>
 #include <ui/Handlers.h>

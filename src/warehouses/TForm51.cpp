@@ -1,12 +1,12 @@
 #include "TForm51.h"
 
 #include <plant/warehouses/Receipts.h>
-#include "TForm53.h"
-#include "TForm54.h"
+#include <warehouses/TForm53.h>
+#include <warehouses/TForm54.h>
 
 #include <QPushButton>
 #include <QScopeGuard>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <ui/DataGrid.h>
 #include <ui/ButtonRow.h>
 #include <ui/Handlers.h>

@@ -1,13 +1,13 @@
 #include "TForm53.h"
 
 #include <plant/warehouses/FinishedGoods.h>
-#include "PrintedOrders.h"
+#include <warehouses/PrintedOrders.h>
 
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <ui/ButtonRow.h>
 #include <ui/DataGrid.h>
 #include <ui/Handlers.h>

@@ -4,7 +4,7 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <db/SqlText.h>
 #include <ui/ButtonRow.h>
 #include <ui/Handlers.h>

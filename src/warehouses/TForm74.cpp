@@ -2,7 +2,7 @@
 
 #include <QCheckBox>
 #include <QPushButton>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <db/QueryScope.h>
 #include <ui/ButtonRow.h>
 #include <ui/DataGrid.h>

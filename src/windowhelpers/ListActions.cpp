@@ -2,8 +2,8 @@
 
 #include <QRegularExpression>
 #include <QStringList>
-#include <Refusal.h>
-#include <TDataModule6.h>
+#include <data/Refusal.h>
+#include <data/TDataModule6.h>
 #include <db/Connection.h>
 #include <db/FirstRow.h>
 #include <db/Query.h>

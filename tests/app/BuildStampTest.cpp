@@ -1,14 +1,14 @@
 #include "ShellTestSupport.h"
 
-#include <BuildStamp.h>
-#include <Program.h>
+#include <app/BuildStamp.h>
+#include <app/Program.h>
 #include <QDate>
 #include <QLocale>
 #include <QTimer>
-#include <Session.h>
-#include <TDataModule6.h>
-#include <TForm1.h>
-#include <TForm23.h>
+#include <data/Session.h>
+#include <data/TDataModule6.h>
+#include <app/TForm1.h>
+#include <app/TForm23.h>
 #include <db/Connection.h>
 #include <gtest/gtest.h>
 #include <ui/Handlers.h>

@@ -1,15 +1,15 @@
 #include "ShellTestSupport.h"
 
-#include <ConnectionChoice.h>
-#include <Program.h>
+#include <app/ConnectionChoice.h>
+#include <app/Program.h>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
-#include <StyleFile.h>
-#include <TDataModule6.h>
-#include <TForm1.h>
-#include <TForm23.h>
+#include <app/StyleFile.h>
+#include <data/TDataModule6.h>
+#include <app/TForm1.h>
+#include <app/TForm23.h>
 #include <TestDatabase.h>
 #include <db/Query.h>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "ShellTestSupport.h"
 
 #include <QAction>
-#include <TDataModule6.h>
-#include <TForm1.h>
+#include <data/TDataModule6.h>
+#include <app/TForm1.h>
 #include <db/Connection.h>
 #include <db/SqlText.h>
 #include <gtest/gtest.h>

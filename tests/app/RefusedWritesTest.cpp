@@ -1,7 +1,7 @@
 // What the user sees when the server refuses what an action wrote (a constraint of the
 // database): a clear message in place of the driver's text, and nothing of the action kept.
 #include <AppFixture.h>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <db/Connection.h>
 #include <gtest/gtest.h>
 #include <ui/Handlers.h>

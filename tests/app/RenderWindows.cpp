@@ -6,7 +6,7 @@
 // service code's sign-in and every item of the main menu (each window is saved while it is
 // shown modally, with what the menu prepares for it); the windows that the menu does not
 // reach are saved afterwards as they are.
-#include <Program.h>
+#include <app/Program.h>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -16,10 +16,10 @@
 #include <QPushButton>
 #include <QSet>
 #include <QTemporaryDir>
-#include <StyleFile.h>
-#include <TForm1.h>
-#include <TForm23.h>
-#include <Windows.h>
+#include <app/StyleFile.h>
+#include <app/TForm1.h>
+#include <app/TForm23.h>
+#include <app/Windows.h>
 #include <cstdio>
 #include <ui/Form.h>
 #include <ui/MessageBox.h>

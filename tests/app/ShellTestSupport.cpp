@@ -1,14 +1,14 @@
 #include "ShellTestSupport.h"
 
 #include <Gestures.h>
-#include <Program.h>
+#include <app/Program.h>
 #include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
-#include <StyleFile.h>
-#include <TDataModule6.h>
-#include <TForm1.h>
-#include <TForm23.h>
+#include <app/StyleFile.h>
+#include <data/TDataModule6.h>
+#include <app/TForm1.h>
+#include <app/TForm23.h>
 #include <TestDatabase.h>
 #include <gtest/gtest.h>
 #include <db/SqlText.h>

@@ -1,7 +1,7 @@
 #include "ShellTestSupport.h"
 
 #include <Gestures.h>
-#include <Program.h>
+#include <app/Program.h>
 #include <QAction>
 #include <QCheckBox>
 #include <QDateEdit>
@@ -10,12 +10,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <Session.h>
-#include <TDataModule6.h>
-#include <TForm1.h>
-#include <TForm23.h>
-#include <TForm45.h>
-#include <Windows.h>
+#include <data/Session.h>
+#include <data/TDataModule6.h>
+#include <app/TForm1.h>
+#include <app/TForm23.h>
+#include <shopfloor/TForm45.h>
+#include <app/Windows.h>
 #include <gtest/gtest.h>
 #include <ui/DataGrid.h>
 

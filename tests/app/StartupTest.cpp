@@ -1,18 +1,18 @@
 #include "ShellTestSupport.h"
 
-#include <Program.h>
+#include <app/Program.h>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <StyleFile.h>
-#include <TDataModule6.h>
-#include <TForm1.h>
-#include <TForm23.h>
-#include <TForm74.h>
+#include <app/StyleFile.h>
+#include <data/TDataModule6.h>
+#include <app/TForm1.h>
+#include <app/TForm23.h>
+#include <warehouses/TForm74.h>
 #include <TestDatabase.h>
-#include <Windows.h>
+#include <app/Windows.h>
 #include <gtest/gtest.h>
 
 namespace {

@@ -1,12 +1,12 @@
 #include "ShellTestSupport.h"
 
-#include <Program.h>
+#include <app/Program.h>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
-#include <StyleFile.h>
-#include <TForm23.h>
+#include <app/StyleFile.h>
+#include <app/TForm23.h>
 #include <gtest/gtest.h>
 #include <ui/Styles.h>
 

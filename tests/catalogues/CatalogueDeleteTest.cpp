@@ -1,6 +1,6 @@
 // The shared delete of a catalogue row on its own: a row still pointed at stays.
 #include <DbFixture.h>
-#include <ListActions.h>
+#include <windowhelpers/ListActions.h>
 #include <db/Command.h>
 #include <db/Connection.h>
 

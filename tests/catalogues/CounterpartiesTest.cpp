@@ -5,11 +5,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <TDataModule6.h>
-#include <TForm1.h>
-#include <TForm14.h>
-#include <TForm34.h>
-#include <TForm60.h>
+#include <data/TDataModule6.h>
+#include <app/TForm1.h>
+#include <catalogues/TForm14.h>
+#include <catalogues/TForm34.h>
+#include <supply/TForm60.h>
 #include <ui/DataGrid.h>
 #include <ui/SearchBox.h>
 

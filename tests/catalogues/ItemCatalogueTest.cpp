@@ -1,14 +1,14 @@
 #include "AppFixture.h"
 #include "Gestures.h"
 
-#include "TForm1.h"
-#include "TForm28.h"
-#include "TForm29.h"
-#include "TForm3.h"
-#include "TForm7.h"
+#include <app/TForm1.h>
+#include <catalogues/TForm28.h>
+#include <catalogues/TForm29.h>
+#include <catalogues/TForm3.h>
+#include <catalogues/TForm7.h>
 
 #include <QPushButton>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <optional>
 #include <stdexcept>
 #include <ui/DataGrid.h>

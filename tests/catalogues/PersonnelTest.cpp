@@ -5,10 +5,10 @@
 #include <QPushButton>
 #include <QTest>
 #include <QWheelEvent>
-#include <TDataModule6.h>
-#include <TForm1.h>
-#include <TForm2.h>
-#include <TForm5.h>
+#include <data/TDataModule6.h>
+#include <app/TForm1.h>
+#include <catalogues/TForm2.h>
+#include <catalogues/TForm5.h>
 #include <ui/DataGrid.h>
 #include <ui/LookupBox.h>
 #include <ui/SearchBox.h>

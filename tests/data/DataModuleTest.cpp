@@ -1,5 +1,5 @@
 #include <AppFixture.h>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <db/Query.h>
 
 class DataModuleTest : public DemoAppTest {};

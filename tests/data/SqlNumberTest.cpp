@@ -1,5 +1,5 @@
-#include <Refusal.h>
-#include <SqlNumber.h>
+#include <data/Refusal.h>
+#include <data/SqlNumber.h>
 #include <gtest/gtest.h>
 
 namespace {

@@ -1,8 +1,8 @@
 #include "AppFixture.h"
 
 #include <QApplication>
-#include <TDataModule6.h>
-#include <Windows.h>
+#include <data/TDataModule6.h>
+#include <app/Windows.h>
 #include <db/Connection.h>
 #include <ui/DataGrid.h>
 #include <ui/Form.h>

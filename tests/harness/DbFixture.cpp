@@ -4,7 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QThread>
-#include <Refusal.h>
+#include <data/Refusal.h>
 #include <db/Command.h>
 #include <db/Error.h>
 #include <db/Query.h>

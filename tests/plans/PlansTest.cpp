@@ -16,8 +16,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <TDataModule6.h>
-#include <Windows.h>
+#include <data/TDataModule6.h>
+#include <app/Windows.h>
 #include <db/Command.h>
 #include <db/Connection.h>
 #include <db/Query.h>

@@ -1,6 +1,6 @@
 // Windows reach the database through db:: alone: the headers they include must not bring
 // the ODBC headers along (only the db library's sources use them).
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <db/Command.h>
 #include <db/Connection.h>
 #include <db/Error.h>

@@ -1,13 +1,13 @@
 #include "AppFixture.h"
 #include "Gestures.h"
 
-#include "TForm1.h"
-#include "TForm8.h"
-#include "TForm9.h"
+#include <app/TForm1.h>
+#include <processes/TForm8.h>
+#include <processes/TForm9.h>
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <optional>
 #include <stdexcept>
 #include <ui/SearchBox.h>

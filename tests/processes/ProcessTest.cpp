@@ -1,20 +1,20 @@
 #include "AppFixture.h"
 #include "Gestures.h"
 
-#include "TForm1.h"
-#include "TForm10.h"
-#include "TForm3.h"
-#include "TForm303.h"
-#include "TForm33.h"
-#include "TForm4.h"
-#include "TForm8.h"
-#include "TForm9.h"
+#include <app/TForm1.h>
+#include <processes/TForm10.h>
+#include <catalogues/TForm3.h>
+#include <catalogues/TForm303.h>
+#include <processes/TForm33.h>
+#include <processes/TForm4.h>
+#include <processes/TForm8.h>
+#include <processes/TForm9.h>
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <ui/LookupBox.h>
 #include <ui/NumberBox.h>
 #include <ui/SearchBox.h>

@@ -5,9 +5,9 @@
 #include "SpreadsheetFile.h"
 #include "TestDatabase.h"
 
-#include "TForm1.h"
-#include "TTimesheetReport.h"
-#include "TWorkSummaryReport.h"
+#include <app/TForm1.h>
+#include <reports/TTimesheetReport.h>
+#include <reports/TWorkSummaryReport.h>
 
 #include <QApplication>
 #include <QComboBox>
@@ -25,7 +25,7 @@
 #include <QtCharts/QBarSet>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <db/Command.h>
 #include <db/Query.h>
 #include <db/StatementObserver.h>

@@ -6,11 +6,11 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
-#include <TDataModule6.h>
-#include <TForm1.h>
-#include <TForm46.h>
-#include <TForm48.h>
-#include <TForm72.h>
+#include <data/TDataModule6.h>
+#include <app/TForm1.h>
+#include <requests/TForm46.h>
+#include <requests/TForm48.h>
+#include <requests/TForm72.h>
 #include <db/Query.h>
 #include <ui/DataGrid.h>
 #include <ui/FieldBox.h>

@@ -1,18 +1,18 @@
 #include "Gestures.h"
 #include "RequestTestSupport.h"
 
-#include "TForm34.h"
-#include "TForm41.h"
-#include "TForm42.h"
-#include "TForm43.h"
-#include "TForm5.h"
+#include <catalogues/TForm34.h>
+#include <requests/TForm41.h>
+#include <requests/TForm42.h>
+#include <requests/TForm43.h>
+#include <catalogues/TForm5.h>
 
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <plant/requests/RequestDocuments.h>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <algorithm>
 #include <db/Error.h>
 #include <optional>

@@ -1,17 +1,17 @@
 #include "Gestures.h"
 #include "RequestTestSupport.h"
 
-#include "TForm3.h"
-#include "TForm41.h"
-#include "TForm42.h"
-#include "TForm44.h"
+#include <catalogues/TForm3.h>
+#include <requests/TForm41.h>
+#include <requests/TForm42.h>
+#include <requests/TForm44.h>
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <plant/requests/RequestDocuments.h>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <db/Command.h>
 #include <db/Query.h>
 #include <optional>

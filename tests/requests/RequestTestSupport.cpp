@@ -2,10 +2,10 @@
 
 #include "TestDatabase.h"
 
-#include "TForm1.h"
-#include "TForm41.h"
+#include <app/TForm1.h>
+#include <requests/TForm41.h>
 
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <db/Query.h>
 
 void RequestTest::SetUp()

@@ -5,11 +5,11 @@
 #include <Gestures.h>
 #include <QCheckBox>
 #include <QPushButton>
-#include <TDataModule6.h>
-#include <TForm1.h>
-#include <TForm45.h>
+#include <data/TDataModule6.h>
+#include <app/TForm1.h>
+#include <shopfloor/TForm45.h>
 #include <plant/requests/Reservation.h>
-#include <TForm55.h>
+#include <requests/TForm55.h>
 #include <plant/warehouses/Transfers.h>
 #include <db/Query.h>
 #include <ui/DataGrid.h>

@@ -3,7 +3,7 @@
 
 #include "PdfText.h"
 
-#include "TForm69.h"
+#include <shipping/TForm69.h>
 
 #include <QFileInfo>
 #include <QPushButton>

@@ -3,13 +3,13 @@
 
 #include "Gestures.h"
 
-#include "TForm34.h"
-#include "TForm5.h"
-#include "TForm67.h"
-#include "TForm68.h"
-#include "TForm69.h"
-#include "TForm70.h"
-#include "TForm71.h"
+#include <catalogues/TForm34.h>
+#include <catalogues/TForm5.h>
+#include <shipping/TForm67.h>
+#include <shipping/TForm68.h>
+#include <shipping/TForm69.h>
+#include <shipping/TForm70.h>
+#include <shipping/TForm71.h>
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -17,7 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <plant/shipping/Shipments.h>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <db/Query.h>
 #include <ui/DataGrid.h>
 #include <ui/NumberBox.h>

@@ -3,11 +3,11 @@
 
 #include "Gestures.h"
 
-#include "TForm1.h"
-#include "TForm11.h"
-#include "TForm45.h"
-#include "TForm5.h"
-#include "TForm55.h"
+#include <app/TForm1.h>
+#include <shopfloor/TForm11.h>
+#include <shopfloor/TForm45.h>
+#include <catalogues/TForm5.h>
+#include <requests/TForm55.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -17,7 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QWheelEvent>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <plant/StockReservations.h>
 #include <plant/shopfloor/WorkRecords.h>
 #include <db/Query.h>

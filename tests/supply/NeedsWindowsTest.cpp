@@ -3,15 +3,15 @@
 
 #include "Gestures.h"
 
-#include "TForm1.h"
-#include "TForm36.h"
-#include "TForm47.h"
-#include "TForm57.h"
-#include "TForm59.h"
+#include <app/TForm1.h>
+#include <warehouses/TForm36.h>
+#include <supply/TForm47.h>
+#include <supply/TForm57.h>
+#include <supply/TForm59.h>
 
 #include <plant/supply/Issue.h>
 #include <QPushButton>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <db/Query.h>
 #include <ui/DataGrid.h>
 #include <ui/LookupBox.h>

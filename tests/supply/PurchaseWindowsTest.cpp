@@ -1,22 +1,22 @@
 #include "AppFixture.h"
 #include "Gestures.h"
 
-#include "TForm1.h"
-#include "TForm3.h"
-#include "TForm34.h"
-#include "TForm5.h"
-#include "TForm60.h"
-#include "TForm61.h"
-#include "TForm62.h"
-#include "TForm63.h"
-#include "TForm66.h"
+#include <app/TForm1.h>
+#include <catalogues/TForm3.h>
+#include <catalogues/TForm34.h>
+#include <catalogues/TForm5.h>
+#include <supply/TForm60.h>
+#include <supply/TForm61.h>
+#include <supply/TForm62.h>
+#include <supply/TForm63.h>
+#include <supply/TForm66.h>
 
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <db/Query.h>
 #include <ui/DataGrid.h>
 #include <ui/NumberBox.h>

@@ -2,16 +2,16 @@
 #include "AppFixture.h"
 #include "Gestures.h"
 
-#include "TForm1.h"
-#include "TForm36.h"
-#include "TForm37.h"
-#include "TForm38.h"
-#include "TForm65.h"
+#include <app/TForm1.h>
+#include <warehouses/TForm36.h>
+#include <warehouses/TForm37.h>
+#include <warehouses/TForm38.h>
+#include <supply/TForm65.h>
 
 #include <QItemSelectionModel>
 #include <QPushButton>
 #include <plant/supply/ReceiptFromPurchases.h>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <db/Query.h>
 #include <ui/DataGrid.h>
 

@@ -2,14 +2,14 @@
 // as the storekeeper uses them.
 #include "Gestures.h"
 
-#include "TForm1.h"
-#include "TForm36.h"
-#include "TForm50.h"
-#include "TForm51.h"
-#include "TForm53.h"
-#include "TForm54.h"
-#include "TForm73.h"
-#include "TForm74.h"
+#include <app/TForm1.h>
+#include <warehouses/TForm36.h>
+#include <warehouses/TForm50.h>
+#include <warehouses/TForm51.h>
+#include <warehouses/TForm53.h>
+#include <warehouses/TForm54.h>
+#include <warehouses/TForm73.h>
+#include <warehouses/TForm74.h>
 
 #include <AppFixture.h>
 #include <plant/warehouses/FinishedGoods.h>
@@ -19,7 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <plant/warehouses/Receipts.h>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <plant/warehouses/Transfers.h>
 #include <db/Query.h>
 #include <ui/DataGrid.h>

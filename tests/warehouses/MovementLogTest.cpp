@@ -3,7 +3,7 @@
 #include "AppFixture.h"
 #include "Waiting.h"
 
-#include "TForm74.h"
+#include <warehouses/TForm74.h>
 
 #include <QCheckBox>
 #include <db/Query.h>

@@ -2,10 +2,10 @@
 #include "AppFixture.h"
 #include "PdfText.h"
 
-#include "TForm38.h"
-#include "TForm53.h"
+#include <warehouses/TForm38.h>
+#include <warehouses/TForm53.h>
 
-#include <PrintedOrders.h>
+#include <warehouses/PrintedOrders.h>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QTemporaryDir>

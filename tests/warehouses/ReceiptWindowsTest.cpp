@@ -1,17 +1,17 @@
 // The stock list, the receipt orders and their lines as the storekeeper uses them.
 #include "Gestures.h"
 
-#include "TForm1.h"
-#include "TForm3.h"
-#include "TForm34.h"
-#include "TForm36.h"
-#include "TForm37.h"
-#include "TForm38.h"
-#include "TForm39.h"
-#include "TForm40.h"
-#include "TForm47.h"
-#include "TForm65.h"
-#include "TForm73.h"
+#include <app/TForm1.h>
+#include <catalogues/TForm3.h>
+#include <catalogues/TForm34.h>
+#include <warehouses/TForm36.h>
+#include <warehouses/TForm37.h>
+#include <warehouses/TForm38.h>
+#include <warehouses/TForm39.h>
+#include <warehouses/TForm40.h>
+#include <supply/TForm47.h>
+#include <supply/TForm65.h>
+#include <warehouses/TForm73.h>
 
 #include <AppFixture.h>
 #include <QDateEdit>
@@ -20,7 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <plant/warehouses/Receipts.h>
-#include <TDataModule6.h>
+#include <data/TDataModule6.h>
 #include <ui/DataGrid.h>
 #include <ui/LookupBox.h>
 #include <ui/NumberBox.h>

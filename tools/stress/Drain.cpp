@@ -2,7 +2,7 @@
 
 #include <plant/warehouses/FinishedGoods.h>
 #include <plant/supply/Issue.h>
-#include <Refusal.h>
+#include <data/Refusal.h>
 #include <plant/shipping/Shipments.h>
 #include <plant/shopfloor/WorkRecords.h>
 #include <db/FirstRow.h>

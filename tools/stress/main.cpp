@@ -12,7 +12,7 @@
 #include "PlantActions.h"
 #include "StressPlant.h"
 
-#include <Refusal.h>
+#include <data/Refusal.h>
 #include <atomic>
 #include <chrono>
 #include <cstdio>

@@ -2,7 +2,7 @@
 
 #include <QDate>
 #include <QString>
-#include <Refusal.h>
+#include <data/Refusal.h>
 
 namespace db {
 class Connection;

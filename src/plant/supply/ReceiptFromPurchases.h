@@ -3,7 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <Refusal.h>
+#include <data/Refusal.h>
 
 namespace db {
 class Connection;

@@ -2,7 +2,7 @@
 
 #include <QList>
 #include <QString>
-#include <Refusal.h>
+#include <data/Refusal.h>
 
 namespace db {
 class Connection;
