@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QString>
-#include <Refusal.h>
+#include <data/Refusal.h>
 #include <chrono>
 #include <utility>
 #include <vector>
