@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QString>
-#include <data/Refusal.h>
 #include <chrono>
+#include <data/Refusal.h>
 #include <utility>
 #include <vector>
 

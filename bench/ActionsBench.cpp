@@ -5,9 +5,12 @@
 
 #include <QDate>
 #include <QList>
+#include <algorithm>
 #include <db/Connection.h>
 #include <db/FirstRow.h>
 #include <db/Query.h>
+#include <functional>
+#include <memory>
 #include <plant/requests/Reservation.h>
 #include <plant/shipping/Shipments.h>
 #include <plant/shopfloor/WorkRecords.h>
@@ -17,9 +20,6 @@
 #include <plant/warehouses/FinishedGoods.h>
 #include <plant/warehouses/Receipts.h>
 #include <plant/warehouses/Transfers.h>
-#include <algorithm>
-#include <functional>
-#include <memory>
 #include <utility>
 #include <vector>
 
@@ -301,16 +301,16 @@ std::vector<ActionRun> Road::transfer()
 std::vector<ActionRun> Road::addShipmentLines()
 {
     std::vector<ActionRun> runs;
-    for (qint64 line : idsOf(
-             c_,
-             "select id from (select a.id, row_number() over (partition by a.id_ii, a.id_ral "
-             "order by a.id desc) as nth from mnf_app.app_spec a where a.state in (3, 4) and "
-             "a.accept_stock = 2 and a.done - a.shipped >= 1 and (select "
-             "coalesce(sum(greatest(s.count - s.reserve, 0)), 0) from stk_stocks.stock s join "
-             "cmn_department.department d on d.id = s.id_stock and d.type in (0, 1) where "
-             "s.id_ii = a.id_ii and s.id_ral = a.id_ral) >= 1) l where nth = 1 order by id desc "
-             "limit ?",
-             {kTargets})) {
+    for (qint64 line :
+         idsOf(c_,
+               "select id from (select a.id, row_number() over (partition by a.id_ii, a.id_ral "
+               "order by a.id desc) as nth from mnf_app.app_spec a where a.state in (3, 4) and "
+               "a.accept_stock = 2 and a.done - a.shipped >= 1 and (select "
+               "coalesce(sum(greatest(s.count - s.reserve, 0)), 0) from stk_stocks.stock s join "
+               "cmn_department.department d on d.id = s.id_stock and d.type in (0, 1) where "
+               "s.id_ii = a.id_ii and s.id_ral = a.id_ral) >= 1) l where nth = 1 order by id desc "
+               "limit ?",
+               {kTargets})) {
         const qint64 request = Row(c_,
                                    "insert into stk_stocks.stock_out(id_person, id_jur_pers, "
                                    "id_accomp_doc, date_out) select ad.id_person, "
@@ -319,11 +319,10 @@ std::vector<ActionRun> Road::addShipmentLines()
                                    "= ? returning id",
                                    {line})
                                    .id("id");
-        runs.push_back({{},
-                        [request, line](db::Connection& c) {
-                            return shipments::addLine(c, request, line, 1);
-                        },
-                        [this](qint64 shipmentLine) { shipmentLines_.push_back(shipmentLine); }});
+        runs.push_back(
+            {{},
+             [request, line](db::Connection& c) { return shipments::addLine(c, request, line, 1); },
+             [this](qint64 shipmentLine) { shipmentLines_.push_back(shipmentLine); }});
     }
     return runs;
 }
@@ -358,7 +357,7 @@ const Action kActions[] = {
     {"ship", &Road::ship},
 };
 
-} // namespace
+}  // namespace
 
 int runActionsBench(const BenchDatabase& server, const std::vector<BenchPlant>& plants)
 {

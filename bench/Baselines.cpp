@@ -12,10 +12,10 @@ LibpqReader::LibpqReader(const BenchDatabase& database)
     QByteArray host = database.host.toUtf8(), port = database.port.toUtf8();
     QByteArray user = database.user.toUtf8(), password = database.password.toUtf8();
     QByteArray name = database.database.toUtf8();
-    const char* keys[] = {"host", "port", "user", "password", "dbname", "client_encoding",
-                          nullptr};
-    const char* values[] = {host.constData(), port.constData(), user.constData(),
-                            password.constData(), name.constData(), "UTF8", nullptr};
+    const char* keys[] = {"host", "port", "user", "password", "dbname", "client_encoding", nullptr};
+    const char* values[] = {
+        host.constData(), port.constData(), user.constData(), password.constData(),
+        name.constData(), "UTF8",           nullptr};
     connection_ = PQconnectdbParams(keys, values, 0);
     if (PQstatus(connection_) != CONNECTION_OK) {
         std::string message = PQerrorMessage(connection_);
@@ -43,8 +43,7 @@ size_t LibpqReader::read(const char* sql)
     ends.reserve(size_t(rows) * size_t(columns));
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < columns; ++column) {
-            text.append(PQgetvalue(result, row, column),
-                        size_t(PQgetlength(result, row, column)));
+            text.append(PQgetvalue(result, row, column), size_t(PQgetlength(result, row, column)));
             ends.push_back(uint32_t(text.size()));
         }
     }
@@ -72,7 +71,7 @@ struct BoundColumn {
     std::unique_ptr<SQLLEN[]> indicators;
 };
 
-} // namespace
+}  // namespace
 
 size_t readWithOdbcBlocks(SQLHDBC connection, const char* sql)
 {
@@ -101,8 +100,7 @@ size_t readWithOdbcBlocks(SQLHDBC connection, const char* sql)
     for (BoundColumn& c : columns) {
         c.values = std::make_unique<char[]>(size_t(c.width) * kRows);
         c.indicators = std::make_unique<SQLLEN[]>(kRows);
-        check(SQLBindCol(statement, number++, c.cType, c.values.get(), c.width,
-                         c.indicators.get()),
+        check(SQLBindCol(statement, number++, c.cType, c.values.get(), c.width, c.indicators.get()),
               statement, "SQLBindCol");
     }
 
@@ -114,8 +112,8 @@ size_t readWithOdbcBlocks(SQLHDBC connection, const char* sql)
         check(rc, statement, "SQLFetch");
         for (SQLULEN r = 0; r < fetched; ++r) {
             checksum += size_t(reinterpret_cast<SQLINTEGER*>(columns[0].values.get())[r]);
-            const auto* name = reinterpret_cast<const SQLWCHAR*>(columns[1].values.get()
-                                                                 + r * columns[1].width);
+            const auto* name =
+                reinterpret_cast<const SQLWCHAR*>(columns[1].values.get() + r * columns[1].width);
             SQLLEN nameBytes = columns[1].indicators[r];
             for (SQLLEN i = 0; i < nameBytes / SQLLEN(sizeof(SQLWCHAR)); ++i)
                 checksum += name[i];

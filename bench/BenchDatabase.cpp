@@ -10,7 +10,7 @@ QString environmentOr(const char* name, const QString& fallback)
     return value.isEmpty() ? fallback : value;
 }
 
-} // namespace
+}  // namespace
 
 BenchDatabase BenchDatabase::fromEnvironment()
 {

@@ -2,14 +2,14 @@
 
 #include "BenchDatabase.h"
 
-#include <QApplication>
 #include <PlantSample.h>
+#include <QApplication>
 #include <QDate>
-#include <data/TDataModule6.h>
-#include <app/Windows.h>
 #include <algorithm>
+#include <app/Windows.h>
 #include <chrono>
 #include <cstdio>
+#include <data/TDataModule6.h>
 #include <db/Connection.h>
 #include <db/Query.h>
 #include <limits>
@@ -94,7 +94,7 @@ double rawBytesPerRow(const db::RowSet& rows)
     return rows.rowCount() ? total / rows.rowCount() : 0;
 }
 
-} // namespace
+}  // namespace
 
 int runWindowsBench(const BenchDatabase& target)
 {
@@ -144,8 +144,8 @@ int runWindowsBench(const BenchDatabase& target)
         for (const QString& parameter : db::Parameters::namesIn(query->sqlText())) {
             auto value = values.find(parameter);
             if (value == values.end()) {
-                std::fprintf(stderr, "# %s: no value for :%s, skipped\n",
-                             qPrintable(listName), qPrintable(parameter));
+                std::fprintf(stderr, "# %s: no value for :%s, skipped\n", qPrintable(listName),
+                             qPrintable(parameter));
                 known = false;
             } else {
                 query->setParam(parameter, value->second);

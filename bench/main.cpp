@@ -28,14 +28,17 @@ void createRows(db::Connection& connection)
     command.Execute("drop table if exists kirno_bench_rows");
     command.Execute("create table kirno_bench_rows (id integer primary key, "
                     "name varchar(254) not null, qty numeric(28,6), active boolean, d date)");
-    command.Execute(QStringLiteral(
-        "insert into kirno_bench_rows select i, "
-        "(array['Уголок стальной', 'Швеллер', 'Лист горячекатаный', 'Труба профильная', "
-        "'Балка двутавровая', 'Круг калиброванный', 'Полоса', 'Арматура'])[1 + i %% 8] "
-        "|| ' ' || (10 + i %% 90) || 'х' || (2 + i %% 10) || ' №' || i, "
-        "round(((i * 7919) %% 100000) / 100.0, 2), i %% 3 = 0, "
-        "date '2020-01-01' + (i * 37) %% 2000 "
-        "from generate_series(1, %1) i").arg(kRows).replace("%%", "%"));
+    command.Execute(
+        QStringLiteral(
+            "insert into kirno_bench_rows select i, "
+            "(array['Уголок стальной', 'Швеллер', 'Лист горячекатаный', 'Труба профильная', "
+            "'Балка двутавровая', 'Круг калиброванный', 'Полоса', 'Арматура'])[1 + i %% 8] "
+            "|| ' ' || (10 + i %% 90) || 'х' || (2 + i %% 10) || ' №' || i, "
+            "round(((i * 7919) %% 100000) / 100.0, 2), i %% 3 = 0, "
+            "date '2020-01-01' + (i * 37) %% 2000 "
+            "from generate_series(1, %1) i")
+            .arg(kRows)
+            .replace("%%", "%"));
     command.Execute("analyze kirno_bench_rows");
 }
 
@@ -90,15 +93,14 @@ int run()
     double odbcTime = libpqTime, openTime = libpqTime;
     for (int i = 0; i < kRepetitions; ++i) {
         libpqTime = std::min(libpqTime, seconds([&] { libpq.read(kSelect); }));
-        odbcTime = std::min(odbcTime, seconds([&] {
-            readWithOdbcBlocks(connection.handle(), kSelect);
-        }));
+        odbcTime =
+            std::min(odbcTime, seconds([&] { readWithOdbcBlocks(connection.handle(), kSelect); }));
         query.Close();
         openTime = std::min(openTime, seconds([&] { query.Open(); }));
     }
     if (query.RecordCount() != kRows)
-        throw db::Error(QStringLiteral("expected %1 rows, read %2").arg(kRows)
-                            .arg(query.RecordCount()));
+        throw db::Error(
+            QStringLiteral("expected %1 rows, read %2").arg(kRows).arg(query.RecordCount()));
 
     auto filterTime = [&](const QString& expression) {
         return best([&] {
@@ -123,8 +125,8 @@ int run()
     report("prefix filter", prefixTime);
     report("anywhere filter", anywhereTime);
     report("two-key sort", sortTime);
-    std::fprintf(stderr, "# rows %d, prefix matches %d, anywhere matches %d\n", kRows,
-                 prefixRows, anywhereRows);
+    std::fprintf(stderr, "# rows %d, prefix matches %d, anywhere matches %d\n", kRows, prefixRows,
+                 anywhereRows);
 
     print("open_vs_libpq", openTime / libpqTime);
     print("open_vs_odbc", openTime / odbcTime);
@@ -138,7 +140,7 @@ int run()
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

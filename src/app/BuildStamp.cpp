@@ -31,24 +31,46 @@ QString twoDigits(int value)
     return value <= 9 ? QStringLiteral("0%1").arg(value) : QString::number(value);
 }
 
-} // namespace
+}  // namespace
 
 BuildStamp parseBuildStamp(std::string_view dateText, std::string_view timeText)
 {
     // 1. Month, told apart by the third letter (and the second or first where it is shared).
     int month;
     switch (at(dateText, 2)) {
-    case '?': month = 1; break;
-    case 'n': month = at(dateText, 1) == 'a' ? 1 : 6; break;
-    case 'b': month = 2; break;
-    case 'r': month = at(dateText, 0) == 'M' ? 3 : 4; break;
-    case 'y': month = 5; break;
-    case 'l': month = 7; break;
-    case 'g': month = 8; break;
-    case 'p': month = 9; break;
-    case 't': month = 10; break;
-    case 'v': month = 11; break;
-    default: month = 12; break;
+    case '?':
+        month = 1;
+        break;
+    case 'n':
+        month = at(dateText, 1) == 'a' ? 1 : 6;
+        break;
+    case 'b':
+        month = 2;
+        break;
+    case 'r':
+        month = at(dateText, 0) == 'M' ? 3 : 4;
+        break;
+    case 'y':
+        month = 5;
+        break;
+    case 'l':
+        month = 7;
+        break;
+    case 'g':
+        month = 8;
+        break;
+    case 'p':
+        month = 9;
+        break;
+    case 't':
+        month = 10;
+        break;
+    case 'v':
+        month = 11;
+        break;
+    default:
+        month = 12;
+        break;
     }
     // 2. Day: the tens may be a blank.
     int day;
@@ -67,8 +89,8 @@ BuildStamp parseBuildStamp(std::string_view dateText, std::string_view timeText)
     BuildStamp stamp;
     // 4. Seconds since midnight from hh:mm:ss.
     stamp.time = 36000 * digit(at(timeText, 0)) + 3600 * digit(at(timeText, 1))
-        + 600 * digit(at(timeText, 3)) + 60 * digit(at(timeText, 4))
-        + 10 * digit(at(timeText, 6)) + digit(at(timeText, 7));
+        + 600 * digit(at(timeText, 3)) + 60 * digit(at(timeText, 4)) + 10 * digit(at(timeText, 6))
+        + digit(at(timeText, 7));
     // 5. YYYYMMDD.
     stamp.date = (year + twoDigits(month) + twoDigits(day)).toInt();
     return stamp;
@@ -129,4 +151,4 @@ void checkBuildStamp(std::string_view dateText, std::string_view timeText)
     ver->Close();
 }
 
-} // namespace app
+}  // namespace app

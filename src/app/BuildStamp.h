@@ -29,4 +29,4 @@ void checkBuildStamp();
 // The same with other texts in place of this build's (tests).
 void checkBuildStamp(std::string_view dateText, std::string_view timeText);
 
-} // namespace app
+}  // namespace app

@@ -13,4 +13,4 @@ std::string_view programTimeText()
     return __TIME__;
 }
 
-} // namespace app
+}  // namespace app

@@ -51,8 +51,8 @@ QString ConnectionChoice::failureMessage() const
 {
     return serverMode() ? QStringLiteral("Подключение к БД отсутсвует (сервер: ") + server
             + QStringLiteral(", БД: ") + database + QStringLiteral(")")
-                        : QStringLiteral("Подключение к БД отсутсвует (Data Source: ")
-            + dataSource + QStringLiteral(")");
+                        : QStringLiteral("Подключение к БД отсутсвует (Data Source: ") + dataSource
+            + QStringLiteral(")");
 }
 
 QString missingDataSourceMessage(const QString& driverMessage)
@@ -66,4 +66,4 @@ QString missingDataSourceMessage(const QString& driverMessage)
         .arg(kDefaultDataSource, driverMessage);
 }
 
-} // namespace app
+}  // namespace app

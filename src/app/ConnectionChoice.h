@@ -29,4 +29,4 @@ inline const QString kDefaultDataSource = QStringLiteral("kirno_erp_dev");
 // registered on this workstation: what is missing and how to name a server instead.
 QString missingDataSourceMessage(const QString& driverMessage);
 
-} // namespace app
+}  // namespace app

@@ -17,7 +17,7 @@ namespace {
 bool ended = false;
 int endCode = 0;
 QStringList parameters;
-} // namespace
+}  // namespace
 
 void endProgram(int exitCode)
 {
@@ -90,4 +90,4 @@ int runProgram()
     return result;
 }
 
-} // namespace app
+}  // namespace app

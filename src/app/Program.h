@@ -26,4 +26,4 @@ const QStringList& commandLine();
 // A fresh application starts un-ended (createApplicationWindows calls this).
 void resetProgramEnd();
 
-} // namespace app
+}  // namespace app

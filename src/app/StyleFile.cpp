@@ -20,7 +20,7 @@ QString& folderOverride()
 
 const QString kDefaultStyle = QStringLiteral("Windows");
 
-} // namespace
+}  // namespace
 
 void setStyleFolder(const QString& folder)
 {
@@ -42,16 +42,16 @@ void saveStyleLines(const QStringList& lines)
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-        throw std::runtime_error(
-            QStringLiteral("Не удается создать файл \"%1\". %2").arg(path, file.errorString())
-                .toStdString());
+        throw std::runtime_error(QStringLiteral("Не удается создать файл \"%1\". %2")
+                                     .arg(path, file.errorString())
+                                     .toStdString());
     QByteArray text;
     for (const QString& line : lines)
         text += line.toUtf8() + '\n';
     if (file.write(text) != text.size() || !file.flush())
-        throw std::runtime_error(
-            QStringLiteral("Ошибка записи в файл \"%1\". %2").arg(path, file.errorString())
-                .toStdString());
+        throw std::runtime_error(QStringLiteral("Ошибка записи в файл \"%1\". %2")
+                                     .arg(path, file.errorString())
+                                     .toStdString());
 }
 
 QString loadStyleName()
@@ -85,4 +85,4 @@ void applySavedStyle()
     ui::applyStyle(loadStyleName());
 }
 
-} // namespace app
+}  // namespace app

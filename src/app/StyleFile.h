@@ -24,4 +24,4 @@ void applySavedStyle();
 // Throws std::runtime_error when the file cannot be written.
 void saveStyleLines(const QStringList& lines);
 
-} // namespace app
+}  // namespace app

@@ -4,28 +4,28 @@
 #include <app/ConnectionChoice.h>
 #include <app/Program.h>
 #include <app/TForm23.h>
-#include <catalogues/TForm3.h>
-#include <processes/TForm4.h>
-#include <catalogues/TForm5.h>
-#include <processes/TForm8.h>
 #include <catalogues/TForm26.h>
 #include <catalogues/TForm28.h>
+#include <catalogues/TForm3.h>
 #include <catalogues/TForm30.h>
 #include <catalogues/TForm32.h>
 #include <catalogues/TForm34.h>
 #include <catalogues/TForm35.h>
-#include <warehouses/TForm36.h>
-#include <requests/TForm41.h>
-#include <shopfloor/TForm45.h>
-#include <requests/TForm46.h>
-#include <warehouses/TForm50.h>
-#include <requests/TForm55.h>
-#include <supply/TForm59.h>
-#include <supply/TForm60.h>
-#include <shipping/TForm67.h>
-#include <warehouses/TForm74.h>
+#include <catalogues/TForm5.h>
+#include <processes/TForm4.h>
+#include <processes/TForm8.h>
 #include <reports/TTimesheetReport.h>
 #include <reports/TWorkSummaryReport.h>
+#include <requests/TForm41.h>
+#include <requests/TForm46.h>
+#include <requests/TForm55.h>
+#include <shipping/TForm67.h>
+#include <shopfloor/TForm45.h>
+#include <supply/TForm59.h>
+#include <supply/TForm60.h>
+#include <warehouses/TForm36.h>
+#include <warehouses/TForm50.h>
+#include <warehouses/TForm74.h>
 
 #include <QAction>
 #include <QCheckBox>
@@ -81,7 +81,7 @@ QPixmap logo()
     return pixmap;
 }
 
-} // namespace
+}  // namespace
 
 TForm1::TForm1(QWidget* parent) : ui::Form(QStringLiteral("Form1"), parent)
 {
@@ -197,9 +197,9 @@ void TForm1::FormCreate()
     // 1. The data module; its connection opens as the superuser, on the server and database
     // of the command line when it names them, otherwise on the data source.
     if (!DataModule6)
-        DataModule6 = new TDataModule6(app::chooseConnection(app::commandLine())
-                                           .connectionString(QStringLiteral("sys"),
-                                                             TForm23::superuserPassword()));
+        DataModule6 = new TDataModule6(
+            app::chooseConnection(app::commandLine())
+                .connectionString(QStringLiteral("sys"), TForm23::superuserPassword()));
     // Runs from here on, also while the sign-in window is up; not before, since a tick needs
     // the data module.
     Timer1->start();

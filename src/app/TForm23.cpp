@@ -21,8 +21,8 @@
 #include <ui/MessageBox.h>
 #include <ui/Styles.h>
 
-using app::ConnectionChoice;
 using app::chooseConnection;
+using app::ConnectionChoice;
 
 TForm23::TForm23(QWidget* parent) : ui::Form(QStringLiteral("Form23"), parent)
 {

@@ -10,47 +10,46 @@
 
 #include <app/TForm1.h>
 #include <app/TForm23.h>
-#include <catalogues/TForm2.h>
-#include <catalogues/TForm3.h>
-#include <processes/TForm4.h>
-#include <catalogues/TForm5.h>
-#include <catalogues/TForm7.h>
-#include <processes/TForm8.h>
-#include <processes/TForm9.h>
-#include <processes/TForm10.h>
-#include <shopfloor/TForm11.h>
 #include <catalogues/TForm14.h>
+#include <catalogues/TForm2.h>
 #include <catalogues/TForm26.h>
 #include <catalogues/TForm27.h>
 #include <catalogues/TForm28.h>
 #include <catalogues/TForm29.h>
+#include <catalogues/TForm3.h>
 #include <catalogues/TForm30.h>
+#include <catalogues/TForm303.h>
 #include <catalogues/TForm31.h>
 #include <catalogues/TForm32.h>
-#include <processes/TForm33.h>
 #include <catalogues/TForm34.h>
 #include <catalogues/TForm35.h>
-#include <warehouses/TForm36.h>
-#include <warehouses/TForm37.h>
-#include <warehouses/TForm38.h>
-#include <warehouses/TForm39.h>
-#include <warehouses/TForm40.h>
+#include <catalogues/TForm5.h>
+#include <catalogues/TForm58.h>
+#include <catalogues/TForm7.h>
+#include <processes/TForm10.h>
+#include <processes/TForm33.h>
+#include <processes/TForm4.h>
+#include <processes/TForm8.h>
+#include <processes/TForm9.h>
+#include <reports/TTimesheetReport.h>
+#include <reports/TWorkSummaryReport.h>
 #include <requests/TForm41.h>
 #include <requests/TForm42.h>
 #include <requests/TForm43.h>
 #include <requests/TForm44.h>
-#include <shopfloor/TForm45.h>
 #include <requests/TForm46.h>
-#include <supply/TForm47.h>
 #include <requests/TForm48.h>
-#include <warehouses/TForm50.h>
-#include <warehouses/TForm51.h>
-#include <catalogues/TForm303.h>
-#include <warehouses/TForm53.h>
-#include <warehouses/TForm54.h>
 #include <requests/TForm55.h>
+#include <requests/TForm72.h>
+#include <shipping/TForm67.h>
+#include <shipping/TForm68.h>
+#include <shipping/TForm69.h>
+#include <shipping/TForm70.h>
+#include <shipping/TForm71.h>
+#include <shopfloor/TForm11.h>
+#include <shopfloor/TForm45.h>
+#include <supply/TForm47.h>
 #include <supply/TForm57.h>
-#include <catalogues/TForm58.h>
 #include <supply/TForm59.h>
 #include <supply/TForm60.h>
 #include <supply/TForm61.h>
@@ -58,16 +57,17 @@
 #include <supply/TForm63.h>
 #include <supply/TForm65.h>
 #include <supply/TForm66.h>
-#include <shipping/TForm67.h>
-#include <shipping/TForm68.h>
-#include <shipping/TForm69.h>
-#include <shipping/TForm70.h>
-#include <shipping/TForm71.h>
-#include <requests/TForm72.h>
+#include <warehouses/TForm36.h>
+#include <warehouses/TForm37.h>
+#include <warehouses/TForm38.h>
+#include <warehouses/TForm39.h>
+#include <warehouses/TForm40.h>
+#include <warehouses/TForm50.h>
+#include <warehouses/TForm51.h>
+#include <warehouses/TForm53.h>
+#include <warehouses/TForm54.h>
 #include <warehouses/TForm73.h>
 #include <warehouses/TForm74.h>
-#include <reports/TTimesheetReport.h>
-#include <reports/TWorkSummaryReport.h>
 
 namespace {
 
@@ -171,7 +171,7 @@ const OwnedWindow ownedWindows[] = {
     window<WorkSummaryReport>(),
 };
 
-} // namespace
+}  // namespace
 
 void createApplicationWindows()
 {

@@ -1,6 +1,5 @@
 #include "TForm14.h"
 
-#include <windowhelpers/ListActions.h>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -10,6 +9,7 @@
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 #include <ui/MessageBox.h>
+#include <windowhelpers/ListActions.h>
 
 TForm14::TForm14(QWidget* parent) : ui::Form(QStringLiteral("Form14"), parent)
 {
@@ -78,11 +78,10 @@ void TForm14::Button5Click()
                      db::quoted(inn)));
     } else {
         QString id = QString::number(counterparty_id);
-        DataModule6->execute(
-            QStringLiteral("UPDATE cmn_contractor.jur_person  SET s_caption=%1, "
-                           "s_full_caption=%2, s_ogrn=%3, s_inn=%4 WHERE id=%5")
-                .arg(db::quoted(caption), db::quoted(fullCaption), db::quoted(ogrn),
-                     db::quoted(inn), id));
+        DataModule6->execute(QStringLiteral("UPDATE cmn_contractor.jur_person  SET s_caption=%1, "
+                                            "s_full_caption=%2, s_ogrn=%3, s_inn=%4 WHERE id=%5")
+                                 .arg(db::quoted(caption), db::quoted(fullCaption),
+                                      db::quoted(ogrn), db::quoted(inn), id));
     }
     DataModule6->jur_person->Refresh();
     Close();

@@ -31,7 +31,7 @@ ui::LookupBox* captionLookup(QWidget* parent, const char* name, db::Table* table
     return lookup;
 }
 
-} // namespace
+}  // namespace
 
 TForm2::TForm2(QWidget* parent) : ui::Form(QStringLiteral("Form2"), parent)
 {
@@ -101,8 +101,8 @@ void TForm2::openLookups()
 
 bool TForm2::allFilled() const
 {
-    for (const QString& text : {Edit1->text(), Edit2->text(), Edit3->text(),
-                                LCB_department->Text(), LCB_staffpos->Text(), LCB_roles->Text()})
+    for (const QString& text : {Edit1->text(), Edit2->text(), Edit3->text(), LCB_department->Text(),
+                                LCB_staffpos->Text(), LCB_roles->Text()})
         if (text.trimmed().isEmpty())
             return false;
     return true;

@@ -7,7 +7,7 @@ class QPushButton;
 namespace db {
 class Command;
 class Table;
-}
+}  // namespace db
 namespace ui {
 class LookupBox;
 }

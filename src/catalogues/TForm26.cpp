@@ -2,15 +2,15 @@
 
 #include <catalogues/TForm27.h>
 
-#include <windowhelpers/ListActions.h>
 #include <QPushButton>
 #include <data/TDataModule6.h>
 #include <db/QueryScope.h>
-#include <ui/DataGrid.h>
 #include <ui/ButtonRow.h>
+#include <ui/DataGrid.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 #include <ui/SearchBox.h>
+#include <windowhelpers/ListActions.h>
 
 TForm26::TForm26(QWidget* parent) : ui::Form(QStringLiteral("Form26"), parent)
 {
@@ -27,8 +27,7 @@ TForm26::TForm26(QWidget* parent) : ui::Form(QStringLiteral("Form26"), parent)
     DBGrid1->addColumn(QStringLiteral("s_dep"), QStringLiteral("Подразделение"), 200);
     Edit1->attach(DataModule6->staffpos, QStringLiteral("s_caption"));
 
-    setLayout(ui::column({Edit1, DBGrid1,
-                          buttons.layout()}));
+    setLayout(ui::column({Edit1, DBGrid1, buttons.layout()}));
     resize(680, 420);
 
     ui::on(Button1, &QPushButton::clicked, this, &TForm26::Button1Click);

@@ -6,7 +6,7 @@ class QPushButton;
 namespace ui {
 class DataGrid;
 class SearchBox;
-}
+}  // namespace ui
 
 // The staff positions of the departments.
 class TForm26 : public ui::Form {

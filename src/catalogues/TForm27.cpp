@@ -1,6 +1,5 @@
 #include "TForm27.h"
 
-#include <windowhelpers/ListActions.h>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,6 +12,7 @@
 #include <ui/Layout.h>
 #include <ui/LookupBox.h>
 #include <ui/MessageBox.h>
+#include <windowhelpers/ListActions.h>
 
 TForm27::TForm27(QWidget* parent) : ui::Form(QStringLiteral("Form27"), parent)
 {

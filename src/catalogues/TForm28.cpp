@@ -3,15 +3,15 @@
 #include <catalogues/TForm29.h>
 #include <catalogues/TForm3.h>
 
-#include <windowhelpers/ListActions.h>
 #include <QPushButton>
 #include <data/TDataModule6.h>
 #include <db/QueryScope.h>
-#include <ui/DataGrid.h>
 #include <ui/ButtonRow.h>
+#include <ui/DataGrid.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 #include <ui/SearchBox.h>
+#include <windowhelpers/ListActions.h>
 
 TForm28::TForm28(QWidget* parent) : ui::Form(QStringLiteral("Form28"), parent)
 {
@@ -27,8 +27,7 @@ TForm28::TForm28(QWidget* parent) : ui::Form(QStringLiteral("Form28"), parent)
     DBGridEh1->addColumn(QStringLiteral("items"), QString(), 24, ui::GridColumn::Button);
     Edit1->attach(DataModule6->nomenclature, QStringLiteral("s_caption"));
 
-    setLayout(ui::column({Edit1, DBGridEh1,
-                          buttons.layout()}));
+    setLayout(ui::column({Edit1, DBGridEh1, buttons.layout()}));
     resize(540, 420);
 
     ui::on(Button5, &QPushButton::clicked, this, &TForm28::Button5Click);
@@ -36,9 +35,7 @@ TForm28::TForm28(QWidget* parent) : ui::Form(QStringLiteral("Form28"), parent)
     ui::on(DBGridEh1, &ui::DataGrid::rowDoubleClicked, this, &TForm28::Button2Click);
     ui::on(Button3, &QPushButton::clicked, this, &TForm28::Button3Click);
     ui::on(Button4, &QPushButton::clicked, this, &TForm28::Button4Click);
-    ui::on(DBGridEh1, &ui::DataGrid::cellButtonClicked, this,
-           &TForm28::DBGridEh1ItemsButtonClick);
-
+    ui::on(DBGridEh1, &ui::DataGrid::cellButtonClicked, this, &TForm28::DBGridEh1ItemsButtonClick);
 }
 
 void TForm28::browse()

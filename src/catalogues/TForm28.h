@@ -6,7 +6,7 @@ class QPushButton;
 namespace ui {
 class DataGrid;
 class SearchBox;
-}
+}  // namespace ui
 
 // The nomenclature kinds.
 class TForm28 : public ui::Form {

@@ -24,9 +24,9 @@ TForm29::TForm29(QWidget* parent) : ui::Form(QStringLiteral("Form29"), parent)
     ui::ButtonRow buttons(*this);
     buttons.accept(Button1, "Button1").cancel(Button2, "Button2");
 
-    setLayout(ui::column({ui::fieldRows({{"Label1", "Наименование", Edit1},
-                                         {"Label2", "Склад", p_department}}),
-                          buttons.layout()}));
+    setLayout(ui::column(
+        {ui::fieldRows({{"Label1", "Наименование", Edit1}, {"Label2", "Склад", p_department}}),
+         buttons.layout()}));
     Edit1->setMinimumWidth(300);
 
     ui::on(Button1, &QPushButton::clicked, this, &TForm29::Button1Click);

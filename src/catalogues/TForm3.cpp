@@ -2,19 +2,19 @@
 
 #include <catalogues/TForm7.h>
 
-#include <windowhelpers/ListActions.h>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <data/TDataModule6.h>
 #include <db/QueryScope.h>
-#include <ui/DataGrid.h>
 #include <ui/ButtonRow.h>
+#include <ui/DataGrid.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 #include <ui/MessageBox.h>
 #include <ui/SearchBox.h>
 #include <ui/SortToggle.h>
 #include <utility>
+#include <windowhelpers/ListActions.h>
 
 namespace {
 
@@ -74,8 +74,7 @@ QString pickSql(TForm3::PickMode mode)
     case TForm3::ForProcessProduct:
         return TForm3::processPickSql(kProducts);
     case TForm3::ForReceipt:
-        return QString::fromUtf8(kReceiptPickSql)
-            + QLatin1String(TDataModule6::kItemsByNameSql);
+        return QString::fromUtf8(kReceiptPickSql) + QLatin1String(TDataModule6::kItemsByNameSql);
     case TForm3::ForRequestLine:
         return documentPickSql(QStringLiteral("where ii.id_type <> 0 and ii.id <> 0 ")
                                + QLatin1String(TDataModule6::kItemsByNameSql));
@@ -109,7 +108,7 @@ PickedItem currentItem(const db::Query* list)
     return item;
 }
 
-} // namespace
+}  // namespace
 
 TForm3::TForm3(QWidget* parent) : ui::Form(QStringLiteral("Form3"), parent)
 {
@@ -140,8 +139,7 @@ TForm3::TForm3(QWidget* parent) : ui::Form(QStringLiteral("Form3"), parent)
     Edit1->attach(DataModule6->inventory_items, QStringLiteral("marka"), ui::SearchBox::Anywhere,
                   ui::SearchBox::ArrowsOnly);
 
-    setLayout(ui::column({Edit1, DBGridEh1,
-                          buttons.layout()}));
+    setLayout(ui::column({Edit1, DBGridEh1, buttons.layout()}));
     resize(1100, 520);
 
     ui::on(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
@@ -150,8 +148,7 @@ TForm3::TForm3(QWidget* parent) : ui::Form(QStringLiteral("Form3"), parent)
     ui::on(Button3, &QPushButton::clicked, this, &TForm3::Button3Click);
     ui::on(Button8, &QPushButton::clicked, this, &TForm3::Button8Click);
     ui::on(DBGridEh1, &ui::DataGrid::titleClicked, this, &TForm3::DBGridEh1TitleClick);
-    ui::on(DBGridEh1, &ui::DataGrid::cellButtonClicked, this,
-           &TForm3::DBGridEh1ProcessButtonClick);
+    ui::on(DBGridEh1, &ui::DataGrid::cellButtonClicked, this, &TForm3::DBGridEh1ProcessButtonClick);
 
     setDefaultButton(Button2);
 }
@@ -275,9 +272,9 @@ void TForm3::editCurrentItem()
     auto id = [items](const char* field) {
         return items->FieldByName(QLatin1String(field)).asInteger();
     };
-    if (Form7->openExisting({id("id"), text("marka"), text("massa"), text("width"),
-                             text("thick"), text("ral_cons"), text("massa_kg"), id("id_nom"),
-                             id("id_type"), id("id_msm")}))
+    if (Form7->openExisting({id("id"), text("marka"), text("massa"), text("width"), text("thick"),
+                             text("ral_cons"), text("massa_kg"), id("id_nom"), id("id_type"),
+                             id("id_msm")}))
         items->Refresh();
 }
 

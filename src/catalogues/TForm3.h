@@ -12,16 +12,16 @@ class Query;
 namespace ui {
 class DataGrid;
 class SearchBox;
-}
+}  // namespace ui
 
 // The item a pick chose, with the ids its callers keep.
 struct PickedItem {
     qint64 id = 0;
     QString marka;
-    qint64 id_msm = 0;          // unit
-    QString s_identification;   // the unit as shown
-    int ral = 0;                // 1 when the item takes a colour
-    qint64 id_gds = 0;          // source material of the item's process; 0 without one
+    qint64 id_msm = 0;         // unit
+    QString s_identification;  // the unit as shown
+    int ral = 0;               // 1 when the item takes a colour
+    qint64 id_gds = 0;         // source material of the item's process; 0 without one
 };
 
 // The inventory items; also the item picker of processes, request lines, receipts and
@@ -33,7 +33,7 @@ public:
     enum PickMode {
         ForProcessMaterial = 3,
         ForReceipt = 4,
-        ForRequestLine = 5,    // only items that have a process
+        ForRequestLine = 5,  // only items that have a process
         ForProcessProduct = 33,
         ForPurchase = 63,
     };

@@ -2,15 +2,15 @@
 
 #include <catalogues/TForm31.h>
 
-#include <windowhelpers/ListActions.h>
 #include <QPushButton>
 #include <data/TDataModule6.h>
 #include <db/QueryScope.h>
-#include <ui/DataGrid.h>
 #include <ui/ButtonRow.h>
+#include <ui/DataGrid.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 #include <ui/SearchBox.h>
+#include <windowhelpers/ListActions.h>
 
 namespace {
 
@@ -32,7 +32,7 @@ const std::vector<Reference> kDepartmentUsers = {
     {.column = "stk_stocks.spec_out.id_stock", .kind = "id_stock_out", .kinds = {0}},
 };
 
-} // namespace
+}  // namespace
 
 TForm30::TForm30(QWidget* parent) : ui::Form(QStringLiteral("Form30"), parent)
 {
@@ -50,8 +50,7 @@ TForm30::TForm30(QWidget* parent) : ui::Form(QStringLiteral("Form30"), parent)
     DBGrid1->addColumn(QStringLiteral("s_type"), QStringLiteral("Тип склада"), 120);
     Edit1->attach(DataModule6->department, QStringLiteral("s_caption"));
 
-    setLayout(ui::column({Edit1, DBGrid1,
-                          buttons.layout()}));
+    setLayout(ui::column({Edit1, DBGrid1, buttons.layout()}));
     resize(760, 440);
 
     ui::on(Button5, &QPushButton::clicked, this, &TForm30::Button5Click);
@@ -80,11 +79,10 @@ void TForm30::Button2Click()
     if (list->IsEmpty())
         return;
     int recNo = list->RecNo();
-    Form31->openExisting({list->FieldByName("id").asInteger(),
-                          list->FieldByName("s_caption").asString().trimmed(),
-                          list->FieldByName("s_description").asString().trimmed(),
-                          list->FieldByName("id_parent").asInteger(),
-                          list->FieldByName("type").asInt()});
+    Form31->openExisting(
+        {list->FieldByName("id").asInteger(), list->FieldByName("s_caption").asString().trimmed(),
+         list->FieldByName("s_description").asString().trimmed(),
+         list->FieldByName("id_parent").asInteger(), list->FieldByName("type").asInt()});
     if (!list->IsEmpty())
         list->setRecNo(recNo);
 }

@@ -6,7 +6,7 @@ class QPushButton;
 namespace ui {
 class DataGrid;
 class SearchBox;
-}
+}  // namespace ui
 
 // The departments, which are also the plant's warehouses.
 class TForm30 : public ui::Form {

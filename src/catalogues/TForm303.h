@@ -12,7 +12,7 @@ class Query;
 namespace ui {
 class DataGrid;
 class SearchBox;
-}
+}  // namespace ui
 
 // A second, read-only item list: the material picker of a process opened while the item
 // list is already showing beneath it.

@@ -1,6 +1,5 @@
 #include "TForm31.h"
 
-#include <windowhelpers/ListActions.h>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -16,6 +15,7 @@
 #include <ui/Layout.h>
 #include <ui/LookupBox.h>
 #include <ui/MessageBox.h>
+#include <windowhelpers/ListActions.h>
 
 TForm31::TForm31(QWidget* parent) : ui::Form(QStringLiteral("Form31"), parent)
 {

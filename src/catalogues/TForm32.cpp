@@ -3,8 +3,8 @@
 #include <QPushButton>
 #include <data/TDataModule6.h>
 #include <db/QueryScope.h>
-#include <ui/DataGrid.h>
 #include <ui/ButtonRow.h>
+#include <ui/DataGrid.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 #include <ui/SearchBox.h>
@@ -23,13 +23,11 @@ TForm32::TForm32(QWidget* parent) : ui::Form(QStringLiteral("Form32"), parent)
     DBGrid1->addColumn(QStringLiteral("s_name"), QStringLiteral("Системное имя"), 160);
     Edit1->attach(DataModule6->role, QStringLiteral("s_caption"));
 
-    setLayout(ui::column({Edit1, DBGrid1,
-                          buttons.layout()}));
+    setLayout(ui::column({Edit1, DBGrid1, buttons.layout()}));
     resize(500, 400);
 
     // Roles are kept under "Администрарование"; here the buttons stay without action.
     ui::on(Button4, &QPushButton::clicked, this, &TForm32::Button4Click);
-
 }
 
 void TForm32::browse()

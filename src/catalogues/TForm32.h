@@ -6,7 +6,7 @@ class QPushButton;
 namespace ui {
 class DataGrid;
 class SearchBox;
-}
+}  // namespace ui
 
 // The roles, to look at: they are kept in the role administration window.
 class TForm32 : public ui::Form {

@@ -2,17 +2,17 @@
 
 #include <catalogues/TForm14.h>
 
-#include <windowhelpers/ListActions.h>
 #include <QCheckBox>
 #include <QPushButton>
 #include <data/TDataModule6.h>
 #include <db/QueryScope.h>
-#include <ui/DataGrid.h>
 #include <ui/ButtonRow.h>
+#include <ui/DataGrid.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 #include <ui/SearchBox.h>
 #include <utility>
+#include <windowhelpers/ListActions.h>
 
 namespace {
 
@@ -30,7 +30,7 @@ const std::vector<Reference> kCounterpartyUsers = {
      .otherKinds = {0}},
 };
 
-} // namespace
+}  // namespace
 
 QString TForm34::allCounterpartiesSql()
 {
@@ -60,8 +60,7 @@ TForm34::TForm34(QWidget* parent) : ui::Form(QStringLiteral("Form34"), parent)
     DBGrid1->addColumn(QStringLiteral("s_inn"), QStringLiteral("ИНН"), 110);
     Edit1->attach(DataModule6->jur_person, QStringLiteral("s_caption"));
 
-    setLayout(ui::column({ui::row({Edit1, CheckBox1}), DBGrid1,
-                          buttons.layout()}));
+    setLayout(ui::column({ui::row({Edit1, CheckBox1}), DBGrid1, buttons.layout()}));
     resize(640, 440);
 
     ui::on(CheckBox1, &QCheckBox::clicked, this, &TForm34::CheckBox1Click);

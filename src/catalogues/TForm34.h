@@ -9,7 +9,7 @@ class QPushButton;
 namespace ui {
 class DataGrid;
 class SearchBox;
-}
+}  // namespace ui
 
 // The counterparty a pick chose; its id may be 0 (the placeholder row).
 struct PickedCounterparty {

@@ -2,15 +2,15 @@
 
 #include <catalogues/TForm58.h>
 
-#include <windowhelpers/ListActions.h>
 #include <QLineEdit>
 #include <QPushButton>
 #include <data/TDataModule6.h>
 #include <db/QueryScope.h>
-#include <ui/DataGrid.h>
 #include <ui/ButtonRow.h>
+#include <ui/DataGrid.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
+#include <windowhelpers/ListActions.h>
 
 TForm35::TForm35(QWidget* parent) : ui::Form(QStringLiteral("Form35"), parent)
 {
@@ -28,8 +28,7 @@ TForm35::TForm35(QWidget* parent) : ui::Form(QStringLiteral("Form35"), parent)
     DBGridEh1->addColumn(QStringLiteral("d_end"), QStringLiteral("Дата оконч."), 90);
     DBGridEh1->addColumn(QStringLiteral("yesno"), QStringLiteral("Активна"), 60);
 
-    setLayout(ui::column({Edit1, DBGridEh1,
-                          buttons.layout()}));
+    setLayout(ui::column({Edit1, DBGridEh1, buttons.layout()}));
     resize(640, 400);
 
     // Persons keep their role, so roles are not deleted; "Удалить" stays without action.

@@ -2,17 +2,17 @@
 
 #include <catalogues/TForm2.h>
 
-#include <windowhelpers/ListActions.h>
 #include <QPushButton>
 #include <data/TDataModule6.h>
 #include <db/QueryScope.h>
-#include <ui/DataGrid.h>
 #include <ui/ButtonRow.h>
+#include <ui/DataGrid.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 #include <ui/LookupBox.h>
 #include <ui/SearchBox.h>
 #include <utility>
+#include <windowhelpers/ListActions.h>
 
 namespace {
 
@@ -27,7 +27,7 @@ const std::vector<Reference> kPersonUsers = {
     {"adm_user.users.id_person"},
 };
 
-} // namespace
+}  // namespace
 
 TForm5::TForm5(QWidget* parent) : ui::Form(QStringLiteral("Form5"), parent)
 {
@@ -45,8 +45,7 @@ TForm5::TForm5(QWidget* parent) : ui::Form(QStringLiteral("Form5"), parent)
     DBGrid1->addColumn(QStringLiteral("s_role"), QStringLiteral("Роль"), 120);
     Edit1->attach(DataModule6->workers, QStringLiteral("s_caption"));
 
-    setLayout(ui::column({Edit1, DBGrid1,
-                          buttons.layout()}));
+    setLayout(ui::column({Edit1, DBGrid1, buttons.layout()}));
     resize(720, 460);
 
     ui::on(Button1, &QPushButton::clicked, this, &TForm5::Button1Click);

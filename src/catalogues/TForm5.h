@@ -8,7 +8,7 @@ class QPushButton;
 namespace ui {
 class DataGrid;
 class SearchBox;
-}
+}  // namespace ui
 
 // The person a pick chose; its id may be 0 (the placeholder row).
 struct PickedPerson {

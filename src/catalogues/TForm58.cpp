@@ -71,13 +71,11 @@ void TForm58::Button5Click()
                 .arg(db::quoted(systemName), db::quoted(name), active));
     } else {
         QString id = QString::number(role_id);
-        QString dates = CheckBox1->isChecked()
-            ? QStringLiteral("d_begin=now()::t_date, d_end=NULL")
-            : QStringLiteral("d_end=now()::t_date");
-        DataModule6->execute(
-            QStringLiteral("UPDATE adm_role.roles SET s_caption=%1, s_name= %2, "
-                           "b_active= %3::t_boolean, %4 where id=%5")
-                .arg(db::quoted(name), db::quoted(systemName), active, dates, id));
+        QString dates = CheckBox1->isChecked() ? QStringLiteral("d_begin=now()::t_date, d_end=NULL")
+                                               : QStringLiteral("d_end=now()::t_date");
+        DataModule6->execute(QStringLiteral("UPDATE adm_role.roles SET s_caption=%1, s_name= %2, "
+                                            "b_active= %3::t_boolean, %4 where id=%5")
+                                 .arg(db::quoted(name), db::quoted(systemName), active, dates, id));
     }
     Close();
 }

@@ -23,7 +23,7 @@ db::Table* table(QObject* owner, const char* name, const QString& order = {})
         t->setOrderBy(order);
     return t;
 }
-} // namespace
+}  // namespace
 
 TForm7::TForm7(QWidget* parent) : ui::Form(QStringLiteral("Form7"), parent)
 {

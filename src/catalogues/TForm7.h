@@ -11,7 +11,7 @@ class Table;
 namespace ui {
 class LookupBox;
 class NumberBox;
-}
+}  // namespace ui
 
 // What the item editor shows of an item: its numbers as the list shows them.
 struct ItemData {

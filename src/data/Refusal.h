@@ -10,8 +10,7 @@ class Refusal : public std::runtime_error {
 public:
     explicit Refusal(const QString& message)
         : std::runtime_error(message.toStdString()), message_(message)
-    {
-    }
+    {}
     // The message constants of the actions' headers are UTF-8 text.
     explicit Refusal(const char* message) : Refusal(QString::fromUtf8(message)) {}
     QString message() const { return message_; }

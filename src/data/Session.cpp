@@ -38,4 +38,4 @@ void startSession(const QString& login)
     s.rights = rightsOf(login);
 }
 
-} // namespace app
+}  // namespace app

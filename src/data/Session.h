@@ -18,7 +18,7 @@ Rights rightsOf(const QString& login);
 
 class Session {
 public:
-    QString login;  // the login of the connection
+    QString login;     // the login of the connection
     int userId = 0;    // its row in adm_user.users; 0 without a row
     int personId = 0;  // that row's person; 0 without a row
     // Before a sign-in the windows are as laid out, everything on.
@@ -42,4 +42,4 @@ void resetSession();
 // and the session is then left as it was.
 void startSession(const QString& login);
 
-} // namespace app
+}  // namespace app

@@ -13,4 +13,4 @@ inline bool whole(double count)
     return std::isfinite(count) && count == std::floor(count);
 }
 
-} // namespace pieces
+}  // namespace pieces

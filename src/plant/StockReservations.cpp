@@ -29,8 +29,8 @@ void lockRows(db::Connection& connection, const QString& rows, const std::vector
 void giveBack(db::Connection& connection, const QString& records,
               const std::vector<QVariant>& values)
 {
-    const QString uses = QStringLiteral("accounts_dep.smena_use u where u.id_smena in (%1)")
-                             .arg(records);
+    const QString uses =
+        QStringLiteral("accounts_dep.smena_use u where u.id_smena in (%1)").arg(records);
     lockRows(connection, QStringLiteral("select id_stock_row from %1").arg(uses), values);
     db::execute(connection,
                 QStringLiteral("update stk_stocks.stock s set count = s.count + t.cnt, reserve = "
@@ -49,7 +49,7 @@ void giveBack(db::Connection& connection, const QString& records,
     db::execute(connection, QStringLiteral("delete from %1").arg(uses), values);
 }
 
-} // namespace
+}  // namespace
 
 QString freeStock(db::Connection& connection, qint64 item, qint64 warehouse)
 {
@@ -109,8 +109,7 @@ QString reserved(db::Connection& connection, qint64 issueLine)
 
 void release(db::Connection& connection, qint64 issueLine)
 {
-    lockRows(connection,
-             "select id_stock_row from stk_stocks.spec_out_stock where id_spec_out = ?",
+    lockRows(connection, "select id_stock_row from stk_stocks.spec_out_stock where id_spec_out = ?",
              {issueLine});
     db::execute(connection,
                 "update stk_stocks.stock s set reserve = s.reserve - r.cnt from "
@@ -144,8 +143,7 @@ bool moveTo(db::Connection& connection, qint64 issueLine, qint64 item, qint64 wa
 
 bool use(db::Connection& connection, qint64 issueLine, qint64 workRecord, const QString& share)
 {
-    lockRows(connection,
-             "select id_stock_row from stk_stocks.spec_out_stock where id_spec_out = ?",
+    lockRows(connection, "select id_stock_row from stk_stocks.spec_out_stock where id_spec_out = ?",
              {issueLine});
     // The rows in id order give what is still missing after the rows before them.
     db::execute(connection,
@@ -200,4 +198,4 @@ void giveBackUsesOfLine(db::Connection& connection, qint64 requestLine)
              {requestLine});
 }
 
-} // namespace reservations
+}  // namespace reservations

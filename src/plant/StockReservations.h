@@ -54,4 +54,4 @@ bool use(db::Connection& connection, qint64 issueLine, qint64 workRecord, const 
 void giveBackUsesOfRecord(db::Connection& connection, qint64 workRecord);
 void giveBackUsesOfLine(db::Connection& connection, qint64 requestLine);
 
-} // namespace reservations
+}  // namespace reservations

@@ -7,11 +7,11 @@ class QPushButton;
 namespace db {
 class Query;
 class Table;
-}
+}  // namespace db
 namespace ui {
 class LookupBox;
 class NumberBox;
-}
+}  // namespace ui
 
 // What the operation window shows of an existing operation.
 struct OperationData {
@@ -20,7 +20,7 @@ struct OperationData {
     qint64 typeId = 0;
     QString typeCaption;
     qint64 stateId = -1;
-    QString price;   // as the list shows it
+    QString price;  // as the list shows it
 };
 
 // One operation of a process. Tag 1: a new operation; 0: an existing one.

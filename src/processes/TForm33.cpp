@@ -1,10 +1,9 @@
 #include "TForm33.h"
 
-#include <processes/TForm10.h>
 #include <catalogues/TForm3.h>
 #include <catalogues/TForm303.h>
+#include <processes/TForm10.h>
 
-#include <windowhelpers/ListActions.h>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +18,7 @@
 #include <ui/Layout.h>
 #include <ui/MessageBox.h>
 #include <ui/PickButton.h>
+#include <windowhelpers/ListActions.h>
 
 namespace {
 
@@ -28,7 +28,7 @@ const std::vector<Reference> kOperationUsers = {
     {"accounts_dep.smena.o_id"},
 };
 
-} // namespace
+}  // namespace
 
 TForm33::TForm33(QWidget* parent) : ui::Form(QStringLiteral("Form33"), parent)
 {
@@ -61,10 +61,10 @@ TForm33::TForm33(QWidget* parent) : ui::Form(QStringLiteral("Form33"), parent)
     QGridLayout* header = ui::fieldRows({{"Label1", "Изделие:", Edit2, Button5},
                                          {"Label2", "Наименование ТП:", Edit3, nullptr, 2},
                                          {"Label3", "Исходный ТМЦ:", Edit4, Button7}});
-    header->addLayout(ui::row({Button6, ui::Item::stretch(),
-                               ui::make<QLabel>(GroupBox1, "Label4", QStringLiteral("Итого:")),
-                               price}),
-                      header->rowCount(), 1, 1, 2);
+    header->addLayout(
+        ui::row({Button6, ui::Item::stretch(),
+                 ui::make<QLabel>(GroupBox1, "Label4", QStringLiteral("Итого:")), price}),
+        header->rowCount(), 1, 1, 2);
     GroupBox1->setLayout(header);
     setLayout(ui::column({GroupBox1, DBGrid1, buttons.layout()}));
     resize(640, 520);
@@ -183,11 +183,11 @@ void TForm33::Button4Click()
     if (Tag == New || Tag == NewForItem) {
         // The id comes from the insert itself: another client may insert meanwhile.
         db::Query insert(DataModule6->ADO_DB);
-        insert.setSQL(QStringLiteral("insert into mnf_proc_tech.proc_tech(s_caption, "
-                                     "id_inventory_items, id_gds)VALUES(%1 ,%2 ,%3) "
-                                     "returning id")
-                          .arg(db::quoted(name), QString::number(item_id_),
-                               QString::number(material_id_)));
+        insert.setSQL(
+            QStringLiteral("insert into mnf_proc_tech.proc_tech(s_caption, "
+                           "id_inventory_items, id_gds)VALUES(%1 ,%2 ,%3) "
+                           "returning id")
+                .arg(db::quoted(name), QString::number(item_id_), QString::number(material_id_)));
         insert.Open();
         process_id_ = insert.FieldByName("id").asInteger();
         GroupBox1->setTitle(QStringLiteral("Техпроцесс № ") + QString::number(process_id_));
@@ -195,11 +195,10 @@ void TForm33::Button4Click()
         full_price->setParam(QStringLiteral("id_pt"), process_id_);
         Tag = Existing;
     } else {
-        DataModule6->execute(
-            QStringLiteral("UPDATE mnf_proc_tech.proc_tech SET s_caption=%1, "
-                           "id_inventory_items=%2, id_gds=%3 where id=%4")
-                .arg(db::quoted(name), QString::number(item_id_), QString::number(material_id_),
-                     QString::number(process_id_)));
+        DataModule6->execute(QStringLiteral("UPDATE mnf_proc_tech.proc_tech SET s_caption=%1, "
+                                            "id_inventory_items=%2, id_gds=%3 where id=%4")
+                                 .arg(db::quoted(name), QString::number(item_id_),
+                                      QString::number(material_id_), QString::number(process_id_)));
     }
     saved_item_ = Edit2->text();
     saved_name_ = Edit3->text();

@@ -2,16 +2,16 @@
 
 #include <processes/TForm33.h>
 
-#include <windowhelpers/ListActions.h>
 #include <QPushButton>
 #include <data/TDataModule6.h>
 #include <db/QueryScope.h>
-#include <ui/DataGrid.h>
 #include <ui/ButtonRow.h>
+#include <ui/DataGrid.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 #include <ui/SearchBox.h>
 #include <ui/SortToggle.h>
+#include <windowhelpers/ListActions.h>
 
 namespace {
 
@@ -24,7 +24,7 @@ const std::vector<Reference> kProcessUsers = {
     {.column = "accounts_dep.smena.o_id", .through = "mnf_operation.operation.id_proc_tech"},
 };
 
-} // namespace
+}  // namespace
 
 TForm4::TForm4(QWidget* parent) : ui::Form(QStringLiteral("Form4"), parent)
 {

@@ -6,7 +6,7 @@ class QPushButton;
 namespace ui {
 class DataGrid;
 class SearchBox;
-}
+}  // namespace ui
 
 // The technological processes. Tag 0: all of them; 2: those of one item.
 class TForm4 : public ui::Form {

@@ -2,16 +2,16 @@
 
 #include <processes/TForm9.h>
 
-#include <windowhelpers/ListActions.h>
 #include <QPushButton>
 #include <data/TDataModule6.h>
 #include <db/QueryScope.h>
-#include <ui/DataGrid.h>
 #include <ui/ButtonRow.h>
+#include <ui/DataGrid.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 #include <ui/SearchBox.h>
 #include <utility>
+#include <windowhelpers/ListActions.h>
 
 TForm8::TForm8(QWidget* parent) : ui::Form(QStringLiteral("Form8"), parent)
 {

@@ -8,7 +8,7 @@ class QPushButton;
 namespace ui {
 class DataGrid;
 class SearchBox;
-}
+}  // namespace ui
 
 // The operation type a pick chose.
 struct PickedOperationType {

@@ -17,9 +17,9 @@ TForm9::TForm9(QWidget* parent) : ui::Form(QStringLiteral("Form9"), parent)
     ui::ButtonRow buttons(*this);
     buttons.accept(Button1, "Button1").cancel(Button2, "Button2");
 
-    setLayout(ui::column({ui::fieldRows({{"Label1", "Операция", Edit1},
-                                         {"Label2", "Описание", Edit2}}),
-                          buttons.layout()}));
+    setLayout(
+        ui::column({ui::fieldRows({{"Label1", "Операция", Edit1}, {"Label2", "Описание", Edit2}}),
+                    buttons.layout()}));
     Edit1->setMinimumWidth(360);
 
     ui::on(Button1, &QPushButton::clicked, this, &TForm9::Button1Click);
@@ -71,10 +71,10 @@ void TForm9::Button1Click()
                                             "s_description)VALUES(%1 ,%2)")
                                  .arg(db::quoted(name), db::quoted(description)));
     } else {
-        DataModule6->execute(QStringLiteral("UPDATE mnf_operation.operation_type SET "
-                                            "s_caption=%1, s_description=%2 where id=%3")
-                                 .arg(db::quoted(name), db::quoted(description),
-                                      QString::number(type_id_)));
+        DataModule6->execute(
+            QStringLiteral("UPDATE mnf_operation.operation_type SET "
+                           "s_caption=%1, s_description=%2 where id=%3")
+                .arg(db::quoted(name), db::quoted(description), QString::number(type_id_)));
     }
     saved_ = true;
     Close();

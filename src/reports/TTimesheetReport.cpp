@@ -30,28 +30,30 @@ QString daySums()
         total << QStringLiteral("coalesce(t.%1, 0)").arg(day(d));
     }
     return columns.join(QStringLiteral(", ")) + QStringLiteral(", sum(")
-           + total.join(QLatin1Char('+')) + QStringLiteral(") as total");
+        + total.join(QLatin1Char('+')) + QStringLiteral(") as total");
 }
 
-} // namespace
+}  // namespace
 
-TTimesheetReport::TTimesheetReport(QWidget* parent) : ui::Form(QStringLiteral("TimesheetReport"), parent)
+TTimesheetReport::TTimesheetReport(QWidget* parent)
+    : ui::Form(QStringLiteral("TimesheetReport"), parent)
 {
     setCaption(QStringLiteral("Табель по времени"));
     tabel = new db::Query(DataModule6->ADO_DB, this);
     tabel->setObjectName(QStringLiteral("tabel"));
     // A worker a row, their shifts summed when all are asked for; the totals row last.
-    const QString where = QStringLiteral(
-        " from accounts_dep.h_tabel t where t.month = :month and t.year = :year"
-        " and (:shift = 0 or t.smena = :shift)");
-    tabel->setSQL(QStringLiteral(
-                      "select x.* from (select t.w_id, p.s_caption as fio, %1, 0 as line"
-                      " from accounts_dep.h_tabel t join cmn_contractor.person p on p.id = t.w_id"
-                      " where t.month = :month and t.year = :year and (:shift = 0 or t.smena = :shift)"
-                      " group by t.w_id, p.s_caption"
-                      " union all select null, 'Итого', %1, 1 as line%2 having count(*) > 0) x"
-                      " order by x.line, x.fio, x.w_id")
-                      .arg(daySums(), where));
+    const QString where =
+        QStringLiteral(" from accounts_dep.h_tabel t where t.month = :month and t.year = :year"
+                       " and (:shift = 0 or t.smena = :shift)");
+    tabel->setSQL(
+        QStringLiteral(
+            "select x.* from (select t.w_id, p.s_caption as fio, %1, 0 as line"
+            " from accounts_dep.h_tabel t join cmn_contractor.person p on p.id = t.w_id"
+            " where t.month = :month and t.year = :year and (:shift = 0 or t.smena = :shift)"
+            " group by t.w_id, p.s_caption"
+            " union all select null, 'Итого', %1, 1 as line%2 having count(*) > 0) x"
+            " order by x.line, x.fio, x.w_id")
+            .arg(daySums(), where));
 
     cb_month = ui::make<QComboBox>(this, "cb_month");
     const QLocale russian(QLocale::Russian);
@@ -84,12 +86,12 @@ TTimesheetReport::TTimesheetReport(QWidget* parent) : ui::Form(QStringLiteral("T
         .right(Button2, "Button2", QStringLiteral("Печать"))
         .right(Button3, "Button3", QStringLiteral("В PDF"))
         .exit(Button4, "Button4");
-    setLayout(ui::column(
-        {ui::row({ui::label(this, "Label1", QStringLiteral("Месяц:"), cb_month), cb_month,
-                  ui::label(this, "Label2", QStringLiteral("Год:"), ed_year), ed_year,
-                  ui::label(this, "Label3", QStringLiteral("Смена:"), cb_shift), cb_shift,
-                  ui::Item::stretch()}),
-         DBGrid1, buttons.layout()}));
+    setLayout(
+        ui::column({ui::row({ui::label(this, "Label1", QStringLiteral("Месяц:"), cb_month),
+                             cb_month, ui::label(this, "Label2", QStringLiteral("Год:"), ed_year),
+                             ed_year, ui::label(this, "Label3", QStringLiteral("Смена:"), cb_shift),
+                             cb_shift, ui::Item::stretch()}),
+                    DBGrid1, buttons.layout()}));
     resize(1470, 520);
 
     auto changed = [this] {
@@ -137,11 +139,11 @@ void TTimesheetReport::ShowTimesheet()
     // The journal keeps the timesheet; a month whose cells were changed behind its back
     // says so rather than passing for the work done.
     db::Query journal(DataModule6->ADO_DB);
-    journal.setSQL(QStringLiteral(
-            "select coalesce(sum(s.\"time\"), 0) as hours from accounts_dep.smena s"
-            " where s.data >= make_date(:year, :month, 1)"
-            " and s.data < make_date(:year, :month, 1) + interval '1 month'"
-            " and (:shift = 0 or s.smena = :shift)"));
+    journal.setSQL(
+        QStringLiteral("select coalesce(sum(s.\"time\"), 0) as hours from accounts_dep.smena s"
+                       " where s.data >= make_date(:year, :month, 1)"
+                       " and s.data < make_date(:year, :month, 1) + interval '1 month'"
+                       " and (:shift = 0 or s.smena = :shift)"));
     journal.setParam(QStringLiteral("month"), month);
     journal.setParam(QStringLiteral("year"), year);
     journal.setParam(QStringLiteral("shift"), cb_shift->currentData().toInt());
@@ -155,8 +157,8 @@ void TTimesheetReport::ShowTimesheet()
     }
     if (recorded != inTimesheet)
         text += QStringLiteral(". Внимание: в табеле %1 ч, в журнале работ %2 ч.")
-                        .arg(inTimesheet)
-                        .arg(recorded);
+                    .arg(inTimesheet)
+                    .arg(recorded);
     lb_total->setText(text);
 }
 
@@ -171,10 +173,10 @@ void TTimesheetReport::titleDays(const QDate& first)
             continue;
         const QDate date = first.addDays(d - 1);
         const bool off = date.dayOfWeek() >= Qt::Saturday;
-        DBGrid1->setColumnTitle(day(d), off ? QStringLiteral("%1 %2").arg(d).arg(
-                                                  russian.dayName(date.dayOfWeek(),
-                                                                  QLocale::ShortFormat))
-                                            : QString::number(d));
+        DBGrid1->setColumnTitle(day(d),
+                                off ? QStringLiteral("%1 %2").arg(d).arg(
+                                    russian.dayName(date.dayOfWeek(), QLocale::ShortFormat))
+                                    : QString::number(d));
     }
 }
 
@@ -182,8 +184,8 @@ ui::PrintedReport TTimesheetReport::printed() const
 {
     ui::PrintedReport report;
     report.title = QStringLiteral("Табель по времени за %1 %2")
-                           .arg(cb_month->currentText().toLower())
-                           .arg(ed_year->value());
+                       .arg(cb_month->currentText().toLower())
+                       .arg(ed_year->value());
     report.notes << cb_shift->currentText() << lb_total->text();
     report.tables << ui::gridTable(*DBGrid1);
     report.orientation = QPageLayout::Landscape;

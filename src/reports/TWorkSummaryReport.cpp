@@ -16,8 +16,8 @@
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
 #include <QtCharts/QValueAxis>
-#include <data/TDataModule6.h>
 #include <cmath>
+#include <data/TDataModule6.h>
 #include <db/Command.h>
 #include <db/Connection.h>
 #include <db/Query.h>
@@ -33,8 +33,7 @@ const char* const kPeriodReversed = "Конец периода раньше ег
 namespace {
 
 // A record's pay exactly as the journal shows it, so that the sums agree with it.
-const char* const kPay =
-        "round((s.kol_vo::numeric - s.brak::numeric) * s.cena::numeric, 2)";
+const char* const kPay = "round((s.kol_vo::numeric - s.brak::numeric) * s.cena::numeric, 2)";
 
 QChartView* chartView(QWidget* parent, const char* name)
 {
@@ -86,7 +85,7 @@ void drawBars(QChartView* view, const QString& title, const QStringList& categor
     chart->legend()->setVisible(sets.size() > 1);
 }
 
-} // namespace
+}  // namespace
 
 TWorkSummaryReport::TWorkSummaryReport(QWidget* parent)
     : ui::Form(QStringLiteral("WorkSummaryReport"), parent)
@@ -95,25 +94,25 @@ TWorkSummaryReport::TWorkSummaryReport(QWidget* parent)
     const QString period = QStringLiteral(" where s.data between :d_from and :d_to ");
     by_worker = new db::Query(DataModule6->ADO_DB, this);
     by_worker->setObjectName(QStringLiteral("by_worker"));
-    workerSql_ = QStringLiteral(
-            "select s.w_id, p.s_caption as fio, sum(s.kol_vo) as kol_vo, "
-            "sum(s.brak) as brak, sum(s.\"time\") as hours, sum(%1) as summa "
-            "from accounts_dep.smena s join cmn_contractor.person p on p.id = s.w_id"
-            "%2group by s.w_id, p.s_caption order by p.s_caption, s.w_id")
+    workerSql_ =
+        QStringLiteral("select s.w_id, p.s_caption as fio, sum(s.kol_vo) as kol_vo, "
+                       "sum(s.brak) as brak, sum(s.\"time\") as hours, sum(%1) as summa "
+                       "from accounts_dep.smena s join cmn_contractor.person p on p.id = s.w_id"
+                       "%2group by s.w_id, p.s_caption order by p.s_caption, s.w_id")
             .arg(QLatin1String(kPay), period);
     by_product = new db::Query(DataModule6->ADO_DB, this);
     by_product->setObjectName(QStringLiteral("by_product"));
     // Operations of a product in the order of its process; the order and the bare caption
     // are columns too, so that months summed apart sort as the whole period does.
-    productSql_ = QStringLiteral(
-            "select s.i_id, ii.marka, coalesce(ot.s_caption, '') as vid_oper, "
-            "ot.s_caption as oper, min(o.orderby) as orderby, "
-            "sum(s.kol_vo) as kol_vo, sum(s.brak) as brak, sum(%1) as summa "
-            "from accounts_dep.smena s join cmn_inventory_items.inventory_items ii "
-            "on ii.id = s.i_id left join mnf_operation.operation o on o.id = s.o_id "
-            "left join mnf_operation.operation_type ot on ot.id = o.id_type"
-            "%2group by s.i_id, ii.marka, ot.s_caption "
-            "order by ii.marka, s.i_id, min(o.orderby), ot.s_caption")
+    productSql_ =
+        QStringLiteral("select s.i_id, ii.marka, coalesce(ot.s_caption, '') as vid_oper, "
+                       "ot.s_caption as oper, min(o.orderby) as orderby, "
+                       "sum(s.kol_vo) as kol_vo, sum(s.brak) as brak, sum(%1) as summa "
+                       "from accounts_dep.smena s join cmn_inventory_items.inventory_items ii "
+                       "on ii.id = s.i_id left join mnf_operation.operation o on o.id = s.o_id "
+                       "left join mnf_operation.operation_type ot on ot.id = o.id_type"
+                       "%2group by s.i_id, ii.marka, ot.s_caption "
+                       "order by ii.marka, s.i_id, min(o.orderby), ot.s_caption")
             .arg(QLatin1String(kPay), period);
 
     d_from = ui::make<QDateEdit>(this, "d_from");
@@ -218,7 +217,8 @@ bool TWorkSummaryReport::formByMonths(const QDate& from, const QDate& to)
         run.Execute(QStringLiteral("set transaction isolation level repeatable read"));
         // Kept past the commit, so that the grids can read their rows again; a stopped run
         // rolls back and leaves them as they were.
-        run.Execute(QStringLiteral(
+        run.Execute(
+            QStringLiteral(
                 "create temporary table if not exists %1 (w_id integer, fio varchar(254), "
                 "kol_vo numeric, brak bigint, hours bigint, summa numeric) "
                 "on commit preserve rows; "
@@ -226,15 +226,15 @@ bool TWorkSummaryReport::formByMonths(const QDate& from, const QDate& to)
                 "vid_oper varchar(254), oper varchar(254), orderby integer, kol_vo numeric, "
                 "brak bigint, summa numeric) on commit preserve rows; "
                 "truncate %1, %2")
-                            .arg(QLatin1String(kWorkerMonths), QLatin1String(kProductMonths)));
+                .arg(QLatin1String(kWorkerMonths), QLatin1String(kProductMonths)));
         db::Query month(&connection);
         for (size_t done = 0; done < months.size(); ++done) {
             progress.setValue(int(done));
             QApplication::processEvents();
             if (progress.wasCanceled())
                 throw Stopped{};
-            for (const auto& [table, sql] : {std::pair{kWorkerMonths, workerSql_},
-                                             std::pair{kProductMonths, productSql_}}) {
+            for (const auto& [table, sql] :
+                 {std::pair{kWorkerMonths, workerSql_}, std::pair{kProductMonths, productSql_}}) {
                 month.setSQL(QStringLiteral("insert into %1 ").arg(QLatin1String(table)) + sql);
                 month.setParam(QStringLiteral("d_from"), months[done].from);
                 month.setParam(QStringLiteral("d_to"), months[done].to);
@@ -248,13 +248,13 @@ bool TWorkSummaryReport::formByMonths(const QDate& from, const QDate& to)
                  QStringLiteral("select w_id, fio, sum(kol_vo) as kol_vo, sum(brak) as brak, "
                                 "sum(hours) as hours, sum(summa) as summa from %1 "
                                 "group by w_id, fio order by fio, w_id")
-                         .arg(QLatin1String(kWorkerMonths)));
+                     .arg(QLatin1String(kWorkerMonths)));
         showRows(by_product,
                  QStringLiteral("select i_id, marka, vid_oper, oper, min(orderby) as orderby, "
                                 "sum(kol_vo) as kol_vo, sum(brak) as brak, sum(summa) as summa "
                                 "from %1 group by i_id, marka, vid_oper, oper "
                                 "order by marka, i_id, min(orderby), oper")
-                         .arg(QLatin1String(kProductMonths)));
+                     .arg(QLatin1String(kProductMonths)));
         tx.commit();
     } catch (const Stopped&) {
         return false;
@@ -304,8 +304,9 @@ void TWorkSummaryReport::drawCharts()
         if (names.contains(label))
             label += QStringLiteral(" (%1)").arg(r + 1);
         names << label;
-        pay << by_worker->rows().column(by_worker->fieldIndex(QStringLiteral("summa")))
-                       .number(by_worker->rowAt(r));
+        pay << by_worker->rows()
+                   .column(by_worker->fieldIndex(QStringLiteral("summa")))
+                   .number(by_worker->rowAt(r));
     }
     drawBars(chart_workers, QStringLiteral("К оплате по рабочим, р."), names,
              {{QStringLiteral("К оплате"), pay}});
@@ -326,7 +327,7 @@ void TWorkSummaryReport::drawCharts()
             products << product;
         }
         byOperation[by_product->rows().column(operation).display(row)][product] +=
-                by_product->rows().column(pieces).number(row);
+            by_product->rows().column(pieces).number(row);
     }
     std::map<QString, QList<qreal>> sets;
     for (const auto& [name, values] : byOperation)
@@ -339,8 +340,8 @@ ui::PrintedReport TWorkSummaryReport::printed() const
 {
     ui::PrintedReport report;
     report.title = QStringLiteral("Сводный отчет за %1 – %2")
-                           .arg(formedFrom_.toString(QStringLiteral("dd.MM.yyyy")),
-                                formedTo_.toString(QStringLiteral("dd.MM.yyyy")));
+                       .arg(formedFrom_.toString(QStringLiteral("dd.MM.yyyy")),
+                            formedTo_.toString(QStringLiteral("dd.MM.yyyy")));
     report.notes << lb_total->text();
     report.tables << QStringLiteral("<h4>По рабочим</h4>") + ui::gridTable(*DBGrid1)
                   << QStringLiteral("<h4>По изделиям</h4>") + ui::gridTable(*DBGrid2);

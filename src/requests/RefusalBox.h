@@ -19,4 +19,4 @@ inline bool attempt(const std::function<void()>& action)
     }
 }
 
-} // namespace reservation
+}  // namespace reservation

@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <data/TDataModule6.h>
 #include <db/QueryScope.h>
-#include <ui/DataGrid.h>
 #include <ui/ButtonRow.h>
+#include <ui/DataGrid.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 #include <ui/MessageBox.h>
@@ -35,8 +35,7 @@ TForm41::TForm41(QWidget* parent) : ui::Form(QStringLiteral("Form41"), parent)
     buttons.add(Button1, "Button1").edit(Button2, "Button2").remove(Button3, "Button3");
     buttons.exit(Button4, "Button4");
 
-    setLayout(ui::column(
-        {DBGridEh1, buttons.layout()}));
+    setLayout(ui::column({DBGridEh1, buttons.layout()}));
     resize(880, 460);
 
     ui::on(Button1, &QPushButton::clicked, this, &TForm41::Button1Click);

@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <data/TDataModule6.h>
-#include <ui/DataGrid.h>
 #include <ui/ButtonRow.h>
+#include <ui/DataGrid.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 #include <ui/MessageBox.h>
@@ -30,7 +30,7 @@ QString dateText(const QDate& date)
     return date.toString(QStringLiteral("dd.MM.yyyy"));
 }
 
-} // namespace
+}  // namespace
 
 TForm42::TForm42(QWidget* parent) : ui::Form(QStringLiteral("Form42"), parent)
 {
@@ -48,8 +48,8 @@ TForm42::TForm42(QWidget* parent) : ui::Form(QStringLiteral("Form42"), parent)
         "cmn_inventory_items.inventory_items ii on as1.id_ii = ii.id left join cmn_msm.msm m "
         "on m.id = ii.id_msm where as1.id_app_doc =:id_app_doc"));
     in_work = new db::Query(DataModule6->ADO_DB, this);
-    in_work->setSQL(QStringLiteral(
-        "select * from mnf_app.app_doc ad where ad.id_app_spec = :id_app_spec"));
+    in_work->setSQL(
+        QStringLiteral("select * from mnf_app.app_doc ad where ad.id_app_spec = :id_app_spec"));
     in_purchase = new db::Query(DataModule6->ADO_DB, this);
     in_purchase->setSQL(QStringLiteral(
         "select * from stk_purchase.purchase_doc pd where pd.id_app_spec =:id_app_spec"));
@@ -74,8 +74,7 @@ TForm42::TForm42(QWidget* parent) : ui::Form(QStringLiteral("Form42"), parent)
     DBGridEh1->addColumn(QStringLiteral("b_state"), QStringLiteral("!"), 24,
                          ui::GridColumn::CheckBox);
     DBGridEh1->setRowColor([](const ui::RowView& row) {
-        return row.integer(QStringLiteral("state")) == 0 ? ui::bgrColor(kDrawnUpColour)
-                                                         : QColor();
+        return row.integer(QStringLiteral("state")) == 0 ? ui::bgrColor(kDrawnUpColour) : QColor();
     });
     ui::ButtonRow buttons(*this);
     buttons.add(Button1, "Button1").remove(Button3, "Button3").exit(Button4, "Button4");
@@ -85,8 +84,7 @@ TForm42::TForm42(QWidget* parent) : ui::Form(QStringLiteral("Form42"), parent)
                                          {"Label3", "Контрагент:", DBEditEh3},
                                          {"Label4", "Дата отгр.:", DBEditEh4},
                                          {"Label5", "Исполнитель:", DBEditEh5}}));
-    setLayout(ui::column({GroupBox1, DBGridEh1,
-                          buttons.layout()}));
+    setLayout(ui::column({GroupBox1, DBGridEh1, buttons.layout()}));
     resize(860, 480);
 
     ui::on(Button1, &QPushButton::clicked, this, &TForm42::Button1Click);

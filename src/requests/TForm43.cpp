@@ -24,7 +24,7 @@ QString dateLiteral(const QDate& date)
     return db::quoted(date.toString(QStringLiteral("dd.MM.yyyy")));
 }
 
-} // namespace
+}  // namespace
 
 TForm43::TForm43(QWidget* parent) : ui::Form(QStringLiteral("Form43"), parent)
 {
@@ -123,8 +123,7 @@ void TForm43::Button1Click()
     else if (db::Command(DataModule6->ADO_DB)
                  .Execute(QStringLiteral("UPDATE mnf_app.app_doc SET id_jur_person=%1, "
                                          "id_person=%2, d_mnf=%3, d_out=%4 where id=%5")
-                              .arg(counterparty, person, mnf, out,
-                                   QString::number(request_id_)))
+                              .arg(counterparty, person, mnf, out, QString::number(request_id_)))
              == 0)
         // Deleted meanwhile elsewhere: said, and the list read again without it.
         ui::showError(QStringLiteral("Заявка не найдена: её удалили."));

@@ -28,9 +28,8 @@ TForm44::TForm44(QWidget* parent) : ui::Form(QStringLiteral("Form44"), parent)
         "select ii.id, ii.marka as s_code from cmn_inventory_items.inventory_items ii where "
         "ii.id_type =3 and id<>0 order by s_code"));
     cost_price = new db::Query(DataModule6->ADO_DB, this);
-    cost_price->setSQL(QStringLiteral(
-        "select (ii.cost_price*1.2)::t_money as cost_price from "
-        "cmn_inventory_items.inventory_items ii where ii.id=:id_ii"));
+    cost_price->setSQL(QStringLiteral("select (ii.cost_price*1.2)::t_money as cost_price from "
+                                      "cmn_inventory_items.inventory_items ii where ii.id=:id_ii"));
 
     GroupBox1 = ui::make<QGroupBox>(this, "GroupBox1", QStringLiteral("Заявка в производство № "));
     Edit2 = ui::make<QLineEdit>(GroupBox1, "Edit2");
@@ -138,8 +137,8 @@ void TForm44::Button1Click()
         return;
     if (Tag != NewLine)
         return;
-    QString cost = costKnown ? cost_price->FieldByName("cost_price").literal()
-                             : QStringLiteral("0");
+    QString cost =
+        costKnown ? cost_price->FieldByName("cost_price").literal() : QStringLiteral("0");
     DataModule6->execute(
         QStringLiteral("INSERT INTO mnf_app.app_spec(id_ii, cnt, id_app_doc, id_ral, id_gds, "
                        "price, cost_price, master_id)VALUES(%1, %2, %3, %4,%5, %6, %7,0)")

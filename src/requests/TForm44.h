@@ -13,7 +13,7 @@ namespace ui {
 class FieldBox;
 class LookupBox;
 class NumberBox;
-}
+}  // namespace ui
 
 // A new line of a customer request: item, quantity, colour and price. Tag 1: a new line.
 class TForm44 : public ui::Form {

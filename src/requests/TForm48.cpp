@@ -4,8 +4,8 @@
 #include <requests/TForm72.h>
 
 #include <QPushButton>
-#include <data/TDataModule6.h>
 #include <cmath>
+#include <data/TDataModule6.h>
 #include <db/Query.h>
 #include <db/QueryScope.h>
 #include <ui/ButtonRow.h>
@@ -40,9 +40,9 @@ TForm48::TForm48(QWidget* parent) : ui::Form(QStringLiteral("Form48"), parent)
     ui::ButtonRow buttons(*this);
     buttons.left(Button1, "Button1", QStringLiteral("Резерв")).exit(Button4, "Button4");
 
-    setLayout(ui::column({ui::fieldRows({{"Label1", "Изделие:", DBEditEh1},
-                                         {"Label2", "ТМЦ:", DBEditEh2}}),
-                          DBGridEh1, buttons.layout()}));
+    setLayout(ui::column(
+        {ui::fieldRows({{"Label1", "Изделие:", DBEditEh1}, {"Label2", "ТМЦ:", DBEditEh2}}),
+         DBGridEh1, buttons.layout()}));
     resize(900, 460);
 
     ui::on(Button1, &QPushButton::clicked, this, &TForm48::Button1Click);
@@ -120,22 +120,20 @@ void TForm48::orderWholeNeed()
 
     if (materialShort) {
         if (blanks) {
-            bool created = attempt(
-                [&] { reservation::orderBlanks(connection, line, need, -1); });
+            bool created = attempt([&] { reservation::orderBlanks(connection, line, need, -1); });
             lines->Refresh();
             if (created)
                 ui::showNotice(QStringLiteral("Создана заявка на производство заготовок"));
         } else if (attempt([&] {
-                       reservation::orderPurchase(connection, line,
-                                                  reservation::Purchase::Material, need);
+                       reservation::orderPurchase(connection, line, reservation::Purchase::Material,
+                                                  need);
                    })) {
             purchased();
             ui::showNotice(QStringLiteral("Создана заявка на закупку МТР"));
         }
     }
     if (paintShort && attempt([&] {
-            reservation::orderPurchase(connection, line, reservation::Purchase::Paint,
-                                       paintNeed);
+            reservation::orderPurchase(connection, line, reservation::Purchase::Paint, paintNeed);
         })) {
         purchased();
         ui::showNotice(QStringLiteral("Создана заявка на закупку краски"));

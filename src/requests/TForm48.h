@@ -7,7 +7,7 @@ class QPushButton;
 namespace ui {
 class DataGrid;
 class FieldBox;
-}
+}  // namespace ui
 
 // The open lines of one item: "Резерв" releases part or all of the current line from a
 // chosen warehouse, or, with none of its material free, orders the whole need.

@@ -5,8 +5,8 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <data/TDataModule6.h>
 #include <cmath>
+#include <data/TDataModule6.h>
 #include <db/Query.h>
 #include <db/QueryScope.h>
 #include <ui/ButtonRow.h>
@@ -22,7 +22,7 @@ double round4(double value)
     return std::round(value * 10000) / 10000;
 }
 
-} // namespace
+}  // namespace
 
 using reservation::attempt;
 
@@ -144,26 +144,22 @@ void TForm55::orderMissing()
 
     if (materialShort > 0) {
         if (blanks) {
-            bool created = attempt([&] {
-                reservation::orderBlanks(connection, line, materialShort, 0);
-            });
+            bool created =
+                attempt([&] { reservation::orderBlanks(connection, line, materialShort, 0); });
             reread(line);
             if (created)
                 ui::showNotice(QStringLiteral("Создана заявка на производство заготовок"));
         } else if (attempt([&] {
-                       reservation::orderPurchase(connection, line,
-                                                  reservation::Purchase::Material,
+                       reservation::orderPurchase(connection, line, reservation::Purchase::Material,
                                                   materialShort);
                    })) {
             purchased();
             ui::showNotice(QStringLiteral("Создана заявка на закупку МТР"));
         }
     }
-    if (paintShort > 0
-        && attempt([&] {
-               reservation::orderPurchase(connection, line, reservation::Purchase::Paint,
-                                          paintShort);
-           })) {
+    if (paintShort > 0 && attempt([&] {
+            reservation::orderPurchase(connection, line, reservation::Purchase::Paint, paintShort);
+        })) {
         purchased();
         ui::showNotice(QStringLiteral("Создана заявка на закупку краски"));
     }

@@ -7,12 +7,12 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
-#include <data/TDataModule6.h>
 #include <cmath>
-#include <optional>
+#include <data/TDataModule6.h>
 #include <db/Query.h>
 #include <db/QueryScope.h>
 #include <db/SqlText.h>
+#include <optional>
 #include <ui/ButtonRow.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
@@ -46,7 +46,7 @@ double freeAt(db::Query* stock, qint64 warehouse)
     return total;
 }
 
-} // namespace
+}  // namespace
 
 TForm72::TForm72(QWidget* parent) : ui::Form(QStringLiteral("Form72"), parent)
 {
@@ -64,8 +64,7 @@ TForm72::TForm72(QWidget* parent) : ui::Form(QStringLiteral("Form72"), parent)
     cb_stock = ui::make<ui::LookupBox>(GroupBox1, "cb_stock");
     cb_stock->setListSource(Stock, QStringLiteral("id"), QStringLiteral("s_full_caption"));
     cb_ral_stock = ui::make<ui::LookupBox>(GroupBox1, "cb_ral_stock");
-    cb_ral_stock->setListSource(ral_stock, QStringLiteral("id"),
-                                QStringLiteral("s_full_caption"));
+    cb_ral_stock->setListSource(ral_stock, QStringLiteral("id"), QStringLiteral("s_full_caption"));
     GroupBox1->setLayout(ui::fieldRows({{"Label1", "Количество:", Edit1},
                                         {"Label4", "Потребность ТМЦ:", Label5},
                                         {"Label2", "Склад расхода ТМЦ:", cb_stock},
@@ -161,7 +160,6 @@ void TForm72::Button1Click()
     request.quantity = q;
     request.materialWarehouse = cb_stock->KeyValue();
     request.paintWarehouse = line_.paint > 0 ? cb_ral_stock->KeyValue() : -1;
-    if (reservation::attempt(
-            [&] { reservation::release(*DataModule6->ADO_DB, request); }))
+    if (reservation::attempt([&] { reservation::release(*DataModule6->ADO_DB, request); }))
         Close();
 }

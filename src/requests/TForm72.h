@@ -11,7 +11,7 @@ class Query;
 namespace ui {
 class LookupBox;
 class NumberBox;
-}
+}  // namespace ui
 
 // Takes a quantity of a request line into work from a chosen material warehouse and, for a
 // painted line, a chosen paint warehouse; less than the whole line splits it.

@@ -21,9 +21,9 @@ ui::PrintedReport shipmentRequest(db::Connection& connection, qint64 requestId)
         throw Refusal(shipments::kRequestGone);
 
     ui::PrintedReport report;
-    report.title = QStringLiteral("Заявка на отгрузку № %1 от %2")
-                       .arg(header.FieldByName("id").asString(),
-                            header.FieldByName("date_out").asString());
+    report.title =
+        QStringLiteral("Заявка на отгрузку № %1 от %2")
+            .arg(header.FieldByName("id").asString(), header.FieldByName("date_out").asString());
     report.notes << QStringLiteral("Покупатель: %1")
                         .arg(header.FieldByName("jp_caption").asString().trimmed())
                  << QStringLiteral("Исполнитель: %1")
@@ -45,18 +45,19 @@ ui::PrintedReport shipmentRequest(db::Connection& connection, qint64 requestId)
                                 "from stk_stocks.spec_out where id_stock_out = :id"));
     total.setParam(QStringLiteral("id"), requestId);
     total.Open();
-    report.tables << ui::queryTable(lines, {{"n", "№"},
-                                            {"marka", "Изделие"},
-                                            {"s_ral", "Цвет"},
-                                            {"s_dep", "Склад"},
-                                            {"s_msm", "Ед. изм."},
-                                            {"cnt_gds", "Кол-во"},
-                                            {"price", "Цена"},
-                                            {"summa", "Сумма"}})
+    report.tables << ui::queryTable(lines,
+                                    {{"n", "№"},
+                                     {"marka", "Изделие"},
+                                     {"s_ral", "Цвет"},
+                                     {"s_dep", "Склад"},
+                                     {"s_msm", "Ед. изм."},
+                                     {"cnt_gds", "Кол-во"},
+                                     {"price", "Цена"},
+                                     {"summa", "Сумма"}})
                   << QStringLiteral("<p align=\"right\"><b>Итого: %1 р.</b></p>")
                          .arg(total.FieldByName("total").asString().toHtmlEscaped())
                   << ui::signatureLines({QStringLiteral("Отпустил"), QStringLiteral("Получил")});
     return report;
 }
 
-} // namespace printed
+}  // namespace printed

@@ -14,4 +14,4 @@ namespace printed {
 // signatures of who let the goods out and who received them.
 ui::PrintedReport shipmentRequest(db::Connection& connection, qint64 requestId);
 
-} // namespace printed
+}  // namespace printed

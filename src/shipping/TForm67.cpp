@@ -7,8 +7,8 @@
 #include <data/TDataModule6.h>
 #include <db/Query.h>
 #include <db/QueryScope.h>
-#include <ui/DataGrid.h>
 #include <ui/ButtonRow.h>
+#include <ui/DataGrid.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 
@@ -32,14 +32,12 @@ TForm67::TForm67(QWidget* parent) : ui::Form(QStringLiteral("Form67"), parent)
     buttons.add(Button1, "Button1").edit(Button2, "Button2").remove(Button3, "Button3");
     buttons.exit(Button4, "Button4");
 
-    setLayout(ui::column(
-        {DBGridEh1, buttons.layout()}));
+    setLayout(ui::column({DBGridEh1, buttons.layout()}));
     resize(760, 460);
 
     ui::on(Button1, &QPushButton::clicked, this, &TForm67::Button1Click);
     ui::on(Button4, &QPushButton::clicked, this, &TForm67::Button4Click);
     ui::on(DBGridEh1, &ui::DataGrid::rowDoubleClicked, this, &TForm67::DBGridEh1DblClick);
-
 }
 
 void TForm67::browse()

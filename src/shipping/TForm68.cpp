@@ -1,8 +1,8 @@
 #include "TForm68.h"
 
-#include <plant/shipping/Shipments.h>
 #include <catalogues/TForm34.h>
 #include <catalogues/TForm5.h>
+#include <plant/shipping/Shipments.h>
 
 #include <QDateEdit>
 #include <QGroupBox>

@@ -1,7 +1,7 @@
 #include "TForm69.h"
 
-#include <shipping/PrintedRequest.h>
 #include <plant/shipping/Shipments.h>
+#include <shipping/PrintedRequest.h>
 #include <shipping/TForm70.h>
 
 #include <QGroupBox>
@@ -10,8 +10,8 @@
 #include <QScopeGuard>
 #include <data/TDataModule6.h>
 #include <db/Query.h>
-#include <ui/DataGrid.h>
 #include <ui/ButtonRow.h>
+#include <ui/DataGrid.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 #include <ui/MessageBox.h>
@@ -36,7 +36,7 @@ void thenRefresh(db::Query* lines, Action action)
     action();
 }
 
-} // namespace
+}  // namespace
 
 TForm69::TForm69(QWidget* parent) : ui::Form(QStringLiteral("Form69"), parent)
 {
@@ -109,7 +109,6 @@ TForm69::TForm69(QWidget* parent) : ui::Form(QStringLiteral("Form69"), parent)
     ui::on(Button7, &QPushButton::clicked, this, &TForm69::Button7Click);
     ui::on(DBGridEh1, &ui::DataGrid::rowDoubleClicked, this, &TForm69::DBGridEh1DblClick);
     ui::on(DBGridEh1, &ui::DataGrid::checkBoxClicked, this, &TForm69::toggleConfirmed);
-
 }
 
 void TForm69::openExisting(const ShipmentHeader& request, Mode mode)

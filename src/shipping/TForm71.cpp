@@ -17,8 +17,7 @@ TForm71::TForm71(QWidget* parent) : ui::Form(QStringLiteral("Form71"), parent)
     ui::ButtonRow buttons(*this);
     buttons.accept(Button1, "Button1").cancel(Button2, "Button2");
 
-    setLayout(
-        ui::column({ui::fieldRows({{"Label1", "Количество:", Edit1}}), buttons.layout()}));
+    setLayout(ui::column({ui::fieldRows({{"Label1", "Количество:", Edit1}}), buttons.layout()}));
     Edit1->setMinimumWidth(160);
 
     ui::on(Button1, &QPushButton::clicked, this, &TForm71::Button1Click);
@@ -28,8 +27,7 @@ TForm71::TForm71(QWidget* parent) : ui::Form(QStringLiteral("Form71"), parent)
 std::optional<double> TForm71::askQuantity(double available)
 {
     available_ = available;
-    Edit1->setText(QString::number(available, 'g', 15).replace(QLatin1Char('.'),
-                                                                 QLatin1Char(',')));
+    Edit1->setText(QString::number(available, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(',')));
     entered_.reset();
     ShowModal();
     return std::exchange(entered_, std::nullopt);

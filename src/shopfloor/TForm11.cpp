@@ -8,9 +8,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QWheelEvent>
-#include <data/TDataModule6.h>
 #include <catalogues/TForm5.h>
 #include <cmath>
+#include <data/TDataModule6.h>
 #include <db/Error.h>
 #include <db/Query.h>
 #include <db/SqlText.h>
@@ -28,7 +28,7 @@ namespace {
 
 const QString kNotSaved = QStringLiteral("Невозможно сохранить данные в БД!");
 
-} // namespace
+}  // namespace
 
 TForm11::TForm11(QWidget* parent) : ui::Form(QStringLiteral("Form11"), parent)
 {
@@ -60,10 +60,10 @@ TForm11::TForm11(QWidget* parent) : ui::Form(QStringLiteral("Form11"), parent)
         "o.id=to2.operation_id left join mnf_operation.operation_type ot on ot.id = o.id_type "
         "left join mnf_proc_tech.proc_tech pt on pt.id = to2.tp_id where to2.app_spec_id "
         "=:app_spec_id and to2.cnt> to2.done order by to2.orderby, to2.id");
-    fio_smena_gds = query(
-        "select person_temp.id ,person.s_caption as s_caption from accounts_dep.person_temp "
-        "person_temp inner join cmn_contractor.person person on person.id = "
-        "person_temp.id_person where person_temp.id_smena = :s_id order by person_temp.id");
+    fio_smena_gds =
+        query("select person_temp.id ,person.s_caption as s_caption from accounts_dep.person_temp "
+              "person_temp inner join cmn_contractor.person person on person.id = "
+              "person_temp.id_person where person_temp.id_smena = :s_id order by person_temp.id");
     app_doc_by_gds->setParam(QStringLiteral("id_ii"), 0);
     tp_operation->setParam(QStringLiteral("app_spec_id"), 0);
     fio_smena_gds->setParam(QStringLiteral("s_id"), -1);
@@ -71,8 +71,7 @@ TForm11::TForm11(QWidget* parent) : ui::Form(QStringLiteral("Form11"), parent)
     GroupBox1 = ui::make<QGroupBox>(this, "GroupBox1", QStringLiteral("Закрыто мастером"));
     Label13 = ui::make<QLabel>(GroupBox1, "Label13", QStringLiteral("Продукция"));
     LCB_id_doc = ui::make<ui::LookupBox>(GroupBox1, "LCB_id_doc");
-    LCB_id_doc->setListSource(app_spec, QStringLiteral("id_ii"),
-                              QStringLiteral("s_full_caption"));
+    LCB_id_doc->setListSource(app_spec, QStringLiteral("id_ii"), QStringLiteral("s_full_caption"));
     LCB_id_doc->setMinimumWidth(420);
     LCB_id_doc_item = ui::make<ui::LookupBox>(GroupBox1, "LCB_id_doc_item");
     LCB_id_doc_item->setListSource(app_doc_by_gds, QStringLiteral("id_app_spec"),
@@ -148,11 +147,11 @@ qint64 TForm11::openNew(const QDate& date, int shift)
     tp_operation->Close();
     LCB_id_doc->setKeyValue(0);
     LCB_id_doc_item->setKeyValue(0);
-    for (QWidget* control : std::initializer_list<QWidget*>{GroupBox1, Button1, LCB_id_doc,
-                                                            LCB_id_doc_item})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{GroupBox1, Button1, LCB_id_doc, LCB_id_doc_item})
         control->setEnabled(true);
-    for (QWidget* control : std::initializer_list<QWidget*>{DBGrid2, Button7, Button8, Button9,
-                                                            Edit1, Button3})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{DBGrid2, Button7, Button8, Button9, Edit1, Button3})
         control->setEnabled(false);
     Label10->clear();
     record_id_ = worker_id_ = main_worker_id_ = picked_id_ = item_id_ = 0;

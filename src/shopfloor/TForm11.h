@@ -17,7 +17,7 @@ class DataGrid;
 class FieldBox;
 class LookupBox;
 class NumberBox;
-}
+}  // namespace ui
 
 // One piece of shop-floor work: a worker did the next pending operation of a request line in
 // production on some pieces, in some hours. Once recorded, the window becomes the record's

@@ -1,15 +1,15 @@
 #include "TForm45.h"
 
-#include <shopfloor/TForm11.h>
 #include <plant/shopfloor/WorkRecords.h>
+#include <shopfloor/TForm11.h>
 
-#include <algorithm>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <algorithm>
 #include <data/Session.h>
 #include <data/TDataModule6.h>
 #include <requests/TForm55.h>
@@ -33,7 +33,7 @@ auto busy()
     return qScopeGuard([] { QApplication::restoreOverrideCursor(); });
 }
 
-} // namespace
+}  // namespace
 
 TForm45::TForm45(QWidget* parent) : ui::Form(QStringLiteral("Form45"), parent)
 {
@@ -71,10 +71,9 @@ TForm45::TForm45(QWidget* parent) : ui::Form(QStringLiteral("Form45"), parent)
         .left(Button8, "Button8", QStringLiteral("Обновить"))
         .exit(Button4, "Button4");
 
-    setLayout(ui::column(
-        {ui::row({RadioButton1, RadioButton2, RadioButton3, RadioButton4, ui::Item::space(20),
-                  DateT, CBox1, ui::Item::stretch()}),
-         DBGrid2, buttons.layout()}));
+    setLayout(ui::column({ui::row({RadioButton1, RadioButton2, RadioButton3, RadioButton4,
+                                   ui::Item::space(20), DateT, CBox1, ui::Item::stretch()}),
+                          DBGrid2, buttons.layout()}));
     setClientSize(1100, 520);
 
     int shift = 1;
@@ -108,9 +107,9 @@ void TForm45::applyRights()
     const bool canWork = app::session().mayBrowseJournal();
     Button1->setEnabled(full);
     Button3->setEnabled(full);
-    for (QWidget* control : std::initializer_list<QWidget*>{
-             RadioButton1, RadioButton2, RadioButton3, RadioButton4, CBox1, Button8, DBGrid2,
-             DateT})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{RadioButton1, RadioButton2, RadioButton3, RadioButton4,
+                                         CBox1, Button8, DBGrid2, DateT})
         control->setEnabled(canWork);
 }
 

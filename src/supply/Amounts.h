@@ -9,4 +9,4 @@ inline constexpr double kLargestAmount = 99999999999.9999;
 inline constexpr const char* kAmountTooLarge =
     "В поле «%1» слишком большое число «%2»: не больше 99999999999,9999.";
 
-} // namespace purchases
+}  // namespace purchases

@@ -17,7 +17,7 @@ namespace {
 
 constexpr qint64 kPaintNomenclature = 7;
 
-} // namespace
+}  // namespace
 
 TForm47::TForm47(QWidget* parent) : ui::Form(QStringLiteral("Form47"), parent)
 {
@@ -58,8 +58,7 @@ TForm47::TForm47(QWidget* parent) : ui::Form(QStringLiteral("Form47"), parent)
     ui::on(Button1, &QPushButton::clicked, this, &TForm47::Button1Click);
     ui::on(Button4, &QPushButton::clicked, this, &TForm47::Close);
     ui::on(DBGridEh1, &ui::DataGrid::rowDoubleClicked, this, &TForm47::Button1Click);
-    ui::on(DBGridEh1, &ui::DataGrid::cellButtonClicked, this,
-           &TForm47::DBGridEh1CellButtonClick);
+    ui::on(DBGridEh1, &ui::DataGrid::cellButtonClicked, this, &TForm47::DBGridEh1CellButtonClick);
 }
 
 void TForm47::browse()
@@ -113,7 +112,6 @@ void TForm47::DBGridEh1CellButtonClick()
     db::Query* list = DataModule6->spec_out;
     if (!list->Active() || list->IsEmpty() || list->FieldByName("accept").asBoolean())
         return;
-    if (Form57->choose(list->FieldByName("id").asInteger(),
-                       list->FieldByName("ii_id").asInteger()))
+    if (Form57->choose(list->FieldByName("id").asInteger(), list->FieldByName("ii_id").asInteger()))
         reopenKeepingPlace();
 }

@@ -28,8 +28,8 @@ TForm57::TForm57(QWidget* parent) : ui::Form(QStringLiteral("Form57"), parent)
     LCB_id_stk->setListSource(stk_id, QStringLiteral("id"), QStringLiteral("s_full_caption"));
     ui::ButtonRow buttons(*this);
     buttons.accept(Button1, "Button1", QStringLiteral("Выбрать")).exit(Button8, "Button8");
-    setLayout(ui::column(
-        {ui::fieldRows({{"Label1", "Склад отгрузки:", LCB_id_stk}}), buttons.layout()}));
+    setLayout(
+        ui::column({ui::fieldRows({{"Label1", "Склад отгрузки:", LCB_id_stk}}), buttons.layout()}));
     resize(520, 110);
 
     ui::on(Button1, &QPushButton::clicked, this, &TForm57::Button1Click);

@@ -17,7 +17,7 @@ constexpr int kShortFont = 128;
 constexpr int kSurplusColour = 15663086;
 constexpr int kSurplusFont = 32768;
 
-} // namespace
+}  // namespace
 
 TForm59::TForm59(QWidget* parent) : ui::Form(QStringLiteral("Form59"), parent)
 {

@@ -1,7 +1,7 @@
 #include "TForm60.h"
 
-#include <plant/supply/Purchases.h>
 #include <catalogues/TForm34.h>
+#include <plant/supply/Purchases.h>
 #include <supply/TForm62.h>
 
 #include <QPushButton>
@@ -9,8 +9,8 @@
 #include <data/TDataModule6.h>
 #include <db/Query.h>
 #include <db/QueryScope.h>
-#include <ui/DataGrid.h>
 #include <ui/ButtonRow.h>
+#include <ui/DataGrid.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 #include <ui/MessageBox.h>
@@ -43,8 +43,7 @@ TForm60::TForm60(QWidget* parent) : ui::Form(QStringLiteral("Form60"), parent)
     buttons.add(Button1, "Button1").edit(Button2, "Button2").remove(Button3, "Button3");
     buttons.exit(Button4, "Button4");
 
-    setLayout(ui::column(
-        {DBGridEh1, buttons.layout()}));
+    setLayout(ui::column({DBGridEh1, buttons.layout()}));
     resize(960, 460);
 
     ui::on(Button1, &QPushButton::clicked, this, &TForm60::Button1Click);
@@ -52,8 +51,7 @@ TForm60::TForm60(QWidget* parent) : ui::Form(QStringLiteral("Form60"), parent)
     ui::on(Button3, &QPushButton::clicked, this, &TForm60::Button3Click);
     ui::on(Button4, &QPushButton::clicked, this, &TForm60::Button4Click);
     ui::on(DBGridEh1, &ui::DataGrid::rowDoubleClicked, this, &TForm60::openLines);
-    ui::on(DBGridEh1, &ui::DataGrid::cellButtonClicked, this,
-           &TForm60::DBGridEh1CellButtonClick);
+    ui::on(DBGridEh1, &ui::DataGrid::cellButtonClicked, this, &TForm60::DBGridEh1CellButtonClick);
 
     setDefaultButton(Button1);
 }

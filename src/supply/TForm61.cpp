@@ -1,8 +1,8 @@
 #include "TForm61.h"
 
-#include <plant/supply/Purchases.h>
 #include <catalogues/TForm34.h>
 #include <catalogues/TForm5.h>
+#include <plant/supply/Purchases.h>
 
 #include <QDateEdit>
 #include <QGroupBox>

@@ -10,8 +10,8 @@
 #include <QScopeGuard>
 #include <data/TDataModule6.h>
 #include <db/Query.h>
-#include <ui/DataGrid.h>
 #include <ui/ButtonRow.h>
+#include <ui/DataGrid.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 #include <ui/MessageBox.h>
@@ -28,7 +28,7 @@ void thenRefresh(db::Query* lines, Action action)
     action();
 }
 
-} // namespace
+}  // namespace
 
 TForm62::TForm62(QWidget* parent) : ui::Form(QStringLiteral("Form62"), parent)
 {
@@ -67,16 +67,14 @@ TForm62::TForm62(QWidget* parent) : ui::Form(QStringLiteral("Form62"), parent)
                                          {"Label3", "Дата отгр.:", DBEditEh3},
                                          {"Label2", "Контрагент:", DBEditEh2},
                                          {"Label4", "Исполнитель:", DBEditEh4}}));
-    setLayout(ui::column({GroupBox1, DBGridEh1,
-                          buttons.layout()}));
+    setLayout(ui::column({GroupBox1, DBGridEh1, buttons.layout()}));
     resize(760, 460);
 
     ui::on(Button1, &QPushButton::clicked, this, &TForm62::Button1Click);
     ui::on(Button3, &QPushButton::clicked, this, &TForm62::Button3Click);
     ui::on(Button4, &QPushButton::clicked, this, &TForm62::Button4Click);
     ui::on(DBGridEh1, &ui::DataGrid::rowDoubleClicked, this, &TForm62::DBGridEh1DblClick);
-    ui::on(DBGridEh1, &ui::DataGrid::cellButtonClicked, this,
-           &TForm62::DBGridEh1CellButtonClick);
+    ui::on(DBGridEh1, &ui::DataGrid::cellButtonClicked, this, &TForm62::DBGridEh1CellButtonClick);
 
     setDefaultButton(Button1);
 }
@@ -123,8 +121,7 @@ void TForm62::Button3Click()
     if (!ui::confirmDelete())
         return;
     qint64 line = purchase_spec->FieldByName("id").asInteger();
-    thenRefresh(purchase_spec,
-                [line] { purchases::deleteLine(*DataModule6->ADO_DB, line); });
+    thenRefresh(purchase_spec, [line] { purchases::deleteLine(*DataModule6->ADO_DB, line); });
 }
 
 void TForm62::Button4Click()
@@ -144,8 +141,7 @@ void TForm62::DBGridEh1DblClick()
     if (state == kInStock)
         return;
     qint64 line = purchase_spec->FieldByName("id").asInteger();
-    thenRefresh(purchase_spec,
-                [=] { purchases::toggleLine(*DataModule6->ADO_DB, line, state); });
+    thenRefresh(purchase_spec, [=] { purchases::toggleLine(*DataModule6->ADO_DB, line, state); });
 }
 
 void TForm62::DBGridEh1CellButtonClick(const QString& field)

@@ -1,8 +1,8 @@
 #include "TForm63.h"
 
-#include <supply/Amounts.h>
-#include <plant/supply/Purchases.h>
 #include <catalogues/TForm3.h>
+#include <plant/supply/Purchases.h>
+#include <supply/Amounts.h>
 
 #include <QGroupBox>
 #include <QLabel>
@@ -81,8 +81,7 @@ void TForm63::Button1Click()
         ui::showError(QString::fromUtf8(purchases::kAllFields));
         return;
     }
-    if (!ui::checkNumbersFit({Edit3, Edit1}, purchases::kLargestAmount,
-                              purchases::kAmountTooLarge))
+    if (!ui::checkNumbersFit({Edit3, Edit1}, purchases::kLargestAmount, purchases::kAmountTooLarge))
         return;
     if (Edit3->value() <= 0) {
         ui::showError(QString::fromUtf8(purchases::kZeroQuantity));

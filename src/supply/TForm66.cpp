@@ -1,7 +1,7 @@
 #include "TForm66.h"
 
-#include <supply/Amounts.h>
 #include <plant/supply/Purchases.h>
+#include <supply/Amounts.h>
 
 #include <QGroupBox>
 #include <QLabel>

@@ -18,8 +18,7 @@ struct Header {
 };
 
 // `from`: the caption of who hands the goods over, an expression of the row `f` of `fromTable`.
-Header header(db::Connection& connection, qint64 orderId, const char* fromTable,
-              const char* from)
+Header header(db::Connection& connection, qint64 orderId, const char* fromTable, const char* from)
 {
     db::Query q(&connection);
     q.setSQL(QStringLiteral("select si.id, si.date_in, trim(si.id_accomp_doc) as doc, "
@@ -27,7 +26,7 @@ Header header(db::Connection& connection, qint64 orderId, const char* fromTable,
                             "from stk_stocks.stock_in si left join %1 f on f.id = "
                             "si.id_jur_pers left join cmn_department.department d on d.id = "
                             "si.id_department where si.id = :id")
-                     .arg(QLatin1String(fromTable), QLatin1String(from)));
+                 .arg(QLatin1String(fromTable), QLatin1String(from)));
     q.setParam(QStringLiteral("id"), orderId);
     q.Open();
     if (q.IsEmpty())
@@ -47,7 +46,7 @@ QString total(db::Connection& connection, const QString& sql, qint64 orderId)
         .arg(q.FieldByName("total").asString().toHtmlEscaped());
 }
 
-} // namespace
+}  // namespace
 
 ui::PrintedReport receiptOrder(db::Connection& connection, qint64 orderId)
 {
@@ -69,12 +68,13 @@ ui::PrintedReport receiptOrder(db::Connection& connection, qint64 orderId)
         "ii.id = si.id_gds left join cmn_msm.msm m on m.id = si.id_msm where si.id_stock_in = "
         ":id order by ii.marka, si.id"));
     lines.setParam(QStringLiteral("id"), orderId);
-    report.tables << ui::queryTable(lines, {{"n", "№"},
-                                            {"marka", "Наименование"},
-                                            {"msm_caption", "Ед. изм."},
-                                            {"cnt_gds", "Кол-во"},
-                                            {"price", "Цена"},
-                                            {"summa", "Сумма"}})
+    report.tables << ui::queryTable(lines,
+                                    {{"n", "№"},
+                                     {"marka", "Наименование"},
+                                     {"msm_caption", "Ед. изм."},
+                                     {"cnt_gds", "Кол-во"},
+                                     {"price", "Цена"},
+                                     {"summa", "Сумма"}})
                   << total(connection,
                            QStringLiteral("select coalesce(sum(round(price * cnt_gds, 2)), 0) "
                                           "as total from stk_stocks.spec_in where id_stock_in "
@@ -89,8 +89,8 @@ ui::PrintedReport finishedReceipt(db::Connection& connection, qint64 orderId)
     // Production hands finished goods over from a department of the plant.
     const Header h = header(connection, orderId, "cmn_department.department", "f.s_caption");
     ui::PrintedReport report;
-    report.title = QStringLiteral("Приходный ордер готовой продукции № %1 от %2")
-                       .arg(h.number, h.date);
+    report.title =
+        QStringLiteral("Приходный ордер готовой продукции № %1 от %2").arg(h.number, h.date);
     report.notes << QStringLiteral("Сдал: %1").arg(h.from)
                  << QStringLiteral("Склад: %1").arg(h.warehouse);
     // A finished line keeps the sum of the line; the price of one is derived from it.
@@ -104,13 +104,14 @@ ui::PrintedReport finishedReceipt(db::Connection& connection, qint64 orderId)
         "mnf_app.app_spec as2 on as2.id = si.id_app_spec where si.id_stock_in = :id order by "
         "ii.marka, si.id"));
     lines.setParam(QStringLiteral("id"), orderId);
-    report.tables << ui::queryTable(lines, {{"n", "№"},
-                                            {"marka", "Продукция"},
-                                            {"id_app_doc", "Заявка"},
-                                            {"msm_caption", "Ед. изм."},
-                                            {"cnt_gds", "Кол-во"},
-                                            {"one_price", "Цена"},
-                                            {"summa", "Сумма"}})
+    report.tables << ui::queryTable(lines,
+                                    {{"n", "№"},
+                                     {"marka", "Продукция"},
+                                     {"id_app_doc", "Заявка"},
+                                     {"msm_caption", "Ед. изм."},
+                                     {"cnt_gds", "Кол-во"},
+                                     {"one_price", "Цена"},
+                                     {"summa", "Сумма"}})
                   << total(connection,
                            QStringLiteral("select coalesce(sum(round(price, 2)), 0) as total "
                                           "from stk_stocks.spec_in where id_stock_in = :id"),
@@ -119,4 +120,4 @@ ui::PrintedReport finishedReceipt(db::Connection& connection, qint64 orderId)
     return report;
 }
 
-} // namespace printed
+}  // namespace printed

@@ -20,4 +20,4 @@ ui::PrintedReport receiptOrder(db::Connection& connection, qint64 orderId);
 // A receipt of finished goods from production into a warehouse, laid out the same way.
 ui::PrintedReport finishedReceipt(db::Connection& connection, qint64 orderId);
 
-} // namespace printed
+}  // namespace printed

@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <data/TDataModule6.h>
 #include <db/QueryScope.h>
-#include <ui/DataGrid.h>
 #include <ui/ButtonRow.h>
+#include <ui/DataGrid.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 #include <ui/MessageBox.h>
@@ -29,7 +29,7 @@ const char* const kOrdersSql =
     "jp.id and d.\"type\"<>1 left join cmn_department.department d1 on si.id_jur_pers = "
     "d1.id and d.\"type\"=1 where d.\"type\" <>0";
 
-} // namespace
+}  // namespace
 
 TForm37::TForm37(QWidget* parent) : ui::Form(QStringLiteral("Form37"), parent)
 {
@@ -48,14 +48,12 @@ TForm37::TForm37(QWidget* parent) : ui::Form(QStringLiteral("Form37"), parent)
                            {"dep_caption", "Склад", 160}});
     DBGridEh1->addColumn(QStringLiteral("lines"), QString(), 24, ui::GridColumn::Button);
     DBGridEh1->setRowColor([](const ui::RowView& row) {
-        return row.integer(QStringLiteral("cnt_accept")) > 0 ? ui::bgrColor(kOpenColour)
-                                                             : QColor();
+        return row.integer(QStringLiteral("cnt_accept")) > 0 ? ui::bgrColor(kOpenColour) : QColor();
     });
     ui::ButtonRow buttons(*this);
     buttons.add(Button1, "Button1").edit(Button2, "Button2").remove(Button3, "Button3");
     buttons.exit(Button4, "Button4");
-    setLayout(ui::column(
-        {DBGridEh1, buttons.layout()}));
+    setLayout(ui::column({DBGridEh1, buttons.layout()}));
     resize(780, 440);
 
     ui::on(Button1, &QPushButton::clicked, this, &TForm37::Button1Click);

@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <data/TDataModule6.h>
-#include <ui/DataGrid.h>
 #include <ui/ButtonRow.h>
+#include <ui/DataGrid.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 #include <ui/MessageBox.h>
@@ -19,7 +19,7 @@ namespace {
 // Lines still to take into stock.
 constexpr int kOpenColour = 15658751;
 
-} // namespace
+}  // namespace
 
 TForm38::TForm38(QWidget* parent) : ui::Form(QStringLiteral("Form38"), parent)
 {
@@ -50,9 +50,8 @@ TForm38::TForm38(QWidget* parent) : ui::Form(QStringLiteral("Form38"), parent)
                            {"summa", "Сумма", 90},
                            {"plus", "  ", 30}});
     DBGridEh1->setRowColor([](const ui::RowView& row) {
-        return row.text(QStringLiteral("plus")) == QLatin1String("no")
-            ? ui::bgrColor(kOpenColour)
-            : QColor();
+        return row.text(QStringLiteral("plus")) == QLatin1String("no") ? ui::bgrColor(kOpenColour)
+                                                                       : QColor();
     });
     ui::ButtonRow buttons(*this);
     buttons.add(Button1, "Button1").remove(Button3, "Button3");

@@ -22,7 +22,7 @@ namespace {
 // The column holds 254 characters; a document number is digits.
 constexpr int kDocumentDigits = 18;
 
-} // namespace
+}  // namespace
 
 TForm39::TForm39(QWidget* parent) : ui::Form(QStringLiteral("Form39"), parent)
 {

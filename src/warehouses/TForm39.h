@@ -14,7 +14,7 @@ class Query;
 namespace ui {
 class LookupBox;
 class NumberBox;
-}
+}  // namespace ui
 
 // One receipt order's header: accompanying document, date, raw-material warehouse, supplier.
 // Tag 1: a new order; 0: an existing one.

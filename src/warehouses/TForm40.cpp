@@ -83,8 +83,8 @@ void TForm40::Button1Click()
     DataModule6->execute(
         QStringLiteral("INSERT INTO stk_stocks.spec_in(id_gds, id_stock_in, id_msm, cnt_gds, "
                        "price) VALUES(%1, %2, %3, %4, %5)")
-            .arg(QString::number(item_id_), QString::number(order_id_),
-                 QString::number(unit_id_), DataModule6->SqlNumber(Edit3->text().trimmed()),
+            .arg(QString::number(item_id_), QString::number(order_id_), QString::number(unit_id_),
+                 DataModule6->SqlNumber(Edit3->text().trimmed()),
                  DataModule6->SqlNumber(Edit4->text().trimmed())));
     written_ = true;
     Close();

@@ -15,7 +15,7 @@ namespace {
 
 const char* const kByProduct = "ii_caption ASC";
 
-} // namespace
+}  // namespace
 
 TForm50::TForm50(QWidget* parent) : ui::Form(QStringLiteral("Form50"), parent)
 {
@@ -87,8 +87,7 @@ void TForm50::Button2Click()
 {
     if (!stock->Active() || stock->IsEmpty())
         return;
-    if (Form73->openForStockRow(stock->FieldByName("id").asInteger(),
-                                TForm73::FromFinishedGoods))
+    if (Form73->openForStockRow(stock->FieldByName("id").asInteger(), TForm73::FromFinishedGoods))
         stock->Refresh();
 }
 

@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <data/TDataModule6.h>
-#include <ui/DataGrid.h>
 #include <ui/ButtonRow.h>
+#include <ui/DataGrid.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 #include <ui/MessageBox.h>

@@ -11,7 +11,7 @@ class Query;
 namespace ui {
 class LookupBox;
 class NumberBox;
-}
+}  // namespace ui
 
 // Moves free stock of one stock row to another warehouse of the same kinds. Tag: the stock
 // list the row comes from.

@@ -15,7 +15,7 @@ namespace {
 constexpr int kIssueColour = 15658751;    // light pink
 constexpr int kReceiptColour = 15663086;  // light green
 
-} // namespace
+}  // namespace
 
 TForm74::TForm74(QWidget* parent) : ui::Form(QStringLiteral("Form74"), parent)
 {
@@ -45,8 +45,7 @@ TForm74::TForm74(QWidget* parent) : ui::Form(QStringLiteral("Form74"), parent)
                            {"s_user", "Пользователь", 100}});
     // By the sign of the change, as "Движение" says: a receipt of half a unit is a receipt.
     DBGridEh1->setRowColor([](const ui::RowView& row) {
-        return ui::bgrColor(row.number(QStringLiteral("cnt")) > 0 ? kReceiptColour
-                                                                   : kIssueColour);
+        return ui::bgrColor(row.number(QStringLiteral("cnt")) > 0 ? kReceiptColour : kIssueColour);
     });
     CheckBox1 = ui::make<QCheckBox>(this, "CheckBox1", QStringLiteral("Все"));
     cb_stock = ui::make<ui::LookupBox>(this, "cb_stock");

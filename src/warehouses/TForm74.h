@@ -10,7 +10,7 @@ class Query;
 namespace ui {
 class DataGrid;
 class LookupBox;
-}
+}  // namespace ui
 
 // The movement log the database keeps of every change of stock: all warehouses or one.
 class TForm74 : public ui::Form {

@@ -77,7 +77,7 @@ bool uses(db::Connection& connection, const Reference& reference, qint64 id)
     return db::FirstRow(connection, sql + QStringLiteral(" limit 1"), values).found();
 }
 
-} // namespace
+}  // namespace
 
 bool deleteCurrentRow(db::Query* list, const QString& table)
 {

@@ -6,7 +6,7 @@
 namespace db {
 class Connection;
 class Query;
-}
+}  // namespace db
 
 // A row elsewhere that keeps the id of a row about to be deleted, named by plain names (never
 // SQL text): a row of the table whose `column` ("schema.table.column") is the id.

@@ -1,18 +1,18 @@
 #include "ShellTestSupport.h"
 
-#include <app/BuildStamp.h>
-#include <app/Program.h>
 #include <QDate>
 #include <QLocale>
 #include <QTimer>
-#include <data/Session.h>
-#include <data/TDataModule6.h>
+#include <app/BuildStamp.h>
+#include <app/Program.h>
 #include <app/TForm1.h>
 #include <app/TForm23.h>
+#include <data/Session.h>
+#include <data/TDataModule6.h>
 #include <db/Connection.h>
 #include <gtest/gtest.h>
-#include <ui/Handlers.h>
 #include <string>
+#include <ui/Handlers.h>
 
 namespace {
 
@@ -36,26 +36,25 @@ TEST_P(BuildStampParse, GivesDateAndSeconds)
     EXPECT_EQ(stamp.time, c.buildTime) << c.time;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ExampleAndEveryMonth, BuildStampParse,
-    ::testing::Values(
-        // 3 February 2024, 09:00:10
-        ParseCase{"Feb  3 2024", "09:00:10", 20240203, 32410},
-        // every month's abbreviation
-        ParseCase{"Jan 15 2023", "00:00:00", 20230115, 0},
-        ParseCase{"Feb 28 2023", "00:00:01", 20230228, 1},
-        ParseCase{"Mar  1 2023", "00:01:00", 20230301, 60},
-        ParseCase{"Apr 30 2023", "01:00:00", 20230430, 3600},
-        ParseCase{"May  9 2023", "10:00:00", 20230509, 36000},
-        ParseCase{"Jun 12 2023", "12:34:56", 20230612, 45296},
-        ParseCase{"Jul  4 2023", "13:07:09", 20230704, 47229},
-        ParseCase{"Aug 31 2023", "18:30:00", 20230831, 66600},
-        ParseCase{"Sep 10 2023", "20:00:20", 20230910, 72020},
-        ParseCase{"Oct 21 2023", "21:45:30", 20231021, 78330},
-        ParseCase{"Nov  7 2023", "22:59:59", 20231107, 82799},
-        ParseCase{"Dec 31 2023", "23:59:59", 20231231, 86399},
-        // the compiler's texts when it knows no date: January 1st, 1900
-        ParseCase{"??? ?? ????", "00:00:00", 19000101, 0}));
+INSTANTIATE_TEST_SUITE_P(ExampleAndEveryMonth, BuildStampParse,
+                         ::testing::Values(
+                             // 3 February 2024, 09:00:10
+                             ParseCase{"Feb  3 2024", "09:00:10", 20240203, 32410},
+                             // every month's abbreviation
+                             ParseCase{"Jan 15 2023", "00:00:00", 20230115, 0},
+                             ParseCase{"Feb 28 2023", "00:00:01", 20230228, 1},
+                             ParseCase{"Mar  1 2023", "00:01:00", 20230301, 60},
+                             ParseCase{"Apr 30 2023", "01:00:00", 20230430, 3600},
+                             ParseCase{"May  9 2023", "10:00:00", 20230509, 36000},
+                             ParseCase{"Jun 12 2023", "12:34:56", 20230612, 45296},
+                             ParseCase{"Jul  4 2023", "13:07:09", 20230704, 47229},
+                             ParseCase{"Aug 31 2023", "18:30:00", 20230831, 66600},
+                             ParseCase{"Sep 10 2023", "20:00:20", 20230910, 72020},
+                             ParseCase{"Oct 21 2023", "21:45:30", 20231021, 78330},
+                             ParseCase{"Nov  7 2023", "22:59:59", 20231107, 82799},
+                             ParseCase{"Dec 31 2023", "23:59:59", 20231231, 86399},
+                             // the compiler's texts when it knows no date: January 1st, 1900
+                             ParseCase{"??? ?? ????", "00:00:00", 19000101, 0}));
 
 TEST(BuildStampProgram, IsThisBuildsCompileDate)
 {
@@ -245,4 +244,4 @@ TEST_F(BuildStampCheck, DatabaseErrorIsShownAndTheTimerGoesOn)
     exec("alter table ver_gone rename to ver");
 }
 
-} // namespace
+}  // namespace

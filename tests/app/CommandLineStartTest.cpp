@@ -1,16 +1,16 @@
 #include "ShellTestSupport.h"
 
-#include <app/ConnectionChoice.h>
-#include <app/Program.h>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <TestDatabase.h>
+#include <app/ConnectionChoice.h>
+#include <app/Program.h>
 #include <app/StyleFile.h>
-#include <data/TDataModule6.h>
 #include <app/TForm1.h>
 #include <app/TForm23.h>
-#include <TestDatabase.h>
+#include <data/TDataModule6.h>
 #include <db/Query.h>
 #include <gtest/gtest.h>
 
@@ -104,8 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
     NoneOrOneParameter, StartWithoutDataSource,
     ::testing::Values(MissingSourceCase{"NoParameters", {}, true},
                       // a data source named on the command line: the driver's text says it
-                      MissingSourceCase{"OneDataSource", {QStringLiteral("kirno_no_such_source")},
-                                        false}),
+                      MissingSourceCase{
+                          "OneDataSource", {QStringLiteral("kirno_no_such_source")}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Started with a server and a database on a workstation without a data source: the start-up
@@ -152,13 +152,14 @@ TEST_F(ServerOnTheCommandLine, ReachesTheSignInAndSignsInThere)
     EXPECT_EQ(sessionDatabase(), testdb::processDatabase());
     Form23->hide();
     Form23->show();
-    EXPECT_EQ(Form23->Label3->text(), QStringLiteral("Сервер: %1, БД: %2")
-                                          .arg(server_->path(), testdb::processDatabase()));
+    EXPECT_EQ(Form23->Label3->text(),
+              QStringLiteral("Сервер: %1, БД: %2").arg(server_->path(), testdb::processDatabase()));
 
     QString user, database;
     signIn(QStringLiteral("master"), QStringLiteral("master1"), [&](TForm1& menu) {
-        EXPECT_EQ(menu.Caption(), QStringLiteral("KIRNO.ERP (сервер: %1, БД: %2)")
-                                      .arg(server_->path(), testdb::processDatabase()));
+        EXPECT_EQ(menu.Caption(),
+                  QStringLiteral("KIRNO.ERP (сервер: %1, БД: %2)")
+                      .arg(server_->path(), testdb::processDatabase()));
         user = currentUser();
         database = sessionDatabase();
     });
@@ -176,4 +177,4 @@ TEST_F(ServerOnTheCommandLine, LoginsAndPasswordsWithSeparatorsSignIn)
     EXPECT_TRUE(messages.shown().empty());
 }
 
-} // namespace
+}  // namespace

@@ -1,8 +1,8 @@
 #include "ShellTestSupport.h"
 
 #include <QAction>
-#include <data/TDataModule6.h>
 #include <app/TForm1.h>
+#include <data/TDataModule6.h>
 #include <db/Connection.h>
 #include <db/SqlText.h>
 #include <gtest/gtest.h>
@@ -85,4 +85,4 @@ TEST_F(ConnectionLossTest, LossInsideAnActionsTransactionKeepsNothingOfIt)
     EXPECT_EQ(messages.shown().size(), 1u);
 }
 
-} // namespace
+}  // namespace

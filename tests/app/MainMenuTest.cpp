@@ -1,36 +1,36 @@
 #include "ShellTestSupport.h"
 
-#include <app/Program.h>
 #include <QAction>
 #include <QCheckBox>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <data/TDataModule6.h>
+#include <app/Program.h>
 #include <app/TForm1.h>
 #include <app/TForm23.h>
-#include <catalogues/TForm3.h>
-#include <processes/TForm4.h>
-#include <catalogues/TForm5.h>
-#include <processes/TForm8.h>
 #include <catalogues/TForm26.h>
 #include <catalogues/TForm28.h>
+#include <catalogues/TForm3.h>
 #include <catalogues/TForm30.h>
 #include <catalogues/TForm32.h>
 #include <catalogues/TForm34.h>
 #include <catalogues/TForm35.h>
-#include <warehouses/TForm36.h>
+#include <catalogues/TForm5.h>
+#include <data/TDataModule6.h>
+#include <gtest/gtest.h>
+#include <processes/TForm4.h>
+#include <processes/TForm8.h>
 #include <requests/TForm41.h>
-#include <shopfloor/TForm45.h>
 #include <requests/TForm46.h>
-#include <warehouses/TForm50.h>
 #include <requests/TForm55.h>
+#include <shipping/TForm67.h>
+#include <shopfloor/TForm45.h>
 #include <supply/TForm59.h>
 #include <supply/TForm60.h>
-#include <shipping/TForm67.h>
-#include <warehouses/TForm74.h>
-#include <gtest/gtest.h>
 #include <ui/LookupBox.h>
+#include <warehouses/TForm36.h>
+#include <warehouses/TForm50.h>
+#include <warehouses/TForm74.h>
 
 namespace {
 
@@ -60,8 +60,8 @@ TEST_F(MainMenuTest, MenuItemsInTheirOrder)
     EXPECT_EQ(items(Form1->N13),
               QStringList({"Склад сырья и заготовок", "Склад ГП и заготовок", "Движение"}));
     EXPECT_EQ(items(Form1->N18), QStringList({"Номенклатура", "Заявки", "Табель"}));
-    EXPECT_EQ(items(Form1->N16), QStringList({"Заявки в производство", "Заявки на отгрузку",
-                                              "Табель по времени"}));
+    EXPECT_EQ(items(Form1->N16),
+              QStringList({"Заявки в производство", "Заявки на отгрузку", "Табель по времени"}));
     EXPECT_EQ(items(Form1->N7), QStringList({"Сводные отчеты"}));
     EXPECT_EQ(items(Form1->N12), QStringList({"Очистить базу", "Выход"}));
     EXPECT_EQ(Form1->N27->objectName(), QStringLiteral("N27"));
@@ -209,11 +209,17 @@ TEST_F(MainMenuTest, EveryItemOpensItsWindow)
 TEST_F(MainMenuTest, ClerkOpensEveryMenuOutsideTheCatalogues)
 {
     signIn(QStringLiteral("zulmira"), QStringLiteral("zulmira1"), [&](TForm1& menu) {
-        for (auto [item, form] : std::vector<std::pair<QAction*, const char*>>{
-                 {menu.N30, "Form59"}, {menu.N31, "Form60"}, {menu.N15, "Form36"},
-                 {menu.N14, "Form50"}, {menu.N33, "Form74"}, {menu.N25, "Form46"},
-                 {menu.N26, "Form55"}, {menu.N27, "Form45"}, {menu.N17, "Form41"},
-                 {menu.N32, "Form67"}}) {
+        for (auto [item, form] :
+             std::vector<std::pair<QAction*, const char*>>{{menu.N30, "Form59"},
+                                                           {menu.N31, "Form60"},
+                                                           {menu.N15, "Form36"},
+                                                           {menu.N14, "Form50"},
+                                                           {menu.N33, "Form74"},
+                                                           {menu.N25, "Form46"},
+                                                           {menu.N26, "Form55"},
+                                                           {menu.N27, "Form45"},
+                                                           {menu.N17, "Form41"},
+                                                           {menu.N32, "Form67"}}) {
             modals.expect(QString::fromLatin1(form), [](ui::Form& f) { f.Close(); });
             item->trigger();
         }
@@ -240,8 +246,8 @@ TEST_F(MainMenuTest, FinishedGoodsStockOpensTheShipmentsOfTheWarehouse)
 
 // Working data of the demo plant, and the catalogues that stay.
 struct Counts {
-    long long requests, lines, tpOperations, shifts, timesheets, stock, stockIn, purchases,
-        items, operations, processes, persons, departments, costPriced;
+    long long requests, lines, tpOperations, shifts, timesheets, stock, stockIn, purchases, items,
+        operations, processes, persons, departments, costPriced;
 };
 
 class ClearDatabaseTest : public MainMenuTest {
@@ -347,4 +353,4 @@ TEST_F(ClearDatabaseTest, FailurePartWayClearsNothing)
     EXPECT_EQ(currentUser(), QStringLiteral("sys"));
 }
 
-} // namespace
+}  // namespace

@@ -81,4 +81,4 @@ TEST_F(RefusedWritesTest, TheUserIsToldWhatHappenedAndNothingOfTheActionIsKept)
     }
 }
 
-} // namespace
+}  // namespace

@@ -6,7 +6,6 @@
 // service code's sign-in and every item of the main menu (each window is saved while it is
 // shown modally, with what the menu prepares for it); the windows that the menu does not
 // reach are saved afterwards as they are.
-#include <app/Program.h>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -16,6 +15,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QTemporaryDir>
+#include <app/Program.h>
 #include <app/StyleFile.h>
 #include <app/TForm1.h>
 #include <app/TForm23.h>
@@ -68,8 +68,8 @@ void saveMenu(TForm1& form, QAction* submenu)
     QPixmap window = form.grab();
     QPixmap dropped = menu->grab();
     menu->hide();
-    QPixmap picture(window.size().expandedTo(QSize(at.x() + dropped.width(),
-                                                   at.y() + dropped.height())));
+    QPixmap picture(
+        window.size().expandedTo(QSize(at.x() + dropped.width(), at.y() + dropped.height())));
     picture.fill(Qt::white);
     QPainter painter(&picture);
     painter.drawPixmap(0, 0, window);
@@ -120,7 +120,7 @@ public:
     }
 };
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

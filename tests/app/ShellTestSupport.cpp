@@ -1,17 +1,17 @@
 #include "ShellTestSupport.h"
 
 #include <Gestures.h>
-#include <app/Program.h>
 #include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
+#include <TestDatabase.h>
+#include <app/Program.h>
 #include <app/StyleFile.h>
-#include <data/TDataModule6.h>
 #include <app/TForm1.h>
 #include <app/TForm23.h>
-#include <TestDatabase.h>
-#include <gtest/gtest.h>
+#include <data/TDataModule6.h>
 #include <db/SqlText.h>
+#include <gtest/gtest.h>
 
 void ShellTest::SetUp()
 {
@@ -71,7 +71,7 @@ QString identifier(const QString& name)
     return '"' + doubled + '"';
 }
 
-} // namespace
+}  // namespace
 
 TemporaryLogin::TemporaryLogin(const QString& name, const QString& password)
     : name_(QStringLiteral("%1_%2").arg(name).arg(QCoreApplication::applicationPid())),

@@ -1,7 +1,6 @@
 #include "ShellTestSupport.h"
 
 #include <Gestures.h>
-#include <app/Program.h>
 #include <QAction>
 #include <QCheckBox>
 #include <QDateEdit>
@@ -10,13 +9,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <data/Session.h>
-#include <data/TDataModule6.h>
+#include <app/Program.h>
 #include <app/TForm1.h>
 #include <app/TForm23.h>
-#include <shopfloor/TForm45.h>
 #include <app/Windows.h>
+#include <data/Session.h>
+#include <data/TDataModule6.h>
 #include <gtest/gtest.h>
+#include <shopfloor/TForm45.h>
 #include <ui/DataGrid.h>
 
 namespace {
@@ -39,19 +39,18 @@ const QString kNoDataSourceConnection =
 
 QList<QWidget*> journalControlsOfEconom(TForm45& journal)
 {
-    return {journal.RadioButton1, journal.RadioButton2, journal.RadioButton3,
-            journal.RadioButton4, journal.CBox1,        journal.Button8,
-            journal.DBGrid2,      journal.DateT};
+    return {journal.RadioButton1, journal.RadioButton2, journal.RadioButton3, journal.RadioButton4,
+            journal.CBox1,        journal.Button8,      journal.DBGrid2,      journal.DateT};
 }
 
 // Logins are compared exactly: another case or blanks is another login, with full rights.
 TEST(RightsByLogin, NamedLoginsExactlyTheRestFull)
 {
     const std::pair<const char*, app::Rights> cases[] = {
-        {"zulmira", app::Rights::Clerk},   {"kestova", app::Rights::Clerk},
-        {"brandik", app::Rights::Clerk},   {"econom", app::Rights::ReadOnly},
-        {"sys", app::Rights::Full},        {"Sys", app::Rights::Full},
-        {"Econom", app::Rights::Full},     {"zulmira ", app::Rights::Full},
+        {"zulmira", app::Rights::Clerk}, {"kestova", app::Rights::Clerk},
+        {"brandik", app::Rights::Clerk}, {"econom", app::Rights::ReadOnly},
+        {"sys", app::Rights::Full},      {"Sys", app::Rights::Full},
+        {"Econom", app::Rights::Full},   {"zulmira ", app::Rights::Full},
         {"", app::Rights::Full},
     };
     for (const auto& [login, rights] : cases)
@@ -76,8 +75,7 @@ TEST_F(SignInTest, ServiceCodeSignsInAsTheSuperuserWhateverTheLogin)
     const app::Session& session = app::session();
     EXPECT_EQ(session.login, QStringLiteral("sys"));
     EXPECT_EQ(session.userId, number("select id from adm_user.users where s_name='sys'"));
-    EXPECT_EQ(session.personId,
-              number("select id_person from adm_user.users where s_name='sys'"));
+    EXPECT_EQ(session.personId, number("select id_person from adm_user.users where s_name='sys'"));
     EXPECT_NE(session.personId, 0);
     EXPECT_EQ(session.rights, app::Rights::Full);
     // The menu window closed: the sign-in window closes and the program ends.
@@ -136,13 +134,21 @@ TEST_F(SignInTest, ACommandLineConnectionThatFailsIsNamed)
     } const cases[] = {
         // The server-and-database mode always uses port 5432, which the test cluster is not
         // on: the attempt fails like a wrong password, with the server form of the message.
-        {"server and database", {QStringLiteral("127.0.0.1"), QStringLiteral("kirno_nowhere")},
-         "Сервер: 127.0.0.1, БД: kirno_nowhere", "not-the-password",
+        {"server and database",
+         {QStringLiteral("127.0.0.1"), QStringLiteral("kirno_nowhere")},
+         "Сервер: 127.0.0.1, БД: kirno_nowhere",
+         "not-the-password",
          "сервер: 127.0.0.1, БД: kirno_nowhere"},
-        {"one parameter is the data source", {QStringLiteral("kirno_no_such_source")}, nullptr,
-         nullptr, "Data Source: kirno_no_such_source"},
+        {"one parameter is the data source",
+         {QStringLiteral("kirno_no_such_source")},
+         nullptr,
+         nullptr,
+         "Data Source: kirno_no_such_source"},
         {"two parameters, one empty, are an empty data source",
-         {QStringLiteral("127.0.0.1"), QString()}, "", nullptr, "Data Source: "},
+         {QStringLiteral("127.0.0.1"), QString()},
+         "",
+         nullptr,
+         "Data Source: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -174,8 +180,8 @@ TEST_F(SignInTest, ClerkHasNoCataloguesAndNoJournalEditing)
         EXPECT_FALSE(f.N2->isEnabled());
         EXPECT_FALSE(f.N11->isEnabled());
         EXPECT_FALSE(f.N7->isEnabled());
-        for (QAction* a : {f.N29, f.N30, f.N31, f.N13, f.N15, f.N14, f.N33, f.N18, f.N25,
-                           f.N26, f.N27, f.N16, f.N17, f.N32, f.N12, f.N28, f.N5})
+        for (QAction* a : {f.N29, f.N30, f.N31, f.N13, f.N15, f.N14, f.N33, f.N18, f.N25, f.N26,
+                           f.N27, f.N16, f.N17, f.N32, f.N12, f.N28, f.N5})
             EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
         inJournal(f, [](TForm45& journal) {
             EXPECT_FALSE(journal.Button1->isEnabled());
@@ -195,9 +201,8 @@ TEST_F(SignInTest, EveryClerkLoginIsAClerk)
         Form23->commandLine.clear();
         signIn(QString::fromLatin1(login), QString::fromLatin1(login) + "1", [&](TForm1& f) {
             EXPECT_FALSE(f.N2->isEnabled()) << login;
-            inJournal(f, [&](TForm45& journal) {
-                EXPECT_FALSE(journal.Button1->isEnabled()) << login;
-            });
+            inJournal(
+                f, [&](TForm45& journal) { EXPECT_FALSE(journal.Button1->isEnabled()) << login; });
         });
     }
 }
@@ -302,4 +307,4 @@ TEST_F(SignInTest, LoginsAndPasswordsWithSeparatorsSignIn)
     EXPECT_TRUE(messages.shown().empty());
 }
 
-} // namespace
+}  // namespace

@@ -1,19 +1,19 @@
 #include "ShellTestSupport.h"
 
-#include <app/Program.h>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <TestDatabase.h>
+#include <app/Program.h>
 #include <app/StyleFile.h>
-#include <data/TDataModule6.h>
 #include <app/TForm1.h>
 #include <app/TForm23.h>
-#include <warehouses/TForm74.h>
-#include <TestDatabase.h>
 #include <app/Windows.h>
+#include <data/TDataModule6.h>
 #include <gtest/gtest.h>
+#include <warehouses/TForm74.h>
 
 namespace {
 
@@ -113,8 +113,8 @@ TEST_F(StartupOlderBuild, LeavesBeforeTheMessageLoop)
     ui::MessageRunner* previousMessages = ui::setMessageRunner(&messages);
     ui::ModalRunner* previousModals = ui::setModalRunner(&modals);
 
-    messages.expect(QStringLiteral(
-        "Версия программы не соответсвует БД! Запустите программу через 5 мин."));
+    messages.expect(
+        QStringLiteral("Версия программы не соответсвует БД! Запустите программу через 5 мин."));
     int code = app::runProgram();  // would hang in the message loop if it did not leave
 
     EXPECT_EQ(code, 0);
@@ -127,4 +127,4 @@ TEST_F(StartupOlderBuild, LeavesBeforeTheMessageLoop)
     app::setStyleFolder({});
 }
 
-} // namespace
+}  // namespace

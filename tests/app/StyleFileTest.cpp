@@ -1,10 +1,10 @@
 #include "ShellTestSupport.h"
 
-#include <app/Program.h>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+#include <app/Program.h>
 #include <app/StyleFile.h>
 #include <app/TForm23.h>
 #include <gtest/gtest.h>
@@ -87,9 +87,8 @@ TEST_F(StyleFileTest, TheFileChoosesTheStyleByItsFirstLine)
         {"an empty first line appends Windows", "\nOnyx Blue\n", nullptr, "Windows",
          "\nOnyx Blue\nWindows\n"},
         {"a file without lines gets Windows", "", nullptr, "Windows", "Windows\n"},
-        {"the first line names the style and the rest is ignored",
-         "Aqua Light Slate\nOnyx Blue\n", nullptr, "Aqua Light Slate",
-         "Aqua Light Slate\nOnyx Blue\n"},
+        {"the first line names the style and the rest is ignored", "Aqua Light Slate\nOnyx Blue\n",
+         nullptr, "Aqua Light Slate", "Aqua Light Slate\nOnyx Blue\n"},
         {"an unregistered name shows the error and keeps the current style", "Carbon Fibre\n",
          "Стиль «Carbon Fibre» не найден", "Onyx Blue", "Carbon Fibre\n"},
     };
@@ -164,4 +163,4 @@ TEST_F(StyleChooserTest, ChoosingAStyleAppliesAndSavesIt)
     ui::applyStyle(QStringLiteral("Windows"));
 }
 
-} // namespace
+}  // namespace

@@ -1,8 +1,8 @@
 // The shared delete of a catalogue row on its own: a row still pointed at stays.
 #include <DbFixture.h>
-#include <windowhelpers/ListActions.h>
 #include <db/Command.h>
 #include <db/Connection.h>
+#include <windowhelpers/ListActions.h>
 
 namespace {
 
@@ -67,4 +67,4 @@ TEST_F(CatalogueDeleteTest, ARowNamedMeanwhileElsewhereStays)
     EXPECT_TRUE(present(sheet));
 }
 
-} // namespace
+}  // namespace

@@ -5,10 +5,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <data/TDataModule6.h>
 #include <app/TForm1.h>
 #include <catalogues/TForm14.h>
 #include <catalogues/TForm34.h>
+#include <data/TDataModule6.h>
 #include <supply/TForm60.h>
 #include <ui/DataGrid.h>
 #include <ui/SearchBox.h>
@@ -26,8 +26,7 @@ protected:
 
     long long counterpartyId(const QString& caption)
     {
-        return number("select id from cmn_contractor.jur_person where s_caption='" + caption
-                      + "'");
+        return number("select id from cmn_contractor.jur_person where s_caption='" + caption + "'");
     }
 
     void inCounterparties(std::function<void(TForm34&)> script)
@@ -140,12 +139,14 @@ TEST_F(CounterpartiesTest, RequestSwitchListsPurchaseSuppliersByIdAndClosingRest
     modals.expect<TForm34>("Form34", [&](TForm34& f) {
         EXPECT_EQ(fullNames().size(), 3);
         f.CheckBox1->click();
-        EXPECT_EQ(fullNames(), (QStringList{QStringLiteral("АО «Уралтехснаб»"),
-                                            QStringLiteral("ООО «ПромКраска»")}));
+        EXPECT_EQ(
+            fullNames(),
+            (QStringList{QStringLiteral("АО «Уралтехснаб»"), QStringLiteral("ООО «ПромКраска»")}));
         f.CheckBox1->click();
-        EXPECT_EQ(fullNames(), (QStringList{QStringLiteral("ООО «Металлсервис»"),
-                                            QStringLiteral("ООО «ПромКраска»"),
-                                            QStringLiteral("АО «Уралтехснаб»")}));
+        EXPECT_EQ(
+            fullNames(),
+            (QStringList{QStringLiteral("ООО «Металлсервис»"), QStringLiteral("ООО «ПромКраска»"),
+                         QStringLiteral("АО «Уралтехснаб»")}));
         f.CheckBox1->click();
         f.Button4->click();
     });
@@ -168,7 +169,7 @@ TEST_F(CounterpartiesTest, RequestSwitchListsPurchaseSuppliersByIdAndClosingRest
 TEST_F(CounterpartiesTest, PickHandsBackTheChosenCounterparty)
 {
     const TForm34::PickMode modes[] = {TForm34::ForReceiptOrder, TForm34::ForRequest,
-                                        TForm34::ForPurchaseRequest, TForm34::ForShipment};
+                                       TForm34::ForPurchaseRequest, TForm34::ForShipment};
     for (TForm34::PickMode mode : modes) {
         SCOPED_TRACE(int(mode));
         std::optional<PickedCounterparty> chosen = pick(mode, QStringLiteral("Урал"));
@@ -199,7 +200,8 @@ TEST_F(CounterpartiesTest, PickNamesTheSupplierOfTheCurrentPurchaseRequest)
     Form60->purchase_doc->Close();
     EXPECT_EQ(number("select count(*) from stk_purchase.purchase_doc where id_jur_person<>0"), 1);
     EXPECT_EQ(number(QStringLiteral("select id_jur_person from stk_purchase.purchase_doc "
-                                    "where id=%1").arg(request)),
+                                    "where id=%1")
+                         .arg(request)),
               counterpartyId("ПромКраска"));
 }
 
@@ -222,7 +224,8 @@ TEST_F(CounterpartiesTest, CounterpartyOnARequestIsRefusedOthersAreDeleted)
         ASSERT_TRUE(DataModule6->jur_person->Locate("s_caption", "ПромКраска"));
         messages.expect(QStringLiteral("Удалить строку?"), ui::mrYes);
         list.Button3->click();
-        EXPECT_EQ(fullNames(), (QStringList{QStringLiteral("ООО «Металлсервис»"),
-                                            QStringLiteral("АО «Уралтехснаб»")}));
+        EXPECT_EQ(fullNames(),
+                  (QStringList{QStringLiteral("ООО «Металлсервис»"),
+                               QStringLiteral("АО «Уралтехснаб»")}));
     });
 }

@@ -7,12 +7,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <data/TDataModule6.h>
 #include <app/TForm1.h>
 #include <catalogues/TForm26.h>
 #include <catalogues/TForm27.h>
 #include <catalogues/TForm30.h>
 #include <catalogues/TForm31.h>
+#include <data/TDataModule6.h>
 #include <ui/DataGrid.h>
 #include <ui/LookupBox.h>
 #include <ui/SearchBox.h>
@@ -28,7 +28,7 @@ struct DepartmentKind {
     const char* typeCaption;
 };
 
-} // namespace
+}  // namespace
 
 class DepartmentsTest : public AppTest {
 protected:
@@ -189,9 +189,9 @@ TEST_F(DepartmentsTest, DeleteAsksAndKeepsTheRowNumber)
         EXPECT_EQ(names().size(), 4);
         messages.expect(QStringLiteral("Удалить строку?"), ui::mrYes);
         list.Button3->click();
-        EXPECT_EQ(names(), (QStringList{QStringLiteral("Администрация"),
-                                        QStringLiteral("Не выбрано"),
-                                        QStringLiteral("Склад сырья")}));
+        EXPECT_EQ(names(),
+                  (QStringList{QStringLiteral("Администрация"), QStringLiteral("Не выбрано"),
+                               QStringLiteral("Склад сырья")}));
         EXPECT_EQ(DataModule6->department->RecNo(), 2);
     });
     EXPECT_EQ(number("select count(*) from cmn_department.department "
@@ -223,7 +223,8 @@ TEST_F(DemoDepartmentsTest, DepartmentInUseIsRefusedAndTheListStays)
         });
         Form1->N19Click();
         EXPECT_EQ(number(QStringLiteral("select count(*) from cmn_department.department "
-                                        "where s_caption='%1'").arg(name)),
+                                        "where s_caption='%1'")
+                             .arg(name)),
                   1);
     }
 }

@@ -171,8 +171,9 @@ TEST_F(ItemCatalogueTest, SearchFindsTheTextAnywhereInTheName)
     inItemList([&](TForm3& list) {
         gestures::type(list.Edit1, "40");
         QStringList found = columnTexts(*list.DBGridEh1, "marka");
-        EXPECT_EQ(found, QStringList({QStringLiteral("Стойка С-40"),
-                                      QStringLiteral("Труба профильная 40х20х2")}));
+        EXPECT_EQ(found,
+                  QStringList(
+                      {QStringLiteral("Стойка С-40"), QStringLiteral("Труба профильная 40х20х2")}));
         gestures::erase(list.Edit1);
         EXPECT_EQ(list.DBGridEh1->visibleRowCount(), 12);
         list.Button8->click();
@@ -304,14 +305,25 @@ TEST_F(ItemCatalogueTest, PicksHandTheCallerTheChosenItemsIds)
     };
     const Case cases[] = {
         {TForm3::ForReceipt, "Лист г/к 3 мм ст3", {"Стойка С-40"}, "кг", 0, ""},
-        {TForm3::ForRequestLine, "Стойка С-40", {"Лист г/к 3 мм ст3", "RAL 9005 Чёрный"}, "шт", 1,
+        {TForm3::ForRequestLine,
+         "Стойка С-40",
+         {"Лист г/к 3 мм ст3", "RAL 9005 Чёрный"},
+         "шт",
+         1,
          "Труба профильная 40х20х2"},
-        {TForm3::ForPurchase, "RAL 9005 Чёрный", {"Стойка С-40", "Заготовка кронштейна КР-1"},
-         "кг", 0, ""},
-        {TForm3::ForProcessProduct, "Кронштейн КР-1", {"Круг ст45 ф20"}, "шт", 1,
+        {TForm3::ForPurchase,
+         "RAL 9005 Чёрный",
+         {"Стойка С-40", "Заготовка кронштейна КР-1"},
+         "кг",
+         0,
+         ""},
+        {TForm3::ForProcessProduct,
+         "Кронштейн КР-1",
+         {"Круг ст45 ф20"},
+         "шт",
+         1,
          "Заготовка кронштейна КР-1"},
-        {TForm3::ForProcessMaterial, "Заготовка кронштейна КР-1", {}, "шт", 0,
-         "Лист г/к 3 мм ст3"},
+        {TForm3::ForProcessMaterial, "Заготовка кронштейна КР-1", {}, "шт", 0, "Лист г/к 3 мм ст3"},
     };
     const QString menuSql = DataModule6->inventory_items->sqlText();
     for (const Case& c : cases) {
@@ -404,35 +416,45 @@ TEST_F(ItemCatalogueTest, AnItemNamedAnywhereIsKept)
 {
     struct Use {
         const char* what;
-        QString naming;   // %1: the item's id
+        QString naming;  // %1: the item's id
     };
     const QString bracket = QString::number(itemId("Кронштейн КР-1"));
     const Use uses[] = {
-        {"its process", "insert into mnf_proc_tech.proc_tech(s_caption, id_inventory_items, "
-                        "id_gds) values ('ТП', %1, 0)"},
+        {"its process",
+         "insert into mnf_proc_tech.proc_tech(s_caption, id_inventory_items, "
+         "id_gds) values ('ТП', %1, 0)"},
         {"material of another item's process",
          "insert into mnf_proc_tech.proc_tech(s_caption, id_inventory_items, id_gds) values "
-         "('ТП', " + bracket + ", %1)"},
-        {"request line", "insert into mnf_app.app_spec(id_app_doc, id_ii, cnt) "
-                         "select max(id), %1, 1 from mnf_app.app_doc"},
+         "('ТП', "
+             + bracket + ", %1)"},
+        {"request line",
+         "insert into mnf_app.app_spec(id_app_doc, id_ii, cnt) "
+         "select max(id), %1, 1 from mnf_app.app_doc"},
         {"colour of a request line",
          "insert into mnf_app.app_spec(id_app_doc, id_ii, id_ral, cnt) "
-         "select max(id), " + bracket + ", %1, 1 from mnf_app.app_doc"},
+         "select max(id), "
+             + bracket + ", %1, 1 from mnf_app.app_doc"},
         {"material of a request line",
          "insert into mnf_app.app_spec(id_app_doc, id_ii, id_gds, cnt) "
-         "select max(id), " + bracket + ", %1, 1 from mnf_app.app_doc"},
-        {"receipt line", "insert into stk_stocks.spec_in(id_stock_in, id_gds, id_msm, cnt_gds) "
-                         "select max(id), %1, 4, 1 from stk_stocks.stock_in"},
+         "select max(id), "
+             + bracket + ", %1, 1 from mnf_app.app_doc"},
+        {"receipt line",
+         "insert into stk_stocks.spec_in(id_stock_in, id_gds, id_msm, cnt_gds) "
+         "select max(id), %1, 4, 1 from stk_stocks.stock_in"},
         {"issue line", "insert into stk_stocks.spec_out(id_gds, cnt_gds) values (%1, 1)"},
         {"stock row", "insert into stk_stocks.stock(id_stock, id_ii, count) values (0, %1, 1)"},
-        {"colour of a stock row", "insert into stk_stocks.stock(id_stock, id_ii, id_ral, count) "
-                                  "values (0, " + bracket + ", %1, 1)"},
-        {"purchase line", "insert into stk_purchase.purchase_doc(id_person) values (0);"
-                          "insert into stk_purchase.purchase_spec(id_purchase_doc, id_gds, cnt) "
-                          "select max(id), %1, 1 from stk_purchase.purchase_doc"},
-        {"work record", "insert into accounts_dep.smena(w_id, i_id, o_id, kol_vo) select "
-                        "(select min(id) from cmn_contractor.person), %1, "
-                        "(select min(id) from mnf_operation.operation), 1"},
+        {"colour of a stock row",
+         "insert into stk_stocks.stock(id_stock, id_ii, id_ral, count) "
+         "values (0, "
+             + bracket + ", %1, 1)"},
+        {"purchase line",
+         "insert into stk_purchase.purchase_doc(id_person) values (0);"
+         "insert into stk_purchase.purchase_spec(id_purchase_doc, id_gds, cnt) "
+         "select max(id), %1, 1 from stk_purchase.purchase_doc"},
+        {"work record",
+         "insert into accounts_dep.smena(w_id, i_id, o_id, kol_vo) select "
+         "(select min(id) from cmn_contractor.person), %1, "
+         "(select min(id) from mnf_operation.operation), 1"},
     };
     int n = 0;
     for (const Use& use : uses) {
@@ -530,4 +552,4 @@ TEST_F(ItemCatalogueTest, NamesLongerThanTheirColumnAreRefused)
     }
 }
 
-} // namespace
+}  // namespace

@@ -5,10 +5,10 @@
 #include <QPushButton>
 #include <QTest>
 #include <QWheelEvent>
-#include <data/TDataModule6.h>
 #include <app/TForm1.h>
 #include <catalogues/TForm2.h>
 #include <catalogues/TForm5.h>
+#include <data/TDataModule6.h>
 #include <ui/DataGrid.h>
 #include <ui/LookupBox.h>
 #include <ui/SearchBox.h>
@@ -115,8 +115,8 @@ TEST_F(PersonnelTest, EditShowsTheEmployeeAndUpdatesOnlyThem)
             QApplication::setActiveWindow(&f);
             f.LCB_roles->setFocus();
             ASSERT_TRUE(f.LCB_roles->hasFocus());
-            QWheelEvent turn(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -120),
-                             Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QWheelEvent turn(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -120), Qt::NoButton,
+                             Qt::NoModifier, Qt::NoScrollPhase, false);
             QApplication::sendEvent(&f, &turn);
             f.Button1->click();
         });
@@ -125,9 +125,10 @@ TEST_F(PersonnelTest, EditShowsTheEmployeeAndUpdatesOnlyThem)
                   QStringLiteral("Д'Белов Борис Борисович"));
         EXPECT_EQ(DataModule6->workers->RecNo(), 2);
     });
-    EXPECT_EQ(scalar(QStringLiteral("select s_caption from cmn_contractor.person where id=%1")
-                         .arg(belov)),
-              QStringLiteral("Д'Белов Борис Борисович"));
+    EXPECT_EQ(
+        scalar(
+            QStringLiteral("select s_caption from cmn_contractor.person where id=%1").arg(belov)),
+        QStringLiteral("Д'Белов Борис Борисович"));
     // The wheel moved the focused role lookup one row down the list of roles.
     EXPECT_EQ(scalar(QStringLiteral("select r.s_caption from cmn_contractor.person p join "
                                     "adm_role.roles r on r.id=p.id_role where p.id=%1")
@@ -191,7 +192,7 @@ TEST_F(PersonnelTest, DeleteAsksAboutTheEmployeeAndRefusesOneWithDocuments)
 TEST_F(PersonnelTest, PickHandsBackTheChosenPerson)
 {
     const TForm5::PickMode modes[] = {TForm5::ForWorkEntry, TForm5::ForRequest,
-                                       TForm5::ForPurchaseRequest, TForm5::ForShipment};
+                                      TForm5::ForPurchaseRequest, TForm5::ForShipment};
     long long antonov = personId("Антонов Антон Антонович");
     for (TForm5::PickMode mode : modes) {
         SCOPED_TRACE(int(mode));

@@ -5,11 +5,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <data/TDataModule6.h>
 #include <app/TForm1.h>
 #include <catalogues/TForm32.h>
 #include <catalogues/TForm35.h>
 #include <catalogues/TForm58.h>
+#include <data/TDataModule6.h>
 #include <ui/DataGrid.h>
 #include <ui/SearchBox.h>
 

@@ -1,9 +1,9 @@
 #include <AppFixture.h>
 #include <QPushButton>
-#include <data/TDataModule6.h>
 #include <app/TForm1.h>
 #include <catalogues/TForm30.h>
 #include <catalogues/TForm34.h>
+#include <data/TDataModule6.h>
 
 // stk_stocks.spec_out.id_stock holds a warehouse on a material line and a customer on a
 // shipment line (one on a shipment document); stk_stocks.stock_in.id_jur_pers holds the

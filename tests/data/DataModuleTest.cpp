@@ -23,9 +23,9 @@ TEST_F(DataModuleTest, PaintNeedAgreesWithTheRequestLineView)
     for (lines->First(); !lines->Eof(); lines->Next()) {
         QString id = lines->FieldByName("id").literal();
         SCOPED_TRACE(id.toStdString());
-        EXPECT_DOUBLE_EQ(lines->FieldByName("ral_need").asFloat(),
-                         scalar("select ral_need::text from mnf_app.v_app_spec55 where id=" + id)
-                             .toDouble());
+        EXPECT_DOUBLE_EQ(
+            lines->FieldByName("ral_need").asFloat(),
+            scalar("select ral_need::text from mnf_app.v_app_spec55 where id=" + id).toDouble());
         if (lines->FieldByName("id_ral").asInteger() == 0)
             EXPECT_EQ(lines->FieldByName("ral_need").asFloat(), 0);
         else

@@ -54,7 +54,7 @@ class SchemaTest : public DbTest {};
 struct DefaultCase {
     const char* name;
     const char* insert;
-    const char* check;   // 1 when the row took the expected defaults
+    const char* check;  // 1 when the row took the expected defaults
 };
 
 TEST_F(SchemaTest, RowsInsertedWithoutFlagsAndCountersTakeTheirDefaults)
@@ -123,20 +123,17 @@ TEST_F(SchemaTest, DeletingAHeaderDeletesItsLines)
          " id_proc_tech, orderby) SELECT (SELECT id FROM mnf_operation.operation_type"
          " WHERE s_caption = 'ПОКРАСКА'), 0, 5, 2, pt.id, n"
          " FROM mnf_proc_tech.proc_tech pt, generate_series(1, 2) n",
-         "DELETE FROM mnf_proc_tech.proc_tech",
-         "SELECT count(*) FROM mnf_operation.operation"},
+         "DELETE FROM mnf_proc_tech.proc_tech", "SELECT count(*) FROM mnf_operation.operation"},
         {"receipt order and its lines",
          "INSERT INTO stk_stocks.stock_in(date_in, id_accomp_doc, id_jur_pers, id_department)"
          " VALUES ('03.02.2024', '7', 1, 1);"
          "INSERT INTO stk_stocks.spec_in(id_gds, id_stock_in, id_msm, cnt_gds, price)"
          " SELECT 1, max(id), 4, 1, 1 FROM stk_stocks.stock_in, generate_series(1, 2) GROUP BY 1",
-         "DELETE FROM stk_stocks.stock_in",
-         "SELECT count(*) FROM stk_stocks.spec_in"},
+         "DELETE FROM stk_stocks.stock_in", "SELECT count(*) FROM stk_stocks.spec_in"},
         {"request and its lines",
          "INSERT INTO mnf_app.app_spec(id_ii, cnt, id_app_doc) SELECT 2, 1, id"
          " FROM mnf_app.app_doc, generate_series(1, 3)",
-         "DELETE FROM mnf_app.app_doc",
-         "SELECT count(*) FROM mnf_app.app_spec"},
+         "DELETE FROM mnf_app.app_doc", "SELECT count(*) FROM mnf_app.app_spec"},
         {"purchase request and its lines",
          "INSERT INTO stk_purchase.purchase_doc(id_jur_person, id_person, d_in)"
          " VALUES (1, 1, '03.02.2024');"
@@ -175,17 +172,22 @@ TEST_F(SchemaTest, CatalogueRowsInUseCannotBeDeleted)
         "DELETE FROM cmn_inventory_items.inventory_items WHERE marka = 'RAL 9005'";
     const QString deleteProcess = "DELETE FROM mnf_proc_tech.proc_tech";
     const Use uses[] = {
-        {"stock row", "INSERT INTO stk_stocks.stock(id_stock, id_ii, count) VALUES (1, " + sheet
-                          + ", 5)",
+        {"stock row",
+         "INSERT INTO stk_stocks.stock(id_stock, id_ii, count) VALUES (1, " + sheet + ", 5)",
          deleteSheet},
-        {"colour of a stock row", "INSERT INTO stk_stocks.stock(id_stock, id_ii, id_ral, count)"
-                                  " VALUES (1, " + bracket + ", " + paint + ", 5)",
+        {"colour of a stock row",
+         "INSERT INTO stk_stocks.stock(id_stock, id_ii, id_ral, count)"
+         " VALUES (1, "
+             + bracket + ", " + paint + ", 5)",
          deletePaint},
-        {"request line", "INSERT INTO mnf_app.app_spec(id_app_doc, id_ii, cnt) VALUES (" + request
-                             + ", " + sheet + ", 1)",
+        {"request line",
+         "INSERT INTO mnf_app.app_spec(id_app_doc, id_ii, cnt) VALUES (" + request + ", " + sheet
+             + ", 1)",
          deleteSheet},
-        {"colour of a request line", "INSERT INTO mnf_app.app_spec(id_app_doc, id_ii, id_ral, cnt)"
-                                     " VALUES (" + request + ", " + bracket + ", " + paint + ", 1)",
+        {"colour of a request line",
+         "INSERT INTO mnf_app.app_spec(id_app_doc, id_ii, id_ral, cnt)"
+         " VALUES ("
+             + request + ", " + bracket + ", " + paint + ", 1)",
          deletePaint},
         {"material of a request line",
          "INSERT INTO mnf_app.app_spec(id_app_doc, id_ii, id_gds, cnt) VALUES (" + request + ", "
@@ -193,20 +195,24 @@ TEST_F(SchemaTest, CatalogueRowsInUseCannotBeDeleted)
          deletePaint},
         {"receipt line",
          "INSERT INTO stk_stocks.stock_in(id_jur_pers, id_department) VALUES (1, 1);"
-         "INSERT INTO stk_stocks.spec_in(id_stock_in, id_gds, cnt_gds) SELECT max(id), " + sheet
-             + ", 1 FROM stk_stocks.stock_in",
+         "INSERT INTO stk_stocks.spec_in(id_stock_in, id_gds, cnt_gds) SELECT max(id), "
+             + sheet + ", 1 FROM stk_stocks.stock_in",
          deleteSheet},
         {"issue line", "INSERT INTO stk_stocks.spec_out(id_gds, cnt_gds) VALUES (" + paint + ", 1)",
          deletePaint},
-        {"purchase line", "INSERT INTO stk_purchase.purchase_doc(id_person) VALUES (1);"
-                          "INSERT INTO stk_purchase.purchase_spec(id_purchase_doc, id_gds, cnt)"
-                          " SELECT max(id), " + paint + ", 1 FROM stk_purchase.purchase_doc",
+        {"purchase line",
+         "INSERT INTO stk_purchase.purchase_doc(id_person) VALUES (1);"
+         "INSERT INTO stk_purchase.purchase_spec(id_purchase_doc, id_gds, cnt)"
+         " SELECT max(id), "
+             + paint + ", 1 FROM stk_purchase.purchase_doc",
          deletePaint},
-        {"work record", "INSERT INTO accounts_dep.smena(w_id, i_id, kol_vo) VALUES (1, " + paint
-                            + ", 1)",
+        {"work record",
+         "INSERT INTO accounts_dep.smena(w_id, i_id, kol_vo) VALUES (1, " + paint + ", 1)",
          deletePaint},
-        {"work record on an operation", "INSERT INTO accounts_dep.smena(w_id, o_id, kol_vo) VALUES"
-                                        " (1, " + operation + ", 1)",
+        {"work record on an operation",
+         "INSERT INTO accounts_dep.smena(w_id, o_id, kol_vo) VALUES"
+         " (1, "
+             + operation + ", 1)",
          "DELETE FROM mnf_operation.operation"},
         {"work record on a process's operation",
          "INSERT INTO accounts_dep.smena(w_id, o_id, kol_vo) VALUES (1, " + operation + ", 1)",
@@ -232,8 +238,8 @@ TEST_F(SchemaTest, CatalogueRowsInUseCannotBeDeleted)
         exec(working);
     }
     // Rows naming nothing, or the placeholder, hold nothing up.
-    exec("INSERT INTO mnf_app.app_spec(id_app_doc, id_ii, cnt) VALUES (" + request + ", "
-         + bracket + ", 1)");
+    exec("INSERT INTO mnf_app.app_spec(id_app_doc, id_ii, cnt) VALUES (" + request + ", " + bracket
+         + ", 1)");
     exec("INSERT INTO stk_stocks.stock(id_stock, id_ii, count) VALUES (1, " + bracket + ", 5)");
     exec(deletePaint);
     EXPECT_EQ(number("SELECT count(*) FROM cmn_inventory_items.inventory_items"
@@ -250,21 +256,28 @@ TEST_F(SchemaTest, ClearingTheWorkingDataIsNotHeldUpByReferences)
     const QString bracket = itemId("Кронштейн");
     const QString paint = itemId("RAL 9005");
     exec("INSERT INTO mnf_app.app_spec(id_app_doc, id_ii, id_ral, id_gds, cnt) SELECT max(id), "
-         + bracket + ", " + paint + ", " + sheet + ", 5 FROM mnf_app.app_doc;"
-         "INSERT INTO mnf_proc_tech.tp_operation(app_spec_id, tp_id, operation_id, cnt)"
-         " SELECT (SELECT max(id) FROM mnf_app.app_spec), pt.id, o.id, 5"
-         " FROM mnf_proc_tech.proc_tech pt JOIN mnf_operation.operation o"
-         " ON o.id_proc_tech = pt.id;"
-         "INSERT INTO accounts_dep.smena(w_id, i_id, o_id, kol_vo, id_gds_use)"
-         " SELECT 1, " + bracket + ", min(id), 1, " + sheet + " FROM mnf_operation.operation;"
-         "INSERT INTO stk_stocks.stock(id_stock, id_ii, id_ral, count) VALUES (1, " + bracket
-         + ", " + paint + ", 3);"
-         "INSERT INTO stk_stocks.stock_in(id_jur_pers, id_department) VALUES (1, 1);"
-         "INSERT INTO stk_stocks.spec_in(id_stock_in, id_gds, cnt_gds) SELECT max(id), " + sheet
+         + bracket + ", " + paint + ", " + sheet
+         + ", 5 FROM mnf_app.app_doc;"
+           "INSERT INTO mnf_proc_tech.tp_operation(app_spec_id, tp_id, operation_id, cnt)"
+           " SELECT (SELECT max(id) FROM mnf_app.app_spec), pt.id, o.id, 5"
+           " FROM mnf_proc_tech.proc_tech pt JOIN mnf_operation.operation o"
+           " ON o.id_proc_tech = pt.id;"
+           "INSERT INTO accounts_dep.smena(w_id, i_id, o_id, kol_vo, id_gds_use)"
+           " SELECT 1, "
+         + bracket + ", min(id), 1, " + sheet
+         + " FROM mnf_operation.operation;"
+           "INSERT INTO stk_stocks.stock(id_stock, id_ii, id_ral, count) VALUES (1, "
+         + bracket + ", " + paint
+         + ", 3);"
+           "INSERT INTO stk_stocks.stock_in(id_jur_pers, id_department) VALUES (1, 1);"
+           "INSERT INTO stk_stocks.spec_in(id_stock_in, id_gds, cnt_gds) SELECT max(id), "
+         + sheet
          + ", 1 FROM stk_stocks.stock_in;"
-         "INSERT INTO stk_stocks.spec_out(id_gds, cnt_gds) VALUES (" + sheet + ", 1);"
-         "INSERT INTO stk_purchase.purchase_doc(id_person) VALUES (1);"
-         "INSERT INTO stk_purchase.purchase_spec(id_purchase_doc, id_gds, cnt) SELECT max(id), "
+           "INSERT INTO stk_stocks.spec_out(id_gds, cnt_gds) VALUES ("
+         + sheet
+         + ", 1);"
+           "INSERT INTO stk_purchase.purchase_doc(id_person) VALUES (1);"
+           "INSERT INTO stk_purchase.purchase_spec(id_purchase_doc, id_gds, cnt) SELECT max(id), "
          + paint + ", 1 FROM stk_purchase.purchase_doc");
 
     exec("SET SESSION AUTHORIZATION zulmira");
@@ -302,7 +315,8 @@ TEST_F(SchemaTest, ReferenceRowsAreThereAndNewRowsGetIdsPastThem)
     EXPECT_EQ(number("SELECT count(*) FROM cmn_inventory_items.nomenclature WHERE id = 7"), 1);
     EXPECT_EQ(number("SELECT count(*) FROM mnf_operation.operation_state WHERE id IN (0, 1)"), 2);
     EXPECT_EQ(number("SELECT count(*) FROM mnf_operation.operation_type"
-                     " WHERE s_caption = 'ПОКРАСКА'"), 1);
+                     " WHERE s_caption = 'ПОКРАСКА'"),
+              1);
     EXPECT_EQ(scalar("SELECT delim FROM ver"), ".");
     EXPECT_EQ(number("SELECT count(*) FROM ver WHERE d = 0 AND t = 0"), 1);
 
@@ -342,10 +356,12 @@ TEST_F(SchemaTest, ViewsHaveTheColumnsTheClientReads)
          {"sum_all", "state", "cnt_done", "done", "id_ii", "ii_s_caption", "msm_s_caption",
           "gds_s_caption", "ral_s_caption", "gds_need", "stk_gds", "id_ral"}},
         {"v_app_spec55",
-         {"id", "id_ii", "id_app_doc", "ad_id_app_doc", "done", "cnt_done", "accept",
-          "accept_stock", "id_gds", "id_type_gds", "gds_need", "stk_gds", "massa_gds", "id_ral",
-          "ral_need", "stk_ral", "d_mnf", "d_out", "id_person", "id_jur_person", "yesno",
-          "yesno_stk", "ii_s_caption", "msm_s_caption", "ral_s_caption", "gds_s_caption"}},
+         {"id",           "id_ii",     "id_app_doc",   "ad_id_app_doc", "done",
+          "cnt_done",     "accept",    "accept_stock", "id_gds",        "id_type_gds",
+          "gds_need",     "stk_gds",   "massa_gds",    "id_ral",        "ral_need",
+          "stk_ral",      "d_mnf",     "d_out",        "id_person",     "id_jur_person",
+          "yesno",        "yesno_stk", "ii_s_caption", "msm_s_caption", "ral_s_caption",
+          "gds_s_caption"}},
     };
     for (const auto& v : views) {
         for (const QString& column : v.columns) {
@@ -362,22 +378,31 @@ TEST_F(SchemaTest, RequestLineViewComputesNeedsAndFreeStock)
 {
     exec(kRequestFixture);
     exec("INSERT INTO mnf_app.app_spec(id_ii, cnt, id_app_doc, id_ral, id_gds, price) VALUES"
-         " (" + itemId("Кронштейн") + ", 10, (SELECT max(id) FROM mnf_app.app_doc), "
-         + itemId("RAL 9005") + ", " + itemId("Лист") + ", 100),"
-         " (" + itemId("Кронштейн") + ", 4, (SELECT max(id) FROM mnf_app.app_doc), 0, "
-         + itemId("Лист") + ", 100)");
+         " ("
+         + itemId("Кронштейн") + ", 10, (SELECT max(id) FROM mnf_app.app_doc), "
+         + itemId("RAL 9005") + ", " + itemId("Лист")
+         + ", 100),"
+           " ("
+         + itemId("Кронштейн") + ", 4, (SELECT max(id) FROM mnf_app.app_doc), 0, " + itemId("Лист")
+         + ", 100)");
     // Material in two warehouses, partly reserved; no paint at all.
     exec("INSERT INTO stk_stocks.stock(id_stock, id_ii, count) VALUES"
-         " (" + departmentId("Склад сырья А") + ", " + itemId("Лист") + ", 30),"
-         " (" + departmentId("Склад сырья Б") + ", " + itemId("Лист") + ", 12)");
+         " ("
+         + departmentId("Склад сырья А") + ", " + itemId("Лист")
+         + ", 30),"
+           " ("
+         + departmentId("Склад сырья Б") + ", " + itemId("Лист") + ", 12)");
     reserveElsewhere("id_stock = " + departmentId("Склад сырья А"), "5");
 
     const QString painted = "FROM mnf_app.v_app_spec55 WHERE cnt = 10";
     EXPECT_EQ(number("SELECT count(*) FROM mnf_app.v_app_spec55"), 2);
     EXPECT_EQ(number("SELECT (gds_need = 25 AND massa_gds = 25 AND stk_gds = 37"
-                     " AND ral_need = 1 AND stk_ral = 0 AND cnt_done = 10)::int " + painted), 1);
+                     " AND ral_need = 1 AND stk_ral = 0 AND cnt_done = 10)::int "
+                     + painted),
+              1);
     EXPECT_EQ(scalar("SELECT ii_s_caption || '/' || gds_s_caption || '/' || ral_s_caption || '/'"
-                     " || msm_s_caption || '/' || yesno || '/' || yesno_stk " + painted),
+                     " || msm_s_caption || '/' || yesno || '/' || yesno_stk "
+                     + painted),
               "Кронштейн/Лист/RAL 9005/шт/Нет/Нет");
     EXPECT_EQ(number("SELECT (ad_id_app_doc IS NULL)::int " + painted), 1);  // a customer request
     EXPECT_EQ(number("SELECT id_type_gds " + painted), 0);
@@ -385,11 +410,14 @@ TEST_F(SchemaTest, RequestLineViewComputesNeedsAndFreeStock)
     EXPECT_EQ(number("SELECT (ral_need = 0)::int FROM mnf_app.v_app_spec55 WHERE cnt = 4"), 1);
     // The whole list's view and the view of a few lines: the same rows.
     EXPECT_EQ(number("SELECT (stk_gds = 37 AND stk_ral = 0)::int FROM mnf_app.v_app_spec"
-                     " WHERE cnt = 10"), 1);
+                     " WHERE cnt = 10"),
+              1);
     EXPECT_EQ(number("SELECT count(*) FROM (SELECT * FROM mnf_app.v_app_spec EXCEPT ALL"
-                     " SELECT * FROM mnf_app.v_app_spec55) d"), 0);
+                     " SELECT * FROM mnf_app.v_app_spec55) d"),
+              0);
     EXPECT_EQ(number("SELECT count(*) FROM (SELECT * FROM mnf_app.v_app_spec55 EXCEPT ALL"
-                     " SELECT * FROM mnf_app.v_app_spec) d"), 0);
+                     " SELECT * FROM mnf_app.v_app_spec) d"),
+              0);
 
     // The current-production window's grouping over v_app_spec.
     EXPECT_EQ(number("select count(*) from (select sum(sum_all )as sum_all, state,"
@@ -408,16 +436,19 @@ TEST_F(SchemaTest, InsAppSpecAddsADrawnUpLineAndReturnsItsId)
     exec(kRequestFixture);
     exec("UPDATE cmn_inventory_items.inventory_items SET cost_price = 42 "
          "WHERE marka = 'Кронштейн'");
-    const long long id = number("select mnf_app.ins_app_spec(" + itemId("Кронштейн") + ",3.5,"
-                                "(SELECT max(id) FROM mnf_app.app_doc), " + itemId("RAL 9005")
-                                + "," + itemId("Лист") + ", 120.25)");
+    const long long id = number("select mnf_app.ins_app_spec(" + itemId("Кронштейн")
+                                + ",3.5,"
+                                  "(SELECT max(id) FROM mnf_app.app_doc), "
+                                + itemId("RAL 9005") + "," + itemId("Лист") + ", 120.25)");
     EXPECT_EQ(number("SELECT max(id) FROM mnf_app.app_spec"), id);
-    EXPECT_EQ(number(QStringLiteral(
-                  "SELECT (state = 0 AND NOT accept AND cnt = 3.5 AND done = 0 AND price = 120.25"
-                  " AND cost_price = 42 AND id_app_doc = (SELECT max(id) FROM mnf_app.app_doc)"
-                  " AND id_ral = %1 AND id_gds = %2)::int FROM mnf_app.app_spec WHERE id = %3")
-                  .arg(itemId("RAL 9005"), itemId("Лист")).arg(id)),
-              1);
+    EXPECT_EQ(
+        number(QStringLiteral(
+                   "SELECT (state = 0 AND NOT accept AND cnt = 3.5 AND done = 0 AND price = 120.25"
+                   " AND cost_price = 42 AND id_app_doc = (SELECT max(id) FROM mnf_app.app_doc)"
+                   " AND id_ral = %1 AND id_gds = %2)::int FROM mnf_app.app_spec WHERE id = %3")
+                   .arg(itemId("RAL 9005"), itemId("Лист"))
+                   .arg(id)),
+        1);
     // A split that takes nothing would leave an empty line behind.
     EXPECT_ANY_THROW(exec("select mnf_app.ins_app_spec(2, 0, 1, 0, 1, 0)"));
 }
@@ -489,8 +520,8 @@ TEST_F(SchemaTest, EveryChangeOfAStocksCountIsLoggedSoTheLogAddsUpToTheStock)
         const char* logged;  // "warehouse item change=balance", in the order made
     } cases[] = {
         {"a new row: a receipt of its count",
-         "INSERT INTO stk_stocks.stock(id_stock, id_ii, count, price) VALUES (" +
-             departmentId("Склад сырья А") + ", " + itemId("Лист") + ", 10, 2)",
+         "INSERT INTO stk_stocks.stock(id_stock, id_ii, count, price) VALUES ("
+             + departmentId("Склад сырья А") + ", " + itemId("Лист") + ", 10, 2)",
          "Склад сырья А Лист 10=10"},
         {"its count lowered", row + "count = count - 3.5", "Склад сырья А Лист -3.5=6.5"},
         {"its price and a change of nothing", row + "count = count + 0, price = 3", ""},
@@ -498,8 +529,8 @@ TEST_F(SchemaTest, EveryChangeOfAStocksCountIsLoggedSoTheLogAddsUpToTheStock)
          "Склад сырья А Лист -6.5=0 Склад сырья Б Лист 6.5=6.5"},
         {"moved to another item", row + "id_ii = " + itemId("RAL 9005"),
          "Склад сырья Б Лист -6.5=0 Склад сырья Б RAL 9005 6.5=6.5"},
-        {"moved back with a new count", row + "id_stock = " + departmentId("Склад сырья А") +
-             ", count = 8",
+        {"moved back with a new count",
+         row + "id_stock = " + departmentId("Склад сырья А") + ", count = 8",
          "Склад сырья Б RAL 9005 -6.5=0 Склад сырья А RAL 9005 8=8"},
         {"deleted: an issue of what it held", "DELETE FROM stk_stocks.stock",
          "Склад сырья А RAL 9005 -8=0"},
@@ -538,8 +569,8 @@ struct BrigadeCase {
     const char* kolVo;
     int brak;
     const char* cena;
-    QStringList members;   // surnames listed in person_temp; the worker is Главный
-    int records;           // work records afterwards
+    QStringList members;  // surnames listed in person_temp; the worker is Главный
+    int records;          // work records afterwards
 };
 
 TEST_F(SchemaTest, BrigadeDivisionConservesPiecesDefectsAndPay)
@@ -552,41 +583,51 @@ TEST_F(SchemaTest, BrigadeDivisionConservesPiecesDefectsAndPay)
         {"remainder goes to the worker", "10", 2, "1.25", {"Второй", "Третий"}, 3},
         {"fewer pieces than people", "2", 1, "7", {"Второй", "Третий"}, 3},
         {"fractional pieces", "7.5", 0, "3.3333", {"Второй"}, 2},
-        {"duplicates and the worker himself are not extra members", "8", 0, "1",
-         {"Второй", "Второй", "Главный"}, 2},
+        {"duplicates and the worker himself are not extra members",
+         "8",
+         0,
+         "1",
+         {"Второй", "Второй", "Главный"},
+         2},
         {"no brigade leaves the record alone", "5", 1, "2", {}, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         exec("TRUNCATE accounts_dep.smena, accounts_dep.h_tabel, accounts_dep.person_temp");
-        const long long id = number(QStringLiteral(
-            "INSERT INTO accounts_dep.smena(w_id, i_id, o_id, cena, kol_vo, brak, data, smena,"
-            " color, time, vvod, ok, prize, id_doc, id_doc_item, f_gds_qty_use, id_gds_use,"
-            " id_cons_use) SELECT id, 2, 1, %1, %2, %3, to_date('05.02.2024', 'DD.MM.YYYY'), 2,"
-            " 0, 8, now(), 'no', 0, 1, 1, 0, 0, 0 FROM cmn_contractor.person"
-            " WHERE s_caption = 'Главный' RETURNING id")
-                .arg(c.cena, c.kolVo).arg(c.brak));
+        const long long id = number(
+            QStringLiteral(
+                "INSERT INTO accounts_dep.smena(w_id, i_id, o_id, cena, kol_vo, brak, data, smena,"
+                " color, time, vvod, ok, prize, id_doc, id_doc_item, f_gds_qty_use, id_gds_use,"
+                " id_cons_use) SELECT id, 2, 1, %1, %2, %3, to_date('05.02.2024', 'DD.MM.YYYY'), 2,"
+                " 0, 8, now(), 'no', 0, 1, 1, 0, 0, 0 FROM cmn_contractor.person"
+                " WHERE s_caption = 'Главный' RETURNING id")
+                .arg(c.cena, c.kolVo)
+                .arg(c.brak));
         for (const QString& member : c.members)
             exec(QStringLiteral("INSERT INTO accounts_dep.person_temp(id_smena, id_person) SELECT"
                                 " %1, id FROM cmn_contractor.person WHERE s_caption = '%2'")
-                     .arg(id).arg(member));
+                     .arg(id)
+                     .arg(member));
 
         exec(QStringLiteral("select accounts_dep.divide_between_person(%1)").arg(id));
 
         EXPECT_EQ(number("SELECT count(*) FROM accounts_dep.smena"), c.records);
         EXPECT_EQ(number(QStringLiteral(
-                      "SELECT (sum(kol_vo) = %1 AND sum(brak) = %2"
-                      " AND sum((kol_vo - brak) * cena) = (%1 - %2) * %3::numeric(15,4)"
-                      " AND bool_and(brak <= kol_vo) AND bool_and(brak >= 0)"
-                      " AND count(DISTINCT w_id) = count(*)"
-                      " AND bool_and(o_id = 1 AND id_doc_item = 1 AND time = 8 AND smena = 2"
-                      " AND data = date '2024-02-05'))::int FROM accounts_dep.smena")
-                      .arg(c.kolVo).arg(c.brak).arg(c.cena)),
+                             "SELECT (sum(kol_vo) = %1 AND sum(brak) = %2"
+                             " AND sum((kol_vo - brak) * cena) = (%1 - %2) * %3::numeric(15,4)"
+                             " AND bool_and(brak <= kol_vo) AND bool_and(brak >= 0)"
+                             " AND count(DISTINCT w_id) = count(*)"
+                             " AND bool_and(o_id = 1 AND id_doc_item = 1 AND time = 8 AND smena = 2"
+                             " AND data = date '2024-02-05'))::int FROM accounts_dep.smena")
+                             .arg(c.kolVo)
+                             .arg(c.brak)
+                             .arg(c.cena)),
                   1);
         // Every member has the shift's hours in their timesheet cell of that day.
         EXPECT_EQ(number("SELECT count(*) FROM accounts_dep.smena s JOIN accounts_dep.h_tabel h"
                          " ON h.w_id = s.w_id AND h.smena = 2 AND h.month = 2 AND h.year = 2024"
-                         " AND h.d5 = 8 WHERE s.id <> " + QString::number(id)),
+                         " AND h.d5 = 8 WHERE s.id <> "
+                         + QString::number(id)),
                   c.records - 1);
         EXPECT_EQ(number("SELECT count(*) FROM accounts_dep.person_temp"), 0);
 
@@ -605,10 +646,10 @@ TEST_F(SchemaTest, BrigadeMemberCellAddsUpTheirRecordsOfTheDay)
          " WHERE s_caption = 'Второй';"
          "INSERT INTO accounts_dep.h_tabel(smena, w_id, month, year, d5, d6)"
          " SELECT 1, id, 2, 2024, 3, 11 FROM cmn_contractor.person WHERE s_caption = 'Второй'");
-    const long long id = number(
-        "INSERT INTO accounts_dep.smena(w_id, kol_vo, brak, cena, data, smena, time)"
-        " SELECT id, 4, 0, 1, date '2024-02-05', 1, 5 FROM cmn_contractor.person"
-        " WHERE s_caption = 'Главный' RETURNING id");
+    const long long id =
+        number("INSERT INTO accounts_dep.smena(w_id, kol_vo, brak, cena, data, smena, time)"
+               " SELECT id, 4, 0, 1, date '2024-02-05', 1, 5 FROM cmn_contractor.person"
+               " WHERE s_caption = 'Главный' RETURNING id");
     exec(QStringLiteral("INSERT INTO accounts_dep.person_temp(id_smena, id_person) SELECT %1, id"
                         " FROM cmn_contractor.person WHERE s_caption = 'Второй'")
              .arg(id));
@@ -673,9 +714,8 @@ TEST_F(SchemaTest, EachLoginMayDoWhatItsMenuAllowsAndNothingElse)
         const char* name;
         bool catalogues;
     };
-    for (Login login : {Login{"zulmira", false}, Login{"kestova", false},
-                        Login{"brandik", false}, Login{"econom", false}, Login{"master", true},
-                        Login{"sklad", true}}) {
+    for (Login login : {Login{"zulmira", false}, Login{"kestova", false}, Login{"brandik", false},
+                        Login{"econom", false}, Login{"master", true}, Login{"sklad", true}}) {
         SCOPED_TRACE(login.name);
         exec(QStringLiteral("SET SESSION AUTHORIZATION %1").arg(login.name));
         for (const char* sql : workingData) {
@@ -710,4 +750,4 @@ TEST_F(SchemaTest, EachLoginMayDoWhatItsMenuAllowsAndNothingElse)
     EXPECT_EQ(number("SELECT count(*) FROM mnf_app.app_doc"), 0);
 }
 
-} // namespace
+}  // namespace

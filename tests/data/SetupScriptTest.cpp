@@ -42,7 +42,8 @@ protected:
         db::Query query(&connection);
         query.setSQL(sql);
         query.Open();
-        const QString value = query.IsEmpty() ? QString() : query.rows().column(0).display(query.rowAt(0));
+        const QString value =
+            query.IsEmpty() ? QString() : query.rows().column(0).display(query.rowAt(0));
         query.Close();
         connection.Close();
         return value;
@@ -52,7 +53,8 @@ protected:
     // scripts fill, the database's own settings.
     static QString fingerprint(const QString& database)
     {
-        return scalarIn(database,
+        return scalarIn(
+            database,
             "SELECT (SELECT count(*) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace"
             "        WHERE n.nspname NOT LIKE 'pg\\_%' AND n.nspname <> 'information_schema')"
             " || '/' || (SELECT count(*) FROM pg_proc p JOIN pg_namespace n"
@@ -105,9 +107,10 @@ TEST_F(SetupScriptTest, AMistypedOptionIsRefusedBeforeAnythingIsCreated)
                   {testdb::host(), testdb::port(), name, testdb::user(), "--demoo"});
     ASSERT_TRUE(process.waitForFinished(60000));
     EXPECT_NE(process.exitCode(), 0);
-    EXPECT_EQ(testdb::adminScalar(
-                  QStringLiteral("select count(*) from pg_database where datname = '%1'").arg(name)),
-              "0");
+    EXPECT_EQ(
+        testdb::adminScalar(
+            QStringLiteral("select count(*) from pg_database where datname = '%1'").arg(name)),
+        "0");
 }
 
 TEST_F(SetupScriptTest, DemoPlantLoadsWithEverythingARequestNeeds)
@@ -117,51 +120,60 @@ TEST_F(SetupScriptTest, DemoPlantLoadsWithEverythingARequestNeeds)
     ASSERT_EQ(testdb::runCreateDatabase(db, true, &output), 0) << output.toStdString();
 
     // The staff list as the client reads it: only complete employees show.
-    EXPECT_EQ(scalarIn(db, "SELECT count(*) FROM hrms_staffpos.staffpos staff,"
-                           " cmn_contractor.person person, cmn_department.department dep,"
-                           " adm_role.roles roles where person.b_employee = true and"
-                           " staff.id=person.id_staffpos and dep.id=person.id_department and"
-                           " roles.id = person.id_role"),
+    EXPECT_EQ(scalarIn(db,
+                       "SELECT count(*) FROM hrms_staffpos.staffpos staff,"
+                       " cmn_contractor.person person, cmn_department.department dep,"
+                       " adm_role.roles roles where person.b_employee = true and"
+                       " staff.id=person.id_staffpos and dep.id=person.id_department and"
+                       " roles.id = person.id_role"),
               "12");
-    EXPECT_EQ(scalarIn(db, "SELECT string_agg(DISTINCT \"type\"::text, ',' ORDER BY \"type\"::text)"
-                           " FROM cmn_department.department WHERE id <> 0"),
+    EXPECT_EQ(scalarIn(db,
+                       "SELECT string_agg(DISTINCT \"type\"::text, ',' ORDER BY \"type\"::text)"
+                       " FROM cmn_department.department WHERE id <> 0"),
               "-1,0,1,2");
     // Every product has a process with priced operations, and painting is one of them.
-    EXPECT_EQ(scalarIn(db, "SELECT count(*) FROM cmn_inventory_items.inventory_items ii"
-                           " WHERE ii.id_type = 1 AND NOT EXISTS (SELECT 1"
-                           " FROM mnf_proc_tech.proc_tech pt JOIN mnf_operation.operation o"
-                           " ON o.id_proc_tech = pt.id"
-                           " WHERE pt.id_inventory_items = ii.id AND o.price > 0)"),
+    EXPECT_EQ(scalarIn(db,
+                       "SELECT count(*) FROM cmn_inventory_items.inventory_items ii"
+                       " WHERE ii.id_type = 1 AND NOT EXISTS (SELECT 1"
+                       " FROM mnf_proc_tech.proc_tech pt JOIN mnf_operation.operation o"
+                       " ON o.id_proc_tech = pt.id"
+                       " WHERE pt.id_inventory_items = ii.id AND o.price > 0)"),
               "0");
-    EXPECT_NE(scalarIn(db, "SELECT count(*) FROM mnf_operation.operation o"
-                           " JOIN mnf_operation.operation_type t ON t.id = o.id_type"
-                           " WHERE t.s_caption = 'ПОКРАСКА'"),
+    EXPECT_NE(scalarIn(db,
+                       "SELECT count(*) FROM mnf_operation.operation o"
+                       " JOIN mnf_operation.operation_type t ON t.id = o.id_type"
+                       " WHERE t.s_caption = 'ПОКРАСКА'"),
               "0");
-    EXPECT_NE(scalarIn(db, "SELECT count(*) FROM cmn_inventory_items.inventory_items"
-                           " WHERE id_type = 3 AND id_nom = 7 AND marka LIKE 'RAL %'"),
+    EXPECT_NE(scalarIn(db,
+                       "SELECT count(*) FROM cmn_inventory_items.inventory_items"
+                       " WHERE id_type = 3 AND id_nom = 7 AND marka LIKE 'RAL %'"),
               "0");
     // The first request's lines find their material and paint in stock; among the lines
     // waiting to be taken into work, some do and some do not.
-    EXPECT_EQ(scalarIn(db, "SELECT bool_and(stk_gds >= gds_need AND stk_ral >= ral_need"
-                           " AND gds_need > 0)::int FROM mnf_app.v_app_spec55"
-                           " WHERE id_app_doc = (SELECT min(id) FROM mnf_app.app_doc)"),
+    EXPECT_EQ(scalarIn(db,
+                       "SELECT bool_and(stk_gds >= gds_need AND stk_ral >= ral_need"
+                       " AND gds_need > 0)::int FROM mnf_app.v_app_spec55"
+                       " WHERE id_app_doc = (SELECT min(id) FROM mnf_app.app_doc)"),
               "1");
-    EXPECT_EQ(scalarIn(db, "SELECT count(DISTINCT stk_gds >= gds_need AND stk_ral >= ral_need)"
-                           " FROM mnf_app.v_app_spec55 WHERE state = 0"),
+    EXPECT_EQ(scalarIn(db,
+                       "SELECT count(DISTINCT stk_gds >= gds_need AND stk_ral >= ral_need)"
+                       " FROM mnf_app.v_app_spec55 WHERE state = 0"),
               "2");
     // Lines at every step up to done; an item kept in two warehouses.
     EXPECT_EQ(scalarIn(db, "SELECT string_agg(DISTINCT state::text, ',') FROM mnf_app.app_spec"),
               "0,1,2,3");
-    EXPECT_NE(scalarIn(db, "SELECT count(*) FROM (SELECT id_ii FROM stk_stocks.stock"
-                           " GROUP BY id_ii HAVING count(DISTINCT id_stock) > 1) t"),
+    EXPECT_NE(scalarIn(db,
+                       "SELECT count(*) FROM (SELECT id_ii FROM stk_stocks.stock"
+                       " GROUP BY id_ii HAVING count(DISTINCT id_stock) > 1) t"),
               "0");
     // No stock row holds back more than it has.
     EXPECT_EQ(scalarIn(db, "SELECT count(*) FROM stk_stocks.stock WHERE reserve > count"), "0");
     // Opening stock went through the movement log.
-    EXPECT_EQ(scalarIn(db, "SELECT count(*) FROM stk_stocks.stock s WHERE NOT EXISTS (SELECT 1"
-                           " FROM stk_stocks.stk_move m WHERE m.id_stock = s.id_stock"
-                           " AND m.id_ii = s.id_ii AND m.cnt > 0)"),
+    EXPECT_EQ(scalarIn(db,
+                       "SELECT count(*) FROM stk_stocks.stock s WHERE NOT EXISTS (SELECT 1"
+                       " FROM stk_stocks.stk_move m WHERE m.id_stock = s.id_stock"
+                       " AND m.id_ii = s.id_ii AND m.cnt > 0)"),
               "0");
 }
 
-} // namespace
+}  // namespace

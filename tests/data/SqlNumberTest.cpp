@@ -52,12 +52,11 @@ TEST_P(SqlNumberCases, WritesTheLiteralOrRefuses)
     } catch (const Refusal& refusal) {
         // The message names what was refused.
         const bool separatorFits = separator == "." || separator == ",";
-        EXPECT_TRUE(refusal.message().contains(separatorFits ? text : separator))
-            << refusal.what();
+        EXPECT_TRUE(refusal.message().contains(separatorFits ? text : separator)) << refusal.what();
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(DataModule, SqlNumberCases, ::testing::ValuesIn(kSqlNumberCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-} // namespace
+}  // namespace

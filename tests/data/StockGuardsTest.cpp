@@ -94,9 +94,11 @@ TEST_F(StockGuardsTest, APlantLoginCannotStoreWhatMustNeverBeStored)
               .arg(sheet)},
          "23505"},
         {"a row moved onto another of the same item and colour",
-         {rows + "id_stock = " + row(a) + " where id = " + row(rowB)}, "23505"},
+         {rows + "id_stock = " + row(a) + " where id = " + row(rowB)},
+         "23505"},
         {"reserve raised without a reservation",
-         {rows + "reserve = reserve + 1 where id = " + row(rowA)}, "23514"},
+         {rows + "reserve = reserve + 1 where id = " + row(rowA)},
+         "23514"},
         {"a reservation the row does not reserve",
          {QStringLiteral("insert into stk_stocks.spec_out_stock(id_spec_out, id_stock_row, cnt) "
                          "values (%1, %2, 1)")
@@ -104,13 +106,17 @@ TEST_F(StockGuardsTest, APlantLoginCannotStoreWhatMustNeverBeStored)
               .arg(rowB)},
          "23514"},
         {"a reservation dropped, the reserve kept",
-         {"delete from stk_stocks.spec_out_stock"}, "23514"},
+         {"delete from stk_stocks.spec_out_stock"},
+         "23514"},
         {"a reservation grown, the reserve kept",
-         {"update stk_stocks.spec_out_stock set cnt = cnt + 1"}, "23514"},
+         {"update stk_stocks.spec_out_stock set cnt = cnt + 1"},
+         "23514"},
         {"a reservation moved to another row, the reserves kept",
-         {"update stk_stocks.spec_out_stock set id_stock_row = " + row(rowB)}, "23514"},
+         {"update stk_stocks.spec_out_stock set id_stock_row = " + row(rowB)},
+         "23514"},
         {"the row deleted from under its reservation",
-         {"delete from stk_stocks.stock where id = " + row(rowA)}, "23514"},
+         {"delete from stk_stocks.stock where id = " + row(rowA)},
+         "23514"},
     };
     const QString before = stock();
     for (const Case& c : cases) {
@@ -129,8 +135,7 @@ TEST_F(StockGuardsTest, AReserveAndItsReservationsChangedTogetherAreKept)
                                            "%2)")
                                 .arg(rowA)
                                 .arg(rowB);
-    EXPECT_EQ(asStorekeeper({moveOne,
-                             "update stk_stocks.spec_out_stock set cnt = 3",
+    EXPECT_EQ(asStorekeeper({moveOne, "update stk_stocks.spec_out_stock set cnt = 3",
                              QStringLiteral("insert into stk_stocks.spec_out_stock(id_spec_out, "
                                             "id_stock_row, cnt) values (%1, %2, 1)")
                                  .arg(issueLine)
@@ -174,4 +179,4 @@ TEST_F(StockGuardsTest, APlantLoginRaisesOnlyTheBuildStamp)
     EXPECT_EQ(scalar(ver), "20240203 32410 ,");
 }
 
-} // namespace
+}  // namespace

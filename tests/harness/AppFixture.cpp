@@ -1,8 +1,8 @@
 #include "AppFixture.h"
 
 #include <QApplication>
-#include <data/TDataModule6.h>
 #include <app/Windows.h>
+#include <data/TDataModule6.h>
 #include <db/Connection.h>
 #include <ui/DataGrid.h>
 #include <ui/Form.h>
@@ -17,10 +17,10 @@ void AppTest::SetUp()
 
 void AppTest::TearDown()
 {
-    EXPECT_TRUE(modals.allShown()) << "windows expected but never shown: "
-                                   << modals.pending().join(", ").toStdString();
-    EXPECT_TRUE(messages.allAnswered()) << "messages expected but never shown: "
-                                        << messages.pending().join(" | ").toStdString();
+    EXPECT_TRUE(modals.allShown())
+        << "windows expected but never shown: " << modals.pending().join(", ").toStdString();
+    EXPECT_TRUE(messages.allAnswered())
+        << "messages expected but never shown: " << messages.pending().join(" | ").toStdString();
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         auto* form = qobject_cast<ui::Form*>(widget);
         if (form && form->isVisible() && form->objectName() != QLatin1String("Form23"))

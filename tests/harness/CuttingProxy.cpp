@@ -17,7 +17,8 @@ int connectTo(const QString& host, int port)
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(quint16(port));
-    QByteArray name = host == QLatin1String("localhost") ? QByteArray("127.0.0.1") : host.toLatin1();
+    QByteArray name =
+        host == QLatin1String("localhost") ? QByteArray("127.0.0.1") : host.toLatin1();
     if (::inet_pton(AF_INET, name.constData(), &address.sin_addr) != 1
         || ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
         ::close(fd);
@@ -45,7 +46,7 @@ bool holdsCommit(std::string_view bytes)
         || bytes.find("commit") != std::string_view::npos;
 }
 
-} // namespace
+}  // namespace
 
 CuttingProxy::CuttingProxy(const QString& serverHost, int serverPort)
     : serverHost_(serverHost), serverPort_(serverPort)

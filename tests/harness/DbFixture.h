@@ -4,8 +4,8 @@
 
 #include <QString>
 #include <db/Connection.h>
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <initializer_list>
 #include <memory>
 
@@ -20,9 +20,9 @@ protected:
     virtual bool wantsDemo() const { return false; }
 
     db::Connection& connection() { return *connection_; }
-    QString scalar(const QString& sql);     // first column of the first row, "" for NULL
-    long long number(const QString& sql);   // first column of the first row as an integer
-    void exec(const QString& sql);          // throws db::Error on failure
+    QString scalar(const QString& sql);    // first column of the first row, "" for NULL
+    long long number(const QString& sql);  // first column of the first row as an integer
+    void exec(const QString& sql);         // throws db::Error on failure
     QString databaseName() const;
     // Runs the action while the database fails the first write of that kind ("update on
     // stk_stocks.stock"), as a server error part way through would; the action must throw.

@@ -105,4 +105,4 @@ inline double columnSum(const ui::DataGrid& grid, const QString& field)
     return sum;
 }
 
-} // namespace gestures
+}  // namespace gestures

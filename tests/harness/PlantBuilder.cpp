@@ -8,12 +8,11 @@ namespace {
 enum ItemType { RawMaterial = 0, Made = 1, Blank = 2, Paint = 3 };
 constexpr int kPaintNomenclature = 7;
 
-} // namespace
+}  // namespace
 
 PlantBuilder::PlantBuilder(std::function<db::Connection&()> connection)
     : connection_(std::move(connection))
-{
-}
+{}
 
 qint64 PlantBuilder::insert(const QString& sql, const std::vector<QVariant>& values)
 {
@@ -40,8 +39,8 @@ qint64 PlantBuilder::item(const QString& marka, int type, int nomenclature, qint
     return insert("insert into cmn_inventory_items.inventory_items(marka, id_type, id_nom, "
                   "id_msm, massa, ral, ral_cons, cost_price) values (?, ?, ?, ?, ?::numeric, "
                   "?::numeric > 0, ?::numeric, ?::numeric) returning id",
-                  {marka, type, nomenclature, unit, perPiece.mass, perPiece.paint,
-                   perPiece.paint, perPiece.cost});
+                  {marka, type, nomenclature, unit, perPiece.mass, perPiece.paint, perPiece.paint,
+                   perPiece.cost});
 }
 
 qint64 PlantBuilder::material(const QString& marka, qint64 unit)
@@ -88,8 +87,8 @@ qint64 PlantBuilder::process(qint64 product, qint64 material, std::initializer_l
         db::execute(connection_(),
                     "insert into mnf_operation.operation(id_proc_tech, id_type, id_state, "
                     "price, id_inventory_items, orderby) values (?, ?, ?, ?::numeric, ?, ?)",
-                    {id, operationType(QString::fromUtf8(step.operation)), last ? 0 : 1,
-                     step.price, product, order});
+                    {id, operationType(QString::fromUtf8(step.operation)), last ? 0 : 1, step.price,
+                     product, order});
     }
     return id;
 }
@@ -165,8 +164,7 @@ qint64 PlantBuilder::line(qint64 request, qint64 product, double pieces, LineTer
     return requestLine(request, product, pieces, terms, 0, 0, 0);
 }
 
-qint64 PlantBuilder::lineInWarehouse(qint64 request, qint64 product, double pieces,
-                                     LineTerms terms)
+qint64 PlantBuilder::lineInWarehouse(qint64 request, qint64 product, double pieces, LineTerms terms)
 {
     return requestLine(request, product, pieces, terms, 1, 0, 0);
 }
@@ -202,21 +200,18 @@ qint64 PlantBuilder::lineInProduction(qint64 request, qint64 product, double pie
     return line;
 }
 
-qint64 PlantBuilder::finishedLine(qint64 request, qint64 product, double pieces,
-                                  LineTerms terms)
+qint64 PlantBuilder::finishedLine(qint64 request, qint64 product, double pieces, LineTerms terms)
 {
     return requestLine(request, product, pieces, terms, 3, pieces, 2);
 }
 
-qint64 PlantBuilder::issueLine(qint64 requestLine, qint64 item, double quantity,
-                               IssueTerms terms)
+qint64 PlantBuilder::issueLine(qint64 requestLine, qint64 item, double quantity, IssueTerms terms)
 {
     return insert("insert into stk_stocks.spec_out(id_gds, id_stock_out, cnt_gds, price, "
                   "d_datetime, accept, id_app_doc, id_app_spec, id_stock) select ?, 0, "
                   "?::numeric, ?::numeric, now(), ?::integer > 0, a.id_app_doc, a.id, ? from "
                   "mnf_app.app_spec a where a.id = ? returning id",
-                  {item, quantity, terms.price, int(terms.issued), terms.warehouse,
-                   requestLine});
+                  {item, quantity, terms.price, int(terms.issued), terms.warehouse, requestLine});
 }
 
 qint64 PlantBuilder::hold(qint64 issueLine, qint64 warehouse, double quantity)

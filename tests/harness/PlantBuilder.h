@@ -25,7 +25,7 @@ struct PerPiece {
 struct StockTerms {
     double reserve = 0;  // reserved without a line holding it
     double price = 0;
-    qint64 colour = 0;   // finished goods: the paint they are painted in
+    qint64 colour = 0;  // finished goods: the paint they are painted in
 };
 
 // A request line besides its product and pieces.
@@ -129,8 +129,7 @@ public:
     // A purchase request of the supplier, made out by the person, delivered that many days on.
     qint64 purchaseRequest(qint64 supplier, qint64 person, int daysToDelivery = 1);
     // A purchase line buying what it needs; state 0 prepared, 1 released, 2 in stock.
-    qint64 purchaseLine(qint64 request, qint64 item, double quantity, double price,
-                        int state = 0);
+    qint64 purchaseLine(qint64 request, qint64 item, double quantity, double price, int state = 0);
 
     // ------------------------------------------------------ rows there are, by name
     // Of the demo plant, say; 0 when there is none.

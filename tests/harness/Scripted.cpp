@@ -13,8 +13,9 @@ int ScriptedModals::run(ui::Form& form)
     if (expected_.empty() || expected_.front().formName != form.objectName()) {
         ADD_FAILURE() << "unexpected modal window " << form.objectName().toStdString() << " \""
                       << form.windowTitle().toStdString() << "\""
-                      << (expected_.empty() ? std::string()
-                                            : ", expected " + expected_.front().formName.toStdString());
+                      << (expected_.empty()
+                              ? std::string()
+                              : ", expected " + expected_.front().formName.toStdString());
         return ui::mrCancel;
     }
     Script script = std::move(expected_.front().script);
@@ -49,10 +50,11 @@ int ScriptedMessages::ask(const ui::MessageRequest& request)
         && (expected_.front().text.isEmpty() || expected_.front().text == request.text)
         && (expected_.front().title.isEmpty() || expected_.front().title == request.title);
     if (!matches) {
-        ADD_FAILURE() << "unexpected message box \"" << request.title.toStdString() << "\": "
-                      << request.text.toStdString()
-                      << (expected_.empty() ? std::string()
-                                            : "\n  expected: " + expected_.front().text.toStdString());
+        ADD_FAILURE() << "unexpected message box \"" << request.title.toStdString()
+                      << "\": " << request.text.toStdString()
+                      << (expected_.empty()
+                              ? std::string()
+                              : "\n  expected: " + expected_.front().text.toStdString());
         return request.buttons == ui::Buttons::Ok ? ui::mrOk : ui::mrNo;
     }
     int answer = expected_.front().answer;

@@ -13,7 +13,7 @@ class SpreadsheetFile {
 public:
     struct Cell {
         bool number = false;
-        QString value;   // the text, or the number as written
+        QString value;  // the text, or the number as written
         int style = 0;
     };
 
@@ -33,13 +33,16 @@ public:
             const auto a = sheet.attributes();
             if (sheet.name() == u"c") {
                 ref = a.value(QStringLiteral("r")).toString();
-                cell = Cell{a.value(QStringLiteral("t")).isEmpty(), {}, a.value(QStringLiteral("s")).toInt()};
+                cell = Cell{a.value(QStringLiteral("t")).isEmpty(),
+                            {},
+                            a.value(QStringLiteral("s")).toInt()};
             } else if (sheet.name() == u"v") {
                 const QString v = sheet.readElementText();
                 cell.value = cell.number ? v : shared.value(v.toInt());
                 cells_[ref] = cell;
             } else if (sheet.name() == u"col") {
-                for (int c = a.value(QStringLiteral("min")).toInt(); c <= a.value(QStringLiteral("max")).toInt(); ++c)
+                for (int c = a.value(QStringLiteral("min")).toInt();
+                     c <= a.value(QStringLiteral("max")).toInt(); ++c)
                     widths_[c] = a.value(QStringLiteral("width")).toDouble();
             }
         }

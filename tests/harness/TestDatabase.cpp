@@ -83,7 +83,8 @@ void ensureTemplate(Template kind)
     adminScalar("select pg_advisory_lock(7042001)");
     try {
         if (!databaseExists(name)) {
-            QString building = name + "_building_" + QString::number(QCoreApplication::applicationPid());
+            QString building =
+                name + "_building_" + QString::number(QCoreApplication::applicationPid());
             QString output;
             if (runCreateDatabase(building, kind == Template::Demo, &output) != 0)
                 throw std::runtime_error(("create-database failed:\n" + output).toStdString());
@@ -114,16 +115,29 @@ QString odbcDriverPath()
     qFatal("psqlodbcw.so not found under /usr/lib: is the package odbc-postgresql installed?");
 }
 
-} // namespace
+}  // namespace
 
-QString host() { return requiredEnv("PGHOST"); }
-QString port() { return requiredEnv("PGPORT"); }
-QString user() { return requiredEnv("PGUSER"); }
-QString password() { return requiredEnv("PGPASSWORD"); }
+QString host()
+{
+    return requiredEnv("PGHOST");
+}
+QString port()
+{
+    return requiredEnv("PGPORT");
+}
+QString user()
+{
+    return requiredEnv("PGUSER");
+}
+QString password()
+{
+    return requiredEnv("PGPASSWORD");
+}
 
 QString connectionString(const QString& database)
 {
-    return QStringLiteral("DRIVER={PostgreSQL Unicode};DATABASE=%1;SERVER=%2;PORT=%3;UID=%4;PWD=%5;")
+    return QStringLiteral(
+               "DRIVER={PostgreSQL Unicode};DATABASE=%1;SERVER=%2;PORT=%3;UID=%4;PWD=%5;")
                .arg(database, host(), port(), user(), password())
         + QLatin1String(kDriverOptions);
 }
@@ -201,4 +215,4 @@ QString adminScalar(const QString& sql)
     return query.IsEmpty() ? QString() : query.rows().column(0).display(query.rowAt(0));
 }
 
-} // namespace testdb
+}  // namespace testdb

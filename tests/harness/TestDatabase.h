@@ -34,4 +34,4 @@ int runCreateDatabase(const QString& database, bool demo, QString* output = null
 void adminExec(const QString& sql);
 QString adminScalar(const QString& sql);
 
-} // namespace testdb
+}  // namespace testdb

@@ -1,5 +1,5 @@
-#include "AppFixture.h"
 #include "../shopfloor/ShopPlant.h"
+#include "AppFixture.h"
 #include "Gestures.h"
 
 #include <catalogues/TForm14.h>
@@ -8,34 +8,34 @@
 #include <catalogues/TForm29.h>
 #include <catalogues/TForm3.h>
 #include <catalogues/TForm31.h>
-#include <processes/TForm33.h>
 #include <catalogues/TForm34.h>
-#include <warehouses/TForm39.h>
-#include <warehouses/TForm40.h>
+#include <catalogues/TForm5.h>
+#include <catalogues/TForm58.h>
+#include <catalogues/TForm7.h>
+#include <processes/TForm10.h>
+#include <processes/TForm33.h>
+#include <processes/TForm8.h>
+#include <processes/TForm9.h>
 #include <requests/TForm43.h>
 #include <requests/TForm44.h>
-#include <catalogues/TForm5.h>
-#include <warehouses/TForm54.h>
-#include <catalogues/TForm58.h>
+#include <shipping/TForm68.h>
+#include <shipping/TForm71.h>
+#include <shopfloor/TForm11.h>
 #include <supply/TForm61.h>
 #include <supply/TForm63.h>
 #include <supply/TForm66.h>
-#include <shipping/TForm68.h>
-#include <catalogues/TForm7.h>
-#include <shipping/TForm71.h>
+#include <warehouses/TForm39.h>
+#include <warehouses/TForm40.h>
+#include <warehouses/TForm54.h>
 #include <warehouses/TForm73.h>
-#include <processes/TForm8.h>
-#include <processes/TForm9.h>
-#include <processes/TForm10.h>
-#include <shopfloor/TForm11.h>
 
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <plant/shipping/Shipments.h>
 #include <data/TDataModule6.h>
 #include <functional>
+#include <plant/shipping/Shipments.h>
 #include <ui/LookupBox.h>
 #include <ui/NumberBox.h>
 
@@ -93,8 +93,7 @@ protected:
                     "Button1", "Button2"};
         if (window == "Form14")
             return {"cmn_contractor.jur_person", [] { Form14->openNew(); },
-                    [text](ui::Form& f) { text(f, "Edit1", "ООО «Новый»"); }, "Button5",
-                    "Button6"};
+                    [text](ui::Form& f) { text(f, "Edit1", "ООО «Новый»"); }, "Button5", "Button6"};
         if (window == "Form27")
             return {"hrms_staffpos.staffpos", [] { Form27->openNew(); },
                     [text](ui::Form& f) { text(f, "Edit1", "Сварщик"); }, "Button1", "Button2"};
@@ -127,13 +126,13 @@ protected:
         if (window == "Form10") {
             qint64 process = firstId("mnf_proc_tech.proc_tech");
             qint64 item = number(QString("select id_inventory_items from mnf_proc_tech.proc_tech "
-                                         "where id=%1").arg(process));
+                                         "where id=%1")
+                                     .arg(process));
             return {"mnf_operation.operation", [=] { Form10->openNew(process, item); },
                     [this](ui::Form& f) {
                         auto& e = static_cast<TForm10&>(f);
-                        modals.expect<TForm8>("Form8", [](TForm8& types) {
-                            types.Button2->click();
-                        });
+                        modals.expect<TForm8>("Form8",
+                                              [](TForm8& types) { types.Button2->click(); });
                         e.Button4->click();
                         e.cb_operation_state->setKeyValue(0);
                         gestures::typeOver(e.Edit1, "7");
@@ -156,8 +155,7 @@ protected:
         if (window == "Form33") {
             // A process of the first product and its material.
             qint64 item = firstId("cmn_inventory_items.inventory_items");
-            return {"mnf_proc_tech.proc_tech",
-                    [=] { Form33->openNewForItem(item, "Изделие"); },
+            return {"mnf_proc_tech.proc_tech", [=] { Form33->openNewForItem(item, "Изделие"); },
                     [this](ui::Form& f) {
                         auto& e = static_cast<TForm33&>(f);
                         pickItem("Круг ст45 ф20");
@@ -200,8 +198,8 @@ protected:
                         auto& e = static_cast<TForm39&>(f);
                         e.cb_department->setCurrentIndex(0);
                         modals.expect<TForm34>("Form34", [](TForm34& l) {
-                            ASSERT_TRUE(DataModule6->jur_person->Locate("s_caption",
-                                                                        "Металлсервис"));
+                            ASSERT_TRUE(
+                                DataModule6->jur_person->Locate("s_caption", "Металлсервис"));
                             l.Button2->click();
                         });
                         e.Button3->click();
@@ -217,7 +215,10 @@ protected:
                         else
                             Form66->editQuantity(purchaseLine_, "Круг ст45 ф20", "4");
                     },
-                    [](ui::Form&) {}, "Button1", "Button2", purchaseLine_};
+                    [](ui::Form&) {},
+                    "Button1",
+                    "Button2",
+                    purchaseLine_};
         }
         ADD_FAILURE() << "no editor " << window.toStdString();
         return {};
@@ -260,11 +261,10 @@ protected:
     {
         Editor e = editor(window);
         if (e.row != 0)
-            return scalar(QString("select %1::text from %2 where id = %3")
-                              .arg(column, e.table)
-                              .arg(e.row));
-        return scalar(QString("select %1::text from %2 order by id desc limit 1")
-                          .arg(column, e.table));
+            return scalar(
+                QString("select %1::text from %2 where id = %3").arg(column, e.table).arg(e.row));
+        return scalar(
+            QString("select %1::text from %2 order by id desc limit 1").arg(column, e.table));
     }
 };
 
@@ -352,7 +352,7 @@ struct NumberBoxCase {
     const char* column;
     const char* empty;  // the refusal of an empty box; "": it stands for 0
     bool whole;
-    const char* zero = "";     // the refusal of 0, where 0 is refused
+    const char* zero = "";  // the refusal of 0, where 0 is refused
     const char* tooBig = "Число в поле «%1» слишком велико: «%2».";  // "": kept as typed
 };
 
@@ -391,7 +391,8 @@ TEST_F(BadInputTest, NumberBoxesTakeOnlyWhatTheirColumnsHold)
          "where marka = 'Втулка ВТ-20'");
     for (const NumberBoxCase& b : kNumberBoxes) {
         const QString name = QString::fromUtf8(b.label);
-        const QString notANumber = QString("В поле «%1» должно быть число, а не «1,2,3».").arg(name);
+        const QString notANumber =
+            QString("В поле «%1» должно быть число, а не «1,2,3».").arg(name);
         const QString tooBig =
             *b.tooBig ? QString::fromUtf8(b.tooBig).arg(name, "123456789012") : QString();
         // What the box shows once typed (the box drops letters, exponents and signs), and
@@ -416,8 +417,8 @@ TEST_F(BadInputTest, NumberBoxesTakeOnlyWhatTheirColumnsHold)
         if (editor(b.window).row != 0)
             written = newest(b.window, QString(b.column) + "::float8");
         for (const Input& in : inputs) {
-            const std::string at = where({b.window, b.box, b.column, 0, ""}) + " \""
-                + in.typed.toStdString() + "\"";
+            const std::string at =
+                where({b.window, b.box, b.column, 0, ""}) + " \"" + in.typed.toStdString() + "\"";
             long long before = rows(b.window);
             saveNew(b.window, [&](ui::Form& f) {
                 auto* box = f.findChild<ui::NumberBox*>(b.box);
@@ -470,8 +471,7 @@ TEST_F(BadInputTest, ASeparatorOtherThanAPointOrACommaWritesNothing)
 TEST_F(BadInputTest, TransferOfNothingIsRefusedAndNothingMoves)
 {
     auto warehouse = [this](const QString& caption) {
-        return number("select id from cmn_department.department where s_caption='" + caption
-                      + "'");
+        return number("select id from cmn_department.department where s_caption='" + caption + "'");
     };
     const qint64 row = number(
         QString("select s.id from stk_stocks.stock s join cmn_inventory_items.inventory_items ii "
@@ -487,8 +487,7 @@ TEST_F(BadInputTest, TransferOfNothingIsRefusedAndNothingMoves)
         modals.expect<TForm73>("Form73", [&](TForm73& transfer) {
             transfer.cb_stock->setKeyValue(warehouse("Склад заготовок"));
             gestures::typeOver(transfer.Edit1, typed);
-            messages.expect("Количество должно быть больше нуля!", ui::mrOk,
-                            "Ошибка");
+            messages.expect("Количество должно быть больше нуля!", ui::mrOk, "Ошибка");
             transfer.Button1->click();
             transfer.Button2->click();
         });
@@ -508,12 +507,12 @@ TEST_F(BadInputTest, ShipmentQuantityIsAboveNothingAndWithinWhatIsDone)
         QString message;  // "": accepted
         double returned;
     };
-    for (const Case& c : {Case{"", QString::fromUtf8(shipments::kEmptyQuantity), 0},
-                          Case{"абв", QString::fromUtf8(shipments::kEmptyQuantity), 0},
-                          Case{"0", "Количество должно быть больше нуля!", 0},
-                          Case{"1,2,3", "В поле «Количество» должно быть число, а не «1,2,3».", 0},
-                          Case{"1e400", QString::fromUtf8(shipments::kAboveDone), 0},
-                          Case{"-5", "", 5}}) {
+    for (const Case& c :
+         {Case{"", QString::fromUtf8(shipments::kEmptyQuantity), 0},
+          Case{"абв", QString::fromUtf8(shipments::kEmptyQuantity), 0},
+          Case{"0", "Количество должно быть больше нуля!", 0},
+          Case{"1,2,3", "В поле «Количество» должно быть число, а не «1,2,3».", 0},
+          Case{"1e400", QString::fromUtf8(shipments::kAboveDone), 0}, Case{"-5", "", 5}}) {
         modals.expect<TForm71>("Form71", [&](TForm71& w) {
             gestures::typeOver(w.Edit1, c.typed);
             if (!c.message.isEmpty())
@@ -608,8 +607,8 @@ TEST_F(BadInputTest, FarDatesAreSavedAsTheBoxShowsThem)
             }
         };
         for (QDate far : {QDate(1, 1, 1), QDate(1900, 2, 28), QDate(9999, 12, 31)}) {
-            const std::string at = std::string(d.window) + "." + d.box + " "
-                + far.toString(Qt::ISODate).toStdString();
+            const std::string at =
+                std::string(d.window) + "." + d.box + " " + far.toString(Qt::ISODate).toStdString();
             long long before = number("select count(*) from " + table);
             QDate shown;
             modals.expect(d.window, [&](ui::Form& f) {
@@ -622,8 +621,7 @@ TEST_F(BadInputTest, FarDatesAreSavedAsTheBoxShowsThem)
             });
             const qint64 id = open();
             ASSERT_TRUE(shown.isValid()) << at;
-            EXPECT_EQ(number("select count(*) from " + table),
-                      before + (id == existing ? 0 : 1))
+            EXPECT_EQ(number("select count(*) from " + table), before + (id == existing ? 0 : 1))
                 << at;
             EXPECT_EQ(scalar(QString("select to_char(%1, 'DD.MM.YYYY') from %2 where id=%3")
                                  .arg(d.column, table)

@@ -1,14 +1,14 @@
 #include "Scripted.h"
 #include "TestDatabase.h"
 
-#include <plant/warehouses/FinishedGoods.h>
-#include <plant/supply/Issue.h>
 #include <PlantSample.h>
-#include <plant/warehouses/Receipts.h>
 #include <plant/requests/Reservation.h>
 #include <plant/shipping/Shipments.h>
-#include <plant/warehouses/Transfers.h>
 #include <plant/shopfloor/WorkRecords.h>
+#include <plant/supply/Issue.h>
+#include <plant/warehouses/FinishedGoods.h>
+#include <plant/warehouses/Receipts.h>
+#include <plant/warehouses/Transfers.h>
 
 #include <QApplication>
 #include <QDate>
@@ -16,8 +16,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <data/TDataModule6.h>
 #include <app/Windows.h>
+#include <data/TDataModule6.h>
 #include <db/Command.h>
 #include <db/Connection.h>
 #include <db/Query.h>
@@ -50,7 +50,8 @@ void ensureScaleDatabase()
         return;
     testdb::adminScalar("select pg_advisory_lock(7042015)");
     if (!exists()) {
-        QString building = kDatabase + "_building_" + QString::number(QCoreApplication::applicationPid());
+        QString building =
+            kDatabase + "_building_" + QString::number(QCoreApplication::applicationPid());
         QProcess generate;
         generate.setProcessChannelMode(QProcess::MergedChannels);
         generate.start(QStringLiteral(KIRNO_SOURCE_DIR "/scripts/generate-plant"),
@@ -72,7 +73,8 @@ void ensureScaleDatabase()
             db::Command(&fresh).Execute(QStringLiteral("reindex database ") + building);
             db::Command(&fresh).Execute(QStringLiteral("vacuum analyze"));
         }
-        testdb::adminExec(QStringLiteral("alter database %1 rename to %2").arg(building, kDatabase));
+        testdb::adminExec(
+            QStringLiteral("alter database %1 rename to %2").arg(building, kDatabase));
     }
     testdb::adminScalar("select pg_advisory_unlock(7042015)");
 }
@@ -137,7 +139,8 @@ protected:
         connection_->setConnectionString(testdb::connectionString(kDatabase));
         connection_->Open();
         // Large tables the plan reads from end to end, as "schema.table (rows)".
-        db::Command(connection_.get()).Execute(QStringLiteral(R"(
+        db::Command(connection_.get())
+            .Execute(QStringLiteral(R"(
 create function pg_temp.large_seq_scans(statement text) returns setof text language plpgsql as $$
 declare plan json;
 begin
@@ -152,8 +155,7 @@ begin
     join pg_namespace ns on ns.nspname = node->>'Schema'
     join pg_class c on c.relnamespace = ns.oid and c.relname = node->>'Relation Name'
     where node->>'Node Type' = 'Seq Scan' and c.reltuples > )")
-                                                      + QString::number(kLargeTable)
-                                                      + QStringLiteral(";\nend $$"));
+                     + QString::number(kLargeTable) + QStringLiteral(";\nend $$"));
     }
 
     QString scalar(const QString& sql)
@@ -209,8 +211,8 @@ TEST_F(PlansTest, PerDocumentAndPerDayQueriesReadNoLargeTableWhole)
         for (const QString& parameter : names) {
             auto value = values.find(parameter);
             if (value == values.end()) {
-                ADD_FAILURE() << name.toStdString() << ": no value for :"
-                              << parameter.toStdString() << " in this test";
+                ADD_FAILURE() << name.toStdString() << ": no value for :" << parameter.toStdString()
+                              << " in this test";
                 known = false;
             } else {
                 params.setValue(parameter, value->second);
@@ -220,9 +222,9 @@ TEST_F(PlansTest, PerDocumentAndPerDayQueriesReadNoLargeTableWhole)
             continue;
         ++checked;
         QString scans = largeSeqScans(params.bind(sql));
-        EXPECT_EQ(scans.toStdString(), "") << name.toStdString() << " reads whole: "
-                                           << scans.toStdString() << "\n"
-                                           << params.bind(sql).toStdString();
+        EXPECT_EQ(scans.toStdString(), "")
+            << name.toStdString() << " reads whole: " << scans.toStdString() << "\n"
+            << params.bind(sql).toStdString();
     }
     std::cout << checked << " queries explained\n";
     EXPECT_GE(checked, 30) << "the windows' queries were not found";
@@ -268,17 +270,20 @@ TEST_F(PlansTest, ActionsOnOneRowReadNoLargeTableWhole)
 {
     auto id = [&](const QString& sql) { return scalar(sql).toLongLong(); };
     auto lineIn = [&](int state) {
-        return id(QStringLiteral("select max(id) from mnf_app.app_spec where state = %1").arg(state));
+        return id(
+            QStringLiteral("select max(id) from mnf_app.app_spec where state = %1").arg(state));
     };
     qint64 worker = id("select max(w_id) from accounts_dep.smena");
     qint64 record = id("select max(id) from accounts_dep.smena");
     qint64 working = id("select max(app_spec_id) from mnf_proc_tech.tp_operation where cnt > done");
     qint64 pending = id(QStringLiteral("select min(id) from mnf_proc_tech.tp_operation where "
-                                       "app_spec_id = %1 and cnt > done").arg(working));
+                                       "app_spec_id = %1 and cnt > done")
+                            .arg(working));
     qint64 stockRow = id("select max(id) from stk_stocks.stock where count - reserve > 1");
     qint64 otherWarehouse = id(QStringLiteral("select min(id_stock) from stk_stocks.stock where "
                                               "id_stock <> (select id_stock from stk_stocks.stock "
-                                              "where id = %1)").arg(stockRow));
+                                              "where id = %1)")
+                                   .arg(stockRow));
     qint64 materialLine = id("select max(id) from stk_stocks.spec_out where so_state = 0 and "
                              "id_stock_out = 0");
     qint64 shipmentLine = id("select max(id) from stk_stocks.spec_out where so_state = 0 and "
@@ -289,24 +294,36 @@ TEST_F(PlansTest, ActionsOnOneRowReadNoLargeTableWhole)
         scalar("select to_char(max(data), 'YYYY-MM-DD') from accounts_dep.smena"), Qt::ISODate);
 
     const std::vector<std::pair<const char*, std::function<void(db::Connection&)>>> actions{
-        {"reservation::takeIntoWork", [&](db::Connection& c) { reservation::takeIntoWork(c, lineIn(0)); }},
-        {"reservation::orderBlanks", [&](db::Connection& c) { reservation::orderBlanks(c, lineIn(1), 1, int(worker)); }},
-        {"reservation::orderPurchase", [&](db::Connection& c) {
-             reservation::orderPurchase(c, lineIn(1), reservation::Purchase::Material, 1); }},
-        {"reservation::release", [&](db::Connection& c) {
-             reservation::release(c, {lineIn(1), 1, otherWarehouse, otherWarehouse}); }},
+        {"reservation::takeIntoWork",
+         [&](db::Connection& c) { reservation::takeIntoWork(c, lineIn(0)); }},
+        {"reservation::orderBlanks",
+         [&](db::Connection& c) { reservation::orderBlanks(c, lineIn(1), 1, int(worker)); }},
+        {"reservation::orderPurchase",
+         [&](db::Connection& c) {
+             reservation::orderPurchase(c, lineIn(1), reservation::Purchase::Material, 1);
+         }},
+        {"reservation::release",
+         [&](db::Connection& c) {
+             reservation::release(c, {lineIn(1), 1, otherWarehouse, otherWarehouse});
+         }},
         {"reservation::clearWork", [&](db::Connection& c) { reservation::clearWork(c, working); }},
-        {"work::record", [&](db::Connection& c) {
-             work::record(c, {working, pending, worker, 1, 0, 8, day, 1}); }},
+        {"work::record",
+         [&](db::Connection& c) {
+             work::record(c, {working, pending, worker, 1, 0, 8, day, 1});
+         }},
         {"work::addMember", [&](db::Connection& c) { work::addMember(c, record, worker); }},
         {"work::divide", [&](db::Connection& c) { work::divide(c, record); }},
         {"work::remove", [&](db::Connection& c) { work::remove(c, record); }},
         {"finished::mark", [&](db::Connection& c) { finished::mark(c, {lineIn(3)}); }},
-        {"finished::receive", [&](db::Connection& c) { finished::receive(c, receiptOrder, {lineIn(3)}); }},
-        {"shipments::toggleConfirmed", [&](db::Connection& c) { shipments::toggleConfirmed(c, shipmentLine); }},
+        {"finished::receive",
+         [&](db::Connection& c) { finished::receive(c, receiptOrder, {lineIn(3)}); }},
+        {"shipments::toggleConfirmed",
+         [&](db::Connection& c) { shipments::toggleConfirmed(c, shipmentLine); }},
         {"shipments::ship", [&](db::Connection& c) { shipments::ship(c, shipmentLine); }},
-        {"shipments::deleteLine", [&](db::Connection& c) { shipments::deleteLine(c, shipmentLine); }},
-        {"transfers::transfer", [&](db::Connection& c) { transfers::transfer(c, stockRow, otherWarehouse, 1); }},
+        {"shipments::deleteLine",
+         [&](db::Connection& c) { shipments::deleteLine(c, shipmentLine); }},
+        {"transfers::transfer",
+         [&](db::Connection& c) { transfers::transfer(c, stockRow, otherWarehouse, 1); }},
         {"issue::issueLine", [&](db::Connection& c) { issue::issueLine(c, materialLine); }},
         {"receipts::acceptLine", [&](db::Connection& c) { receipts::acceptLine(c, receiptLine); }},
         {"receipts::deleteLine", [&](db::Connection& c) { receipts::deleteLine(c, receiptLine); }},
@@ -319,8 +336,8 @@ TEST_F(PlansTest, ActionsOnOneRowReadNoLargeTableWhole)
     int explained = 0;
     for (const auto& [name, action] : actions) {
         QStringList sent;
-        db::StatementObserver previous = db::setStatementObserver(
-            [&](const QString& sql) { sent << sql; });
+        db::StatementObserver previous =
+            db::setStatementObserver([&](const QString& sql) { sent << sql; });
         try {
             db::Transaction tx(workstation);
             try {
@@ -329,8 +346,7 @@ TEST_F(PlansTest, ActionsOnOneRowReadNoLargeTableWhole)
                 // a refusal: the statements up to it are still worth explaining
             }
             throw RolledBack{};
-        } catch (const RolledBack&) {
-        }
+        } catch (const RolledBack&) {}
         db::setStatementObserver(previous);
         sent.removeDuplicates();
         EXPECT_FALSE(sent.isEmpty()) << name << " sent nothing";
@@ -342,11 +358,12 @@ TEST_F(PlansTest, ActionsOnOneRowReadNoLargeTableWhole)
                 continue;
             ++explained;
             QString scans = largeSeqScans(sql);
-            EXPECT_EQ(scans.toStdString(), "") << name << " reads whole: "
-                                               << scans.toStdString() << "\n" << sql.toStdString();
+            EXPECT_EQ(scans.toStdString(), "")
+                << name << " reads whole: " << scans.toStdString() << "\n"
+                << sql.toStdString();
         }
     }
     std::cout << explained << " statements of actions explained\n";
 }
 
-} // namespace
+}  // namespace

@@ -13,7 +13,8 @@
 
 namespace {
 
-const char kNotSaved[] = "Связь с базой данных была потеряна. Действие не сохранено, повторите его.";
+const char kNotSaved[] =
+    "Связь с базой данных была потеряна. Действие не сохранено, повторите его.";
 
 // A workstation whose session runs through a relay that can break it at the commit; its actions
 // leave their ids as the application's do.
@@ -85,8 +86,8 @@ TEST_F(ActionOutcomeTest, ACommitCutOffTellsWhetherTheActionIsSaved)
     };
     const Case cases[] = {
         {"the answer to the commit is lost", CuttingProxy::Cut::AfterCommit, false, {}, "0,1"},
-        {"the commit is lost", CuttingProxy::Cut::BeforeCommit, false,
-         QString::fromUtf8(kNotSaved), "0"},
+        {"the commit is lost", CuttingProxy::Cut::BeforeCommit, false, QString::fromUtf8(kNotSaved),
+         "0"},
         {"nobody can tell yet", CuttingProxy::Cut::AfterCommit, true,
          QStringLiteral("Связь с базой данных была потеряна в момент сохранения, и узнать, "
                         "сохранено ли действие, пока нельзя. Прежде чем повторять его, "
@@ -136,7 +137,9 @@ TEST_F(ActionOutcomeTest, NobodyWaitsForeverForAStoppedWorkstation)
     QElapsedTimer freed;
     freed.start();
     while (number("select count(*) from pg_stat_activity where usename = 'master' "
-                  "and state = 'idle in transaction'") > 0 && freed.elapsed() < 10000)
+                  "and state = 'idle in transaction'")
+               > 0
+           && freed.elapsed() < 10000)
         QThread::msleep(50);
     EXPECT_EQ(messageOf([&] {
                   db::Transaction action(*other);
@@ -148,4 +151,4 @@ TEST_F(ActionOutcomeTest, NobodyWaitsForeverForAStoppedWorkstation)
     EXPECT_EQ(scalar("select string_agg(id::text, ',' order by id) from t"), "10");
 }
 
-} // namespace
+}  // namespace

@@ -71,12 +71,13 @@ TEST(BuildersTest, FieldPairsPutTwoToARowAndAWideFieldOnARowOfItsOwn)
     struct Place {
         QWidget* widget;
         int row, column, columnSpan;
-    } const places[] = {{number, 0, 1, 1}, {date, 0, 3, 1}, {partner, 1, 1, 1},
-                        {ship, 1, 2, 1},   {note, 2, 1, 3}};
+    } const places[] = {
+        {number, 0, 1, 1}, {date, 0, 3, 1}, {partner, 1, 1, 1}, {ship, 1, 2, 1}, {note, 2, 1, 3}};
     for (const Place& p : places) {
         int row = -1, column = -1, rowSpan = 0, columnSpan = 0;
         grid->getItemPosition(grid->indexOf(p.widget), &row, &column, &rowSpan, &columnSpan);
-        EXPECT_EQ(QList<int>({row, column, columnSpan}), QList<int>({p.row, p.column, p.columnSpan}))
+        EXPECT_EQ(QList<int>({row, column, columnSpan}),
+                  QList<int>({p.row, p.column, p.columnSpan}))
             << p.widget->objectName().toStdString();
     }
     auto* label = group.findChild<QLabel*>("Label4");
@@ -134,14 +135,13 @@ TEST(BuildersTest, NumbersFitTheirColumnOrTheBoundGiven)
     struct Case {
         const char* count;
         const char* price;
-        double bound;  // 0: each box's column
+        double bound;         // 0: each box's column
         const char* refusal;  // "": fits
     } const cases[] = {
         {"2147483647", "99999999999,9999", 0, ""},
         {"2147483648", "1", 0, "Число в поле «Количество» слишком велико: «2147483648»."},
         {"1", "100000000000", 0, "Число в поле «Цена» слишком велико: «100000000000»."},
-        {"1", "99999999999,99999", 0,
-         "Число в поле «Цена» слишком велико: «99999999999,99999»."},
+        {"1", "99999999999,99999", 0, "Число в поле «Цена» слишком велико: «99999999999,99999»."},
         {"100", "100", 100, ""},
         {"100", "100,5", 100, "«Цена»: «100,5» — много"},
         {"1..", "100000000000", 100, "В поле «Количество» должно быть число, а не «1..»."},
@@ -160,4 +160,4 @@ TEST(BuildersTest, NumbersFitTheirColumnOrTheBoundGiven)
     ui::setMessageRunner(previous);
 }
 
-} // namespace
+}  // namespace

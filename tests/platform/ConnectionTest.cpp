@@ -73,8 +73,10 @@ TEST_F(ConnectionTest, ProviderStringOpensTheDataSource)
                           + ";Data Source=kirno_erp_dev");
     c.Open();
     EXPECT_TRUE(c.Connected());
-    EXPECT_EQ(countOn(c, "select count(*) from pg_database where datname = current_database()"
-                         " and datname = '" + databaseName() + "'"),
+    EXPECT_EQ(countOn(c,
+                      "select count(*) from pg_database where datname = current_database()"
+                      " and datname = '"
+                          + databaseName() + "'"),
               1);
     c.Close();
     EXPECT_FALSE(c.Connected());
@@ -417,8 +419,7 @@ TEST_F(ConnectionTest, FailedInnerScopeDoomsTheOuterOne)
                 exec("insert into t values (2)");
                 exec("insert into no_such_t values (3)");
                 inner.commit();
-            } catch (const db::Error&) {
-            }
+            } catch (const db::Error&) {}
             outer.commit();
         },
         db::Error);
@@ -441,8 +442,7 @@ TEST_F(ConnectionTest, StatementFailedInsideAScopeDoomsIt)
                 exec("insert into t values (1)");
                 try {
                     exec("insert into t values (1)");
-                } catch (const db::Error&) {
-                }
+                } catch (const db::Error&) {}
                 if (goesOn)
                     exec("insert into t values (2)");
                 tx.commit();
@@ -455,4 +455,4 @@ TEST_F(ConnectionTest, StatementFailedInsideAScopeDoomsIt)
     EXPECT_EQ(number("select count(*) from t"), 1);
 }
 
-} // namespace
+}  // namespace

@@ -193,7 +193,7 @@ TEST_F(ExpressionTest, ErrorNamesTheExpression)
 
 TEST_F(ExpressionTest, ChangingTheFilterKeepsTheCurrentRowWhenItStaysVisible)
 {
-    query_->setRecNo(4);   // id 4
+    query_->setRecNo(4);  // id 4
     query_->setFilter("id>2");
     query_->setFiltered(true);
     EXPECT_EQ(query_->FieldByName("id").asInt(), 4);
@@ -253,4 +253,4 @@ TEST_F(ExpressionTest, LocateFindsAmongVisibleRows)
     EXPECT_THROW(query_->Locate("nosuch", 1), db::Error);
 }
 
-} // namespace
+}  // namespace

@@ -141,4 +141,4 @@ TEST_F(HarnessTest, WindowLeftOpenByItsScriptFails)
     EXPECT_FALSE(form.isVisible());
 }
 
-} // namespace
+}  // namespace

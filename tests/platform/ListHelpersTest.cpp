@@ -9,8 +9,7 @@
 
 namespace {
 
-const char* kStock =
-    "select id, name, qty from list_helpers_stock order by id";
+const char* kStock = "select id, name, qty from list_helpers_stock order by id";
 
 class ListHelpersTest : public DbTest {
 protected:
@@ -34,7 +33,7 @@ protected:
     std::unique_ptr<db::Query> query;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(ListHelpersTest, ScopeOpensAndGivesTheDatasetBackAsItWas)
 {
@@ -128,8 +127,7 @@ TEST_F(ListHelpersTest, NumbersStandRightTextsLeft)
     grid.setQuery(query.get());
     query->Open();
     auto alignment = [&](int column) {
-        return Qt::Alignment(
-            grid.model()->index(0, column).data(Qt::TextAlignmentRole).toInt());
+        return Qt::Alignment(grid.model()->index(0, column).data(Qt::TextAlignmentRole).toInt());
     };
     EXPECT_TRUE(alignment(0) & Qt::AlignRight);
     EXPECT_TRUE(alignment(1) & Qt::AlignLeft);

@@ -31,10 +31,10 @@ TEST(NumberBoxTest, TellsNumbersFromTextThatIsNot)
         bool number;
         double value;
     };
-    for (const Case& c : {Case{"", true, 0}, Case{"12", true, 12}, Case{"12,5", true, 12.5},
-                          Case{"0.5", true, 0.5}, Case{" 7 ", true, 7}, Case{",5", true, 0.5},
-                          Case{",,", false, 0}, Case{",", false, 0}, Case{"1.2.3", false, 0},
-                          Case{"1,2.3", false, 0}, Case{"1 5", false, 0}}) {
+    for (const Case& c :
+         {Case{"", true, 0}, Case{"12", true, 12}, Case{"12,5", true, 12.5}, Case{"0.5", true, 0.5},
+          Case{" 7 ", true, 7}, Case{",5", true, 0.5}, Case{",,", false, 0}, Case{",", false, 0},
+          Case{"1.2.3", false, 0}, Case{"1,2.3", false, 0}, Case{"1 5", false, 0}}) {
         ui::NumberBox box;
         box.setText(c.text);
         EXPECT_EQ(box.holdsNumber(), c.number) << c.text.toStdString();
@@ -64,4 +64,4 @@ TEST(NumberBoxTest, CheckNamesTheFirstBoxThatIsNotANumber)
     ui::setMessageRunner(previous);
 }
 
-} // namespace
+}  // namespace

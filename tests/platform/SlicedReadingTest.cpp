@@ -53,38 +53,46 @@ TEST_F(SlicedReadingTest, AListStillReadingAnswersAsOneReadWhole)
     const std::pair<const char*, std::function<QString(db::Query&)>> cases[] = {
         {"RecordCount", [](db::Query& q) { return QString::number(q.RecordCount()); }},
         {"IsEmpty", [](db::Query& q) { return QString::number(q.IsEmpty()); }},
-        {"Last", [](db::Query& q) {
+        {"Last",
+         [](db::Query& q) {
              q.Last();
              return q["id"].asString() + "/" + QString::number(q.RecNo());
          }},
-        {"Locate past the first screen", [](db::Query& q) {
+        {"Locate past the first screen",
+         [](db::Query& q) {
              bool found = q.Locate("name", "строка 4321");
              return QString::number(found) + "/" + QString::number(q.RecNo());
          }},
-        {"Locate of nothing", [](db::Query& q) {
+        {"Locate of nothing",
+         [](db::Query& q) {
              return QString::number(q.Locate("id", 99999)) + "/" + QString::number(q.RecNo());
          }},
-        {"setRecNo past the first screen", [](db::Query& q) {
+        {"setRecNo past the first screen",
+         [](db::Query& q) {
              q.setRecNo(3000);
              return q["name"].asString();
          }},
-        {"Next to the end", [](db::Query& q) {
+        {"Next to the end",
+         [](db::Query& q) {
              long long sum = 0;
              int seen = 0;
              for (q.First(); !q.Eof(); q.Next(), ++seen)
                  sum += q["id"].asInteger();
              return QString::number(seen) + "/" + QString::number(sum);
          }},
-        {"filter", [](db::Query& q) {
+        {"filter",
+         [](db::Query& q) {
              q.setFilter("qty=3 and id>4900");
              q.setFiltered(true);
              return QString::number(q.RecordCount()) + "/" + q["id"].asString();
          }},
-        {"sort", [](db::Query& q) {
+        {"sort",
+         [](db::Query& q) {
              q.setSort("id DESC");
              return QString::number(q.RecordCount()) + "/" + q["id"].asString();
          }},
-        {"Refresh on a row past the first screen", [](db::Query& q) {
+        {"Refresh on a row past the first screen",
+         [](db::Query& q) {
              q.setRecNo(2500);
              q.Refresh();
              return q["id"].asString() + "/" + QString::number(q.RecordCount());
@@ -304,4 +312,4 @@ TEST_F(SlicedReadingTest, ASessionEndedWhileReadingClosesTheListWithAMessage)
     EXPECT_EQ(sliced->RecordCount(), kRows);
 }
 
-} // namespace
+}  // namespace

@@ -5,14 +5,14 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QProgressDialog>
-#include <QTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
+#include <QProgressDialog>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <db/Query.h>
 #include <stdexcept>
 #include <ui/DataGrid.h>
@@ -111,9 +111,9 @@ TEST_F(SpreadsheetTest, TheGridAsShownWithValuesAWorkbookComputesWith)
         const char* name;
         const char* qty;
     };
-    for (const Row& r : {Row{2, QDate(2024, 1, 15), "Уголок 50х5", "12.5"},
-                         Row{3, QDate(), "Швеллер «10»", "3"},
-                         Row{4, QDate(2023, 12, 31), "Лист", "-1.25"}}) {
+    for (const Row& r :
+         {Row{2, QDate(2024, 1, 15), "Уголок 50х5", "12.5"}, Row{3, QDate(), "Швеллер «10»", "3"},
+          Row{4, QDate(2023, 12, 31), "Лист", "-1.25"}}) {
         SCOPED_TRACE(r.row);
         const QString n = QString::number(r.row);
         EXPECT_EQ(sheet.date("A" + n), r.date);
@@ -125,9 +125,8 @@ TEST_F(SpreadsheetTest, TheGridAsShownWithValuesAWorkbookComputesWith)
     }
     EXPECT_FALSE(sheet.has("A5")) << "the filtered row stays out";
     // A moment keeps its time of day: 08:30 is 0.354166... of a day.
-    EXPECT_NEAR(sheet.cell("D2").value.toDouble(), QDate(2024, 1, 15).toJulianDay()
-                                                        - QDate(1899, 12, 30).toJulianDay()
-                                                        + 8.5 / 24,
+    EXPECT_NEAR(sheet.cell("D2").value.toDouble(),
+                QDate(2024, 1, 15).toJulianDay() - QDate(1899, 12, 30).toJulianDay() + 8.5 / 24,
                 1e-6);
     EXPECT_TRUE(sheet.styles().contains("dd.mm.yyyy")) << sheet.styles().toStdString();
     // Widths follow the grid's: 90, 210, 70 and 140 pixels.
@@ -203,4 +202,4 @@ TEST_F(SpreadsheetTest, ALongExportShowsItsProgressAndCanBeCancelled)
     EXPECT_FALSE(sheet.has("B100002"));
 }
 
-} // namespace
+}  // namespace

@@ -25,4 +25,4 @@ TEST(SqlText, NumbersShownWithADecimalComma)
     EXPECT_FALSE(db::parseNumber("12,5 кг", &value));
 }
 
-} // namespace
+}  // namespace

@@ -160,8 +160,7 @@ TEST_F(ValuesTest, ParametersBesideCastsQuotesAndComments)
     query.SQL() << "select :n::integer * 2 as doubled, ':quoted' as q1, 'it''s :x' as q2,"
                 << "  \"a:b\".v as v, :typed::text as typed, :day as day, :none as none -- :c"
                 << "from (select 1 as v) \"a:b\"";
-    EXPECT_EQ(db::Parameters::namesIn(query.sqlText()),
-              QStringList({"n", "typed", "day", "none"}));
+    EXPECT_EQ(db::Parameters::namesIn(query.sqlText()), QStringList({"n", "typed", "day", "none"}));
     query.setParam("N", 21);
     query.setParam("typed", QStringLiteral("O'Brien :n"));
     query.setParam("day", QDate(2024, 3, 8));
@@ -297,4 +296,4 @@ TEST_F(ValuesTest, TableEditAndPostWritesTheCurrentRow)
     EXPECT_THROW(table.setValue("s_caption", "x"), db::Error);
 }
 
-} // namespace
+}  // namespace

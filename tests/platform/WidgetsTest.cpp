@@ -109,8 +109,8 @@ TEST_F(WidgetsTest, SearchBoxTakesOnlyTypedCharactersAndBackspace)
     gestures::type(&box, QStringLiteral("шве"));
     ASSERT_EQ(box.cursorPosition(), 3);
 
-    for (Qt::Key key : {Qt::Key_Left, Qt::Key_Home, Qt::Key_Right, Qt::Key_End,
-                        Qt::Key_Delete, Qt::Key_PageUp, Qt::Key_F2}) {
+    for (Qt::Key key : {Qt::Key_Left, Qt::Key_Home, Qt::Key_Right, Qt::Key_End, Qt::Key_Delete,
+                        Qt::Key_PageUp, Qt::Key_F2}) {
         QTest::keyClick(&box, key);
         EXPECT_EQ(box.text(), QStringLiteral("шве")) << key;
         EXPECT_EQ(box.cursorPosition(), 3) << key;
@@ -319,4 +319,4 @@ TEST_F(WidgetsTest, UnknownStyleShowsAnErrorAndKeepsTheCurrentStyle)
     EXPECT_TRUE(ui::applyStyle(ui::defaultStyleName()));
 }
 
-} // namespace
+}  // namespace

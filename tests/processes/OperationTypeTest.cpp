@@ -23,8 +23,7 @@ TEST_F(OperationTypeTest, SearchAddEditAndDelete)
     modals.expect<TForm8>("Form8", [&](TForm8& types) {
         EXPECT_EQ(types.DBGrid1->columnTitles(), QStringList({"Операции", "Описание"}));
         type(types.Edit1, "СВ");
-        EXPECT_EQ(columnTexts(*types.DBGrid1, "s_caption"),
-                  QStringList({"СВАРКА", "СВЕРЛЕНИЕ"}));
+        EXPECT_EQ(columnTexts(*types.DBGrid1, "s_caption"), QStringList({"СВАРКА", "СВЕРЛЕНИЕ"}));
         gestures::erase(types.Edit1);
 
         modals.expect<TForm9>("Form9", [&](TForm9& editor) {
@@ -55,8 +54,7 @@ TEST_F(OperationTypeTest, SearchAddEditAndDelete)
         // A type that operations use stays.
         ASSERT_TRUE(DataModule6->operation_type->Locate("s_caption", "РЕЗКА"));
         messages.expect("Удалить строку?", ui::mrYes, "Удаление");
-        messages.expect("Операцию нельзя удалить: она входит в техпроцессы.", ui::mrOk,
-                        "Ошибка");
+        messages.expect("Операцию нельзя удалить: она входит в техпроцессы.", ui::mrOk, "Ошибка");
         types.Button3->click();
         EXPECT_TRUE(columnTexts(*types.DBGrid1, "s_caption").contains("РЕЗКА"));
         types.Button4->click();
@@ -108,8 +106,9 @@ TEST_F(OperationTypeTest, TypePickGivesTheListBackHoweverItEnds)
     });
     ASSERT_TRUE(picked.has_value());
     EXPECT_EQ(picked->caption, "СВЕРЛЕНИЕ");
-    EXPECT_EQ(picked->id, number("select id from mnf_operation.operation_type "
-                                 "where s_caption='СВЕРЛЕНИЕ'"));
+    EXPECT_EQ(picked->id,
+              number("select id from mnf_operation.operation_type "
+                     "where s_caption='СВЕРЛЕНИЕ'"));
     menuShowsEverything();
 
     EXPECT_FALSE(pick([](TForm8& types) { types.Button4->click(); }).has_value());
@@ -123,4 +122,4 @@ TEST_F(OperationTypeTest, TypePickGivesTheListBackHoweverItEnds)
     menuShowsEverything();
 }
 
-} // namespace
+}  // namespace

@@ -2,9 +2,9 @@
 #include "Gestures.h"
 
 #include <app/TForm1.h>
-#include <processes/TForm10.h>
 #include <catalogues/TForm3.h>
 #include <catalogues/TForm303.h>
+#include <processes/TForm10.h>
 #include <processes/TForm33.h>
 #include <processes/TForm4.h>
 #include <processes/TForm8.h>
@@ -39,8 +39,7 @@ protected:
 
     qint64 processId(const QString& caption)
     {
-        return number("select id from mnf_proc_tech.proc_tech where s_caption='" + caption
-                      + "'");
+        return number("select id from mnf_proc_tech.proc_tech where s_caption='" + caption + "'");
     }
 
     // The process list as the main menu opens it.
@@ -141,8 +140,7 @@ TEST_F(ProcessTest, NewProcessFromTheMenu)
         });
         list.Button1->click();
         ASSERT_TRUE(DataModule6->proc_tech->Locate("id", created));
-        EXPECT_EQ(list.DBGrid1->cellText(list.DBGrid1->currentIndex().row(), "full_price"),
-                  "12,5");
+        EXPECT_EQ(list.DBGrid1->cellText(list.DBGrid1->currentIndex().row(), "full_price"), "12,5");
         list.Button9->click();
     });
     EXPECT_EQ(scalar(QString("select id_inventory_items || ' ' || id_gds from "
@@ -165,8 +163,10 @@ TEST_F(ProcessTest, ListFollowsItsItemsNamesAsTheyAreNow)
     exec("update cmn_inventory_items.inventory_items set marka = 'Анкер А-1' "
          "where marka = 'Стойка С-40'");
     exec("insert into mnf_proc_tech.proc_tech(s_caption, id_inventory_items, id_gds) values "
-         "('ТП Анкер, второй', " + QString::number(itemId("Анкер А-1")) + ", null), "
-         "('ТП без изделия', null, null)");
+         "('ТП Анкер, второй', "
+         + QString::number(itemId("Анкер А-1"))
+         + ", null), "
+           "('ТП без изделия', null, null)");
     exec("update cmn_inventory_items.inventory_items set marka = 'Анкер А-2' "
          "where marka = 'Анкер А-1'");
     inProcessList([&](TForm4& list) {
@@ -311,9 +311,10 @@ TEST_F(ProcessTest, ProposesThePositionAfterTheHighest)
     const Case cases[] = {
         {"ТП пустой", "", "1"},
         {"ТП Стойка С-40", "", "4"},
-        {"ТП Стойка С-40", "update mnf_operation.operation set orderby=7 where orderby=2 and "
-                           "id_proc_tech=(select id from mnf_proc_tech.proc_tech "
-                           "where s_caption='ТП Стойка С-40')",
+        {"ТП Стойка С-40",
+         "update mnf_operation.operation set orderby=7 where orderby=2 and "
+         "id_proc_tech=(select id from mnf_proc_tech.proc_tech "
+         "where s_caption='ТП Стойка С-40')",
          "8"},
     };
     for (const Case& c : cases) {
@@ -383,7 +384,7 @@ TEST_F(ProcessTest, OperationWindowRefusesIncompleteOrNonNumericInput)
             modals.expect<TForm10>("Form10", [&](TForm10& operation) {
                 operation.cb_operation_state->setKeyValue(0);
                 messages.expect("Все поля должны быть заполнены!", ui::mrOk, "Ошибка");
-                operation.Button3->click(); // no type picked
+                operation.Button3->click();  // no type picked
 
                 modals.expect<TForm8>("Form8", [&](TForm8& types) {
                     ASSERT_TRUE(DataModule6->operation_type->Locate("s_caption", "СВАРКА"));
@@ -392,7 +393,7 @@ TEST_F(ProcessTest, OperationWindowRefusesIncompleteOrNonNumericInput)
                 operation.Button4->click();
                 operation.cb_operation_state->setKeyValue(-1);
                 messages.expect("Все поля должны быть заполнены!", ui::mrOk, "Ошибка");
-                operation.Button3->click(); // no result chosen
+                operation.Button3->click();  // no result chosen
 
                 operation.cb_operation_state->setKeyValue(1);
                 type(operation.Edit3, "1.2.3");
@@ -440,9 +441,10 @@ TEST_F(ProcessTest, DeletingAProcessRemovesItsOperations)
         EXPECT_FALSE(columnTexts(*list.DBGrid1, "s_caption").contains("ТП Втулка ВТ-20"));
         list.Button9->click();
     });
-    EXPECT_EQ(number(QString("select count(*) from mnf_operation.operation where id_proc_tech=%1")
-                         .arg(id)),
-              0);
+    EXPECT_EQ(
+        number(
+            QString("select count(*) from mnf_operation.operation where id_proc_tech=%1").arg(id)),
+        0);
     EXPECT_EQ(processCount(), 4);
 }
 
@@ -507,10 +509,11 @@ TEST_F(ProcessTest, ProcessesAndOperationsInWorkAreKept)
          QString("insert into mnf_proc_tech.tp_operation(app_spec_id, tp_id, operation_id, cnt) "
                  "values (%1, null, %2, 5)")
              .arg(line, firstOperation)},
-        {"work record", QString("insert into accounts_dep.smena(w_id, i_id, o_id, kol_vo) select "
-                                "min(id), %1, %2, 1 from cmn_contractor.person")
-                            .arg(itemId("Стойка С-40"))
-                            .arg(firstOperation)},
+        {"work record",
+         QString("insert into accounts_dep.smena(w_id, i_id, o_id, kol_vo) select "
+                 "min(id), %1, %2, 1 from cmn_contractor.person")
+             .arg(itemId("Стойка С-40"))
+             .arg(firstOperation)},
     };
     long long operations = number(
         QString("select count(*) from mnf_operation.operation where id_proc_tech=%1").arg(id));
@@ -525,8 +528,7 @@ TEST_F(ProcessTest, ProcessesAndOperationsInWorkAreKept)
             list.Button3->click();
             openProcess(list, "ТП Стойка С-40", [&](TForm33& process) {
                 process.DBGrid1->query()->setRecNo(1);
-                messages.expect("Удалить строку (будет удалена вся спецификация ТП)?",
-                                ui::mrYes);
+                messages.expect("Удалить строку (будет удалена вся спецификация ТП)?", ui::mrYes);
                 messages.expect("Операцию техпроцесса нельзя удалить: она уже в работе по "
                                 "заявкам.",
                                 ui::mrOk, "Ошибка");
@@ -551,7 +553,7 @@ TEST_F(ProcessTest, TextsLongerThanTheirColumnAreRefused)
     struct Case {
         const char* field;
         int width;
-        QString stored;   // where the text would be: "table where column"
+        QString stored;  // where the text would be: "table where column"
         std::function<void(const QString& text, const QString& refusal)> type;
     };
     auto typeType = [this](const QString& name, const QString& description,
@@ -575,9 +577,7 @@ TEST_F(ProcessTest, TextsLongerThanTheirColumnAreRefused)
         {"Операция", 254, "mnf_operation.operation_type where s_caption",
          [&](const QString& text, const QString& refusal) { typeType(text, "", refusal); }},
         {"Описание", 4000, "mnf_operation.operation_type where s_description",
-         [&](const QString& text, const QString& refusal) {
-             typeType("ШЛИФОВКА", text, refusal);
-         }},
+         [&](const QString& text, const QString& refusal) { typeType("ШЛИФОВКА", text, refusal); }},
         {"Наименование ТП", 254, "mnf_proc_tech.proc_tech where s_caption",
          [&](const QString& text, const QString& refusal) {
              inProcessList([&](TForm4& list) {
@@ -605,4 +605,4 @@ TEST_F(ProcessTest, TextsLongerThanTheirColumnAreRefused)
     }
 }
 
-} // namespace
+}  // namespace

@@ -12,12 +12,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtCharts/QBarCategoryAxis>
@@ -72,14 +72,14 @@ protected:
         record(borisov, clip, clipCut, "3.3333", 7, 2, 8, "2026-03-02", 1);
         record(borisov, clip, clipCut, "3.3333", 7, 2, 4, "2026-03-07", 4);
         const long long brigade =
-                record(vasiliev, bracket, bracketCut, "5", 9, 0, 6, "2026-03-06", 1);
+            record(vasiliev, bracket, bracketCut, "5", 9, 0, 6, "2026-03-06", 1);
         exec(QStringLiteral("insert into accounts_dep.person_temp(id_smena, id_person) values "
                             "(%1, %2)")
-                     .arg(brigade)
-                     .arg(andreev));
-        ASSERT_EQ(number(QStringLiteral("select accounts_dep.divide_between_person(%1)")
-                                 .arg(brigade)),
-                  1);
+                 .arg(brigade)
+                 .arg(andreev));
+        ASSERT_EQ(
+            number(QStringLiteral("select accounts_dep.divide_between_person(%1)").arg(brigade)),
+            1);
         record(andreev, bracket, bracketCut, "5", 5, 0, 2, "2026-04-01", 1);
         product = bracket;
         productCut = bracketCut;
@@ -92,45 +92,45 @@ protected:
     {
         return number(QStringLiteral("insert into cmn_inventory_items.inventory_items(marka) "
                                      "values ('%1') returning id")
-                              .arg(QString::fromUtf8(marka)));
+                          .arg(QString::fromUtf8(marka)));
     }
     long long operationType(const char* caption)
     {
         return number(QStringLiteral("insert into mnf_operation.operation_type(s_caption) "
                                      "values ('%1') returning id")
-                              .arg(QString::fromUtf8(caption)));
+                          .arg(QString::fromUtf8(caption)));
     }
     long long operation(long long product, long long type, int order, const char* price)
     {
         return number(QStringLiteral("insert into mnf_operation.operation(id_type, price, "
                                      "id_inventory_items, orderby) values (%1, %2, %3, %4) "
                                      "returning id")
-                              .arg(type)
-                              .arg(QLatin1String(price))
-                              .arg(product)
-                              .arg(order));
+                          .arg(type)
+                          .arg(QLatin1String(price))
+                          .arg(product)
+                          .arg(order));
     }
     // A record as the journal writes it, with its worker's timesheet cell kept.
     long long record(long long worker, long long product, long long op, const char* price,
                      double pieces, int defects, int hours, const char* date, int shift)
     {
-        const long long id = number(
-                QStringLiteral("insert into accounts_dep.smena(w_id, i_id, o_id, cena, kol_vo, "
-                               "brak, \"time\", data, smena) values (%1, %2, %3, %4, %5, %6, "
-                               "%7, '%8', %9) returning id")
-                        .arg(worker)
-                        .arg(product)
-                        .arg(op)
-                        .arg(QLatin1String(price))
-                        .arg(pieces)
-                        .arg(defects)
-                        .arg(hours)
-                        .arg(QLatin1String(date))
-                        .arg(shift));
+        const long long id =
+            number(QStringLiteral("insert into accounts_dep.smena(w_id, i_id, o_id, cena, kol_vo, "
+                                  "brak, \"time\", data, smena) values (%1, %2, %3, %4, %5, %6, "
+                                  "%7, '%8', %9) returning id")
+                       .arg(worker)
+                       .arg(product)
+                       .arg(op)
+                       .arg(QLatin1String(price))
+                       .arg(pieces)
+                       .arg(defects)
+                       .arg(hours)
+                       .arg(QLatin1String(date))
+                       .arg(shift));
         exec(QStringLiteral("select accounts_dep.set_tabel_day(%1, %2, '%3')")
-                     .arg(worker)
-                     .arg(shift)
-                     .arg(QLatin1String(date)));
+                 .arg(worker)
+                 .arg(shift)
+                 .arg(QLatin1String(date)));
         return id;
     }
 
@@ -187,11 +187,18 @@ TEST_F(ReportsTest, TimesheetOfAMonthByShiftWithDayTotals)
     for (const Case& c :
          {Case{TTimesheetReport::AllShifts,
                {"Андреев А.А.", "Борисов Б.Б.", "Васильев В.В.", all},
-               {"8", "8", "", "16"}, {"3", "", "", "3"}, {"6", "", "6", "12"},
-               {"", "4", "", "4"}, {"17", "12", "6", "35"}},
-          Case{1, {"Андреев А.А.", "Борисов Б.Б.", "Васильев В.В.", all},
-               {"8", "8", "", "16"}, {"", "", "", ""}, {"6", "", "6", "12"},
-               {"", "", "", ""}, {"14", "8", "6", "28"}},
+               {"8", "8", "", "16"},
+               {"3", "", "", "3"},
+               {"6", "", "6", "12"},
+               {"", "4", "", "4"},
+               {"17", "12", "6", "35"}},
+          Case{1,
+               {"Андреев А.А.", "Борисов Б.Б.", "Васильев В.В.", all},
+               {"8", "8", "", "16"},
+               {"", "", "", ""},
+               {"6", "", "6", "12"},
+               {"", "", "", ""},
+               {"14", "8", "6", "28"}},
           Case{4, {"Борисов Б.Б.", all}, {"", ""}, {"", ""}, {"", ""}, {"4", "4"}, {"4", "4"}},
           Case{3, {}, {}, {}, {}, {}, {}}}) {
         SCOPED_TRACE(c.shift);
@@ -216,7 +223,7 @@ TEST_F(ReportsTest, TimesheetAgreesWithTheRecordsAndMarksDaysOff)
                       scalar("select sum(s.\"time\") from accounts_dep.smena s join "
                              "cmn_contractor.person p on p.id = s.w_id where p.s_caption = '"
                              + name + "' and s.data between '2026-03-01' and '2026-03-31'"))
-                    << name.toStdString();
+                << name.toStdString();
         }
         EXPECT_EQ(f.lb_total->text(), QStringLiteral("Рабочих: 3"));
         const QStringList titles = f.DBGrid1->columnTitles();
@@ -235,7 +242,8 @@ TEST_F(ReportsTest, TimesheetAgreesWithTheRecordsAndMarksDaysOff)
     });
     // A cell changed behind the journal's back is not passed off as the work done.
     exec(QStringLiteral("update accounts_dep.h_tabel set d2 = 10 where w_id = %1 and smena = 1 "
-                        "and month = 3").arg(borisov));
+                        "and month = 3")
+             .arg(borisov));
     timesheet(3, 2026, 1, [&](TTimesheetReport& f) {
         EXPECT_EQ(f.lb_total->text(),
                   QStringLiteral("Рабочих: 3. Внимание: в табеле 30 ч, в журнале работ 28 ч."));
@@ -266,8 +274,8 @@ TEST_F(ReportsTest, SummaryByWorkerAndByProductWithPayAsTheRecordsSumIt)
         EXPECT_EQ(columnTexts(p, "summa"), QStringList({"90", "30", "33,34"}));
 
         EXPECT_EQ(bars(f.chart_workers, "К оплате"), QList<qreal>({95, 33.34, 25}));
-        auto* names = static_cast<QBarCategoryAxis*>(
-                f.chart_workers->chart()->axes(Qt::Horizontal).first());
+        auto* names =
+            static_cast<QBarCategoryAxis*>(f.chart_workers->chart()->axes(Qt::Horizontal).first());
         EXPECT_EQ(names->categories(), QStringList({"Андреев", "Борисов", "Васильев"}));
         EXPECT_EQ(bars(f.chart_products, "Резка"), QList<qreal>({19, 14}));
         EXPECT_EQ(bars(f.chart_products, "Гибка"), QList<qreal>({4, 0}));
@@ -292,8 +300,8 @@ TEST_F(ReportsTest, NamesakesKeepABarEach)
     record(andreev, product, productCut, "5", 2, 0, 1, "2026-06-01", 1);
     record(namesake, product, productCut, "5", 3, 0, 1, "2026-06-01", 1);
     summary(QDate(2026, 6, 1), QDate(2026, 6, 30), [&](TWorkSummaryReport& f) {
-        auto* names = static_cast<QBarCategoryAxis*>(
-                f.chart_workers->chart()->axes(Qt::Horizontal).first());
+        auto* names =
+            static_cast<QBarCategoryAxis*>(f.chart_workers->chart()->axes(Qt::Horizontal).first());
         EXPECT_EQ(names->categories(), QStringList({"Андреев", "Андреев П.П."}));
         EXPECT_EQ(bars(f.chart_workers, "К оплате"), QList<qreal>({10, 15}));
     });
@@ -355,11 +363,13 @@ TEST_F(ReportsTest, ALongPeriodSummedMonthByMonthEqualsOneStatementOverIt)
     const long long clipTrim = operation(clip, operationType("Зачистка"), 2, "5");
     record(vasiliev, clip, clipTrim, "5", 0.1, 0, 1, "2026-01-13", 1);
     record(vasiliev, clip, clipTrim, "5", 0.2, 0, 1, "2026-02-10", 1);
-    const long long brigade = record(borisov, product, productBend, "7.5", 9, 1, 5, "2026-12-01", 2);
+    const long long brigade =
+        record(borisov, product, productBend, "7.5", 9, 1, 5, "2026-12-01", 2);
     exec(QStringLiteral("insert into accounts_dep.person_temp(id_smena, id_person) values (%1, %2)")
-                 .arg(brigade)
-                 .arg(vasiliev));
-    ASSERT_EQ(number(QStringLiteral("select accounts_dep.divide_between_person(%1)").arg(brigade)), 1);
+             .arg(brigade)
+             .arg(vasiliev));
+    ASSERT_EQ(number(QStringLiteral("select accounts_dep.divide_between_person(%1)").arg(brigade)),
+              1);
     record(andreev, product, productCut, "5", 3, 0, 1, "2025-12-31", 1);
     record(andreev, product, productCut, "5", 3, 0, 1, "2027-01-01", 1);
 
@@ -395,14 +405,17 @@ TEST_F(ReportsTest, ALongPeriodSummedMonthByMonthEqualsOneStatementOverIt)
                 whole.setParam("d_from", c.from);
                 whole.setParam("d_to", c.to);
                 whole.Open();
-                for (const QString& field : {"fio", "marka", "vid_oper", "kol_vo", "brak", "hours", "summa"})
+                for (const QString& field :
+                     {"fio", "marka", "vid_oper", "kol_vo", "brak", "hours", "summa"})
                     if (whole.hasField(field))
-                        EXPECT_EQ(columnTexts(*grid, field), texts(whole, field)) << field.toStdString();
+                        EXPECT_EQ(columnTexts(*grid, field), texts(whole, field))
+                            << field.toStdString();
             }
         }
 
         // The last, the year 2026, by hand.
-        EXPECT_EQ(columnTexts(w, "fio"), QStringList({"Андреев А.А.", "Борисов Б.Б.", "Васильев В.В."}));
+        EXPECT_EQ(columnTexts(w, "fio"),
+                  QStringList({"Андреев А.А.", "Борисов Б.Б.", "Васильев В.В."}));
         EXPECT_EQ(columnTexts(w, "kol_vo"), QStringList({"23", "26", "9,3"}));
         EXPECT_EQ(columnTexts(w, "brak"), QStringList({"1", "7", "0"}));
         EXPECT_EQ(columnTexts(w, "hours"), QStringList({"19", "25", "13"}));
@@ -482,9 +495,9 @@ TEST_F(ReportsTest, ALongPeriodIsOneMomentOfTheJournal)
 {
     DataModule6->ADO_DB->Close();
     DataModule6->ADO_DB->setConnectionString(
-            testdb::connectionString(databaseName())
-                    .replace("UID=" + testdb::user() + ";PWD=" + testdb::password() + ";",
-                             "UID=master;PWD=master1;"));
+        testdb::connectionString(databaseName())
+            .replace("UID=" + testdb::user() + ";PWD=" + testdb::password() + ";",
+                     "UID=master;PWD=master1;"));
     DataModule6->ADO_DB->Open();
     const std::unique_ptr<db::Connection> other = workstation();
     summary(QDate(2026, 3, 1), QDate(2026, 3, 31), [&](TWorkSummaryReport& f) {
@@ -493,28 +506,28 @@ TEST_F(ReportsTest, ALongPeriodIsOneMomentOfTheJournal)
         // Written just as March's products are read, March's workers being read already:
         // a March record and a December one.
         bool written = false;
-        const db::StatementObserver previous = db::setStatementObserver(
-                [&](const QString& sql) {
-                    if (written || !sql.startsWith(QStringLiteral("insert into report_product")))
-                        return;
-                    written = true;
-                    for (const char* date : {"2026-03-20", "2026-12-20"})
-                        db::Command(other.get())
-                                .Execute(QStringLiteral(
-                                        "insert into accounts_dep.smena(w_id, i_id, o_id, cena, "
-                                        "kol_vo, data, smena) values (%1, %2, %3, 5, 100, '%4', 1)")
-                                                 .arg(borisov)
-                                                 .arg(product)
-                                                 .arg(productCut)
-                                                 .arg(QLatin1String(date)));
-                });
+        const db::StatementObserver previous = db::setStatementObserver([&](const QString& sql) {
+            if (written || !sql.startsWith(QStringLiteral("insert into report_product")))
+                return;
+            written = true;
+            for (const char* date : {"2026-03-20", "2026-12-20"})
+                db::Command(other.get())
+                    .Execute(
+                        QStringLiteral("insert into accounts_dep.smena(w_id, i_id, o_id, cena, "
+                                       "kol_vo, data, smena) values (%1, %2, %3, 5, 100, '%4', 1)")
+                            .arg(borisov)
+                            .arg(product)
+                            .arg(productCut)
+                            .arg(QLatin1String(date)));
+        });
         f.Button1->click();
         db::setStatementObserver(previous);
         ASSERT_TRUE(written);
         EXPECT_TRUE(DataModule6->ADO_DB->ConnectionString().contains("UID=master;"));
         EXPECT_EQ(columnTexts(*f.DBGrid1, "kol_vo"), QStringList({"23", "14", "5"}));
         EXPECT_EQ(columnTexts(*f.DBGrid2, "kol_vo"), QStringList({"24", "4", "14"}));
-        EXPECT_EQ(gestures::columnSum(*f.DBGrid1, "kol_vo"), gestures::columnSum(*f.DBGrid2, "kol_vo"));
+        EXPECT_EQ(gestures::columnSum(*f.DBGrid1, "kol_vo"),
+                  gestures::columnSum(*f.DBGrid2, "kol_vo"));
 
         // Formed again, both have them.
         f.Button1->click();
@@ -553,8 +566,8 @@ TEST_F(ReportsTest, ATimesheetSavedAsASpreadsheetKeepsItsCells)
     EXPECT_EQ(titles.last(), QStringLiteral("Итого"));
     EXPECT_EQ(sheet.text("A2"), QStringLiteral("Андреев А.А."));
     EXPECT_TRUE(sheet.cell("C2").number);
-    EXPECT_EQ(sheet.text("C2"), QStringLiteral("8"));   // day 2
-    EXPECT_FALSE(sheet.has("D2"));                      // day 3: no hours in shift 1
+    EXPECT_EQ(sheet.text("C2"), QStringLiteral("8"));  // day 2
+    EXPECT_FALSE(sheet.has("D2"));                     // day 3: no hours in shift 1
     EXPECT_EQ(sheet.text("A5"), QStringLiteral("Итого"));
     EXPECT_EQ(sheet.text("AG5"), QStringLiteral("28"));
 }
@@ -563,7 +576,8 @@ TEST_F(ReportsTest, ATimesheetSavedAsASpreadsheetKeepsItsCells)
 QString pdfText(const QString& path)
 {
     QProcess reader;
-    reader.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    reader.start(QStringLiteral("pdftotext"),
+                 {QStringLiteral("-layout"), path, QStringLiteral("-")});
     reader.waitForFinished();
     return QString::fromUtf8(reader.readAllStandardOutput()).simplified();
 }
@@ -603,7 +617,8 @@ TEST_F(ReportsTest, TheTimesheetAndThePayReportSavedAsPdf)
         ASSERT_TRUE(QFile::exists(pdf));
         const QString text = pdfText(pdf);
         for (const QString& line : c.lines)
-            EXPECT_TRUE(text.contains(line)) << line.toStdString() << "\n in: " << text.toStdString();
+            EXPECT_TRUE(text.contains(line))
+                << line.toStdString() << "\n in: " << text.toStdString();
         if (c.file == timesheetFile) {
             // The days off of March 2026: five Sundays and four Saturdays.
             EXPECT_EQ(text.count(QStringLiteral("вс")), 5) << text.toStdString();
@@ -612,4 +627,4 @@ TEST_F(ReportsTest, TheTimesheetAndThePayReportSavedAsPdf)
     }
 }
 
-} // namespace
+}  // namespace

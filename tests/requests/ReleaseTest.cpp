@@ -6,12 +6,12 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
-#include <data/TDataModule6.h>
 #include <app/TForm1.h>
+#include <data/TDataModule6.h>
+#include <db/Query.h>
 #include <requests/TForm46.h>
 #include <requests/TForm48.h>
 #include <requests/TForm72.h>
-#include <db/Query.h>
 #include <ui/DataGrid.h>
 #include <ui/FieldBox.h>
 #include <ui/LookupBox.h>
@@ -68,8 +68,8 @@ TEST_F(ReleaseTest, PartOfALineIsReleasedFromTheChosenWarehouses)
     modals.expect<TForm46>("Form46", [&](TForm46& current) {
         EXPECT_EQ(current.windowTitle(), "Текущее производство (46)");
         EXPECT_EQ(current.DBGridEh1->columnTitles(),
-                  (QStringList{"Продукция", "Цвет", "ТМЦ", "Всего", "Готово", "Сделать",
-                               "Ед. изм.", "Потребность", "Склад"}));
+                  (QStringList{"Продукция", "Цвет", "ТМЦ", "Всего", "Готово", "Сделать", "Ед. изм.",
+                               "Потребность", "Склад"}));
         EXPECT_EQ(AppTest::columnTexts(*current.DBGridEh1, "ii_s_caption"),
                   (QStringList{"Втулка", "Кронштейн"}));
         ASSERT_TRUE(current.app_spec->Locate("id_ii", bracket));
@@ -78,9 +78,9 @@ TEST_F(ReleaseTest, PartOfALineIsReleasedFromTheChosenWarehouses)
         modals.expect<TForm48>("Form48", [&](TForm48& reserve) {
             EXPECT_EQ(reserve.windowTitle(), "Резерв ТМЦ (48)");
             EXPECT_EQ(reserve.DBGridEh1->columnTitles(),
-                      (QStringList{"Заявка", "Готово", "Сделать", "Ед. изм.", "Резерв",
-                                   "Краска", "Потреб. краски", "Склад краска", "Потреб. ТМЦ",
-                                   "Склад ТМЦ", "Основание"}));
+                      (QStringList{"Заявка", "Готово", "Сделать", "Ед. изм.", "Резерв", "Краска",
+                                   "Потреб. краски", "Склад краска", "Потреб. ТМЦ", "Склад ТМЦ",
+                                   "Основание"}));
             EXPECT_EQ(AppTest::columnTexts(*reserve.DBGridEh1, "cnt_done"),
                       (QStringList{"5", "10"}));
             ASSERT_TRUE(DataModule6->app_spec->Locate("id", l));
@@ -112,8 +112,7 @@ TEST_F(ReleaseTest, PartOfALineIsReleasedFromTheChosenWarehouses)
         gestures::doubleClickCurrentRow(*current.DBGridEh1);
         // The list re-read: the reserved part is no longer being drawn up.
         ASSERT_TRUE(current.app_spec->Locate("id_ii", bracket));
-        EXPECT_EQ(current.DBGridEh1->cellText(current.DBGridEh1->currentIndex().row(),
-                                              "sum_all"),
+        EXPECT_EQ(current.DBGridEh1->cellText(current.DBGridEh1->currentIndex().row(), "sum_all"),
                   "13");
         current.Button4->click();
     });
@@ -124,9 +123,9 @@ TEST_F(ReleaseTest, PartOfALineIsReleasedFromTheChosenWarehouses)
     EXPECT_EQ(stockOf(warehouseB, sheet), "12/4");
     EXPECT_EQ(stockOf(warehouseA, sheet), "30/0");
     EXPECT_EQ(stockOf(warehouseA, black), "5/0.2");
-    EXPECT_EQ(scalar("select trim_scale(cnt)::text from mnf_app.app_spec where id="
-                     + QString::number(l)),
-              "8");
+    EXPECT_EQ(
+        scalar("select trim_scale(cnt)::text from mnf_app.app_spec where id=" + QString::number(l)),
+        "8");
 }
 
 TEST_F(ReleaseTest, AnUnpaintedLineNeedsNoPaintWarehouse)
@@ -137,8 +136,7 @@ TEST_F(ReleaseTest, AnUnpaintedLineNeedsNoPaintWarehouse)
              .arg(warehouseB)
              .arg(sheet));
     inReserveList(bushing, l, [&](TForm48& reserve) {
-        EXPECT_EQ(reserve.DBGridEh1->cellText(reserve.DBGridEh1->currentIndex().row(),
-                                              "stk_gds"),
+        EXPECT_EQ(reserve.DBGridEh1->cellText(reserve.DBGridEh1->currentIndex().row(), "stk_gds"),
                   "60");
         release(reserve, [&](TForm72& f) {
             EXPECT_FALSE(f.cb_ral_stock->isEnabled());
@@ -148,7 +146,8 @@ TEST_F(ReleaseTest, AnUnpaintedLineNeedsNoPaintWarehouse)
         });
     });
     EXPECT_EQ(scalar("select string_agg(id_gds || ':' || trim_scale(cnt_gds) || ':' || id_stock, "
-                     "',') from stk_stocks.spec_out where id_app_spec=" + QString::number(l)),
+                     "',') from stk_stocks.spec_out where id_app_spec="
+                     + QString::number(l)),
               QStringLiteral("%1:2:%2").arg(sheet).arg(warehouseA));
     EXPECT_EQ(scalar("select state || '/' || accept::int from mnf_app.app_spec where id="
                      + QString::number(l)),
@@ -210,7 +209,8 @@ TEST_F(ReleaseTest, WithNoMaterialFreeTheWholeNeedIsOrdered)
     // The whole need, not what is missing; the blanks line marked as made here.
     EXPECT_EQ(scalar("select string_agg(ps.id_gds || '/' || trim_scale(ps.cnt), ',') from "
                      "stk_purchase.purchase_spec ps join stk_purchase.purchase_doc pd on pd.id "
-                     "= ps.id_purchase_doc where pd.id_app_spec=" + QString::number(brackets)),
+                     "= ps.id_purchase_doc where pd.id_app_spec="
+                     + QString::number(brackets)),
               QStringLiteral("%1/20").arg(sheet));
     EXPECT_EQ(scalar("select trim_scale(a.cnt) || '/' || a.master_id from mnf_app.app_spec a "
                      "join mnf_app.app_doc d on d.id = a.id_app_doc where d.id_app_spec="
@@ -229,4 +229,4 @@ TEST_F(ReleaseTest, PaintMissingIsSaidBeforeTheReleaseWindow)
     EXPECT_TRUE(messages.allAnswered());
 }
 
-} // namespace
+}  // namespace

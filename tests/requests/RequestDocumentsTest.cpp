@@ -2,20 +2,20 @@
 #include "RequestTestSupport.h"
 
 #include <catalogues/TForm34.h>
+#include <catalogues/TForm5.h>
 #include <requests/TForm41.h>
 #include <requests/TForm42.h>
 #include <requests/TForm43.h>
-#include <catalogues/TForm5.h>
 
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <plant/requests/RequestDocuments.h>
-#include <data/TDataModule6.h>
 #include <algorithm>
+#include <data/TDataModule6.h>
 #include <db/Error.h>
 #include <optional>
+#include <plant/requests/RequestDocuments.h>
 #include <ui/DataGrid.h>
 
 namespace {
@@ -159,8 +159,7 @@ TEST_F(RequestDocumentsTest, ListHasOnlyCustomerRequestsNewestFirstThenByPerson)
     inRequestList([&](TForm41& list) {
         QStringList ids = columnTexts(*list.DBGridEh1, "id");
         ASSERT_EQ(ids.size(), older.size() + 2);
-        EXPECT_EQ(ids.mid(0, 2),
-                  QStringList({QString::number(brandik), QString::number(kestova)}));
+        EXPECT_EQ(ids.mid(0, 2), QStringList({QString::number(brandik), QString::number(kestova)}));
         QStringList rest = ids.mid(2);
         std::sort(rest.begin(), rest.end(), [](const QString& a, const QString& b) {
             return a.toLongLong() < b.toLongLong();
@@ -202,14 +201,11 @@ TEST_F(RequestDocumentsTest, DeleteIsRefusedOnceALineIsStarted)
         bool deleted;
     };
     const QString refusal = "У ордера есть принятые строки спецификации!\nУдаление невозможно.";
-    for (const Case& c : {Case{"no lines", {}, false, true},
-                          Case{"drawn up lines", {0, 0}, false, true},
-                          Case{"reserved", {0, 1}, false, false},
-                          Case{"in production", {2}, false, false},
-                          Case{"done", {3}, false, false},
-                          Case{"being shipped", {4}, false, false},
-                          Case{"shipped", {0, 5}, false, false},
-                          Case{"blanks ordered", {0}, true, false}}) {
+    for (const Case& c :
+         {Case{"no lines", {}, false, true}, Case{"drawn up lines", {0, 0}, false, true},
+          Case{"reserved", {0, 1}, false, false}, Case{"in production", {2}, false, false},
+          Case{"done", {3}, false, false}, Case{"being shipped", {4}, false, false},
+          Case{"shipped", {0, 5}, false, false}, Case{"blanks ordered", {0}, true, false}}) {
         SCOPED_TRACE(c.name);
         qint64 request = addRequest("Уралтехснаб", "kestova", "01.02.2030", "02.02.2030");
         for (int state : c.states) {
@@ -261,8 +257,8 @@ TEST_F(RequestDocumentsTest, DeleteAnsweredNoKeepsTheRequestAndItsRow)
 TEST_F(RequestDocumentsTest, DeleteWaitsForAWorkstationTakingALineAndThenRefuses)
 {
     qint64 request = demoRequest();
-    qint64 line = number(QString("select min(id) from mnf_app.app_spec where id_app_doc=%1")
-                             .arg(request));
+    qint64 line =
+        number(QString("select min(id) from mnf_app.app_spec where id_app_doc=%1").arg(request));
     std::optional<db::Transaction> taking;
     taking.emplace(connection());
     exec(QString("update mnf_app.app_spec set accept=true, state=1 where id=%1 and state=0")
@@ -276,8 +272,9 @@ TEST_F(RequestDocumentsTest, DeleteWaitsForAWorkstationTakingALineAndThenRefuses
         deleting.finish();
         ADD_FAILURE() << "deleted a request whose line was taken into work";
     } catch (const Refusal& e) {
-        EXPECT_EQ(e.message(), "У ордера есть принятые строки спецификации!\n"
-                               "Удаление невозможно.");
+        EXPECT_EQ(e.message(),
+                  "У ордера есть принятые строки спецификации!\n"
+                  "Удаление невозможно.");
     }
     EXPECT_EQ(count("mnf_app.app_doc", QString("id=%1").arg(request)), 1);
     EXPECT_EQ(count("mnf_app.app_spec", QString("id_app_doc=%1").arg(request)), 3);
@@ -326,4 +323,4 @@ TEST_F(RequestDocumentsTest, SavingARequestDeletedMeanwhileSaysSo)
     EXPECT_EQ(count("mnf_app.app_doc", QString("id=%1").arg(request)), 0);
 }
 
-} // namespace
+}  // namespace

@@ -10,11 +10,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <plant/requests/RequestDocuments.h>
 #include <data/TDataModule6.h>
 #include <db/Command.h>
 #include <db/Query.h>
 #include <optional>
+#include <plant/requests/RequestDocuments.h>
 #include <ui/DataGrid.h>
 #include <ui/FieldBox.h>
 #include <ui/LookupBox.h>
@@ -64,8 +64,8 @@ protected:
 
     long long lineCount(qint64 request)
     {
-        return number(QString("select count(*) from mnf_app.app_spec where id_app_doc=%1")
-                          .arg(request));
+        return number(
+            QString("select count(*) from mnf_app.app_spec where id_app_doc=%1").arg(request));
     }
 
     static QColor background(const ui::DataGrid& grid, int row)
@@ -93,14 +93,12 @@ TEST_F(RequestLinesTest, ListShowsTheHeaderAndEachLinesState)
                                "Состояние"}));
         QStringList states = columnTexts(*lines.DBGridEh1, "s_state");
         states.sort();
-        QStringList expected = {"Оформление", "Склад", "Пр-во", "Готово", "Отгрузка",
-                                "Отгружено"};
+        QStringList expected = {"Оформление", "Склад", "Пр-во", "Готово", "Отгрузка", "Отгружено"};
         expected.sort();
         EXPECT_EQ(states, expected);
         for (int row = 0; row < lines.DBGridEh1->visibleRowCount(); ++row) {
             bool drawnUp = lines.DBGridEh1->cellText(row, "s_state") == "Оформление";
-            EXPECT_EQ(background(*lines.DBGridEh1, row),
-                      drawnUp ? QColor(255, 238, 238) : QColor())
+            EXPECT_EQ(background(*lines.DBGridEh1, row), drawnUp ? QColor(255, 238, 238) : QColor())
                 << lines.DBGridEh1->cellText(row, "s_state").toStdString();
         }
         lines.Button4->click();
@@ -115,7 +113,8 @@ TEST_F(RequestLinesTest, NewPaintedLineIsWrittenAsTyped)
     inLines(request, [&](TForm42& lines) {
         modals.expect<TForm44>("Form44", [&](TForm44& line) {
             EXPECT_EQ(line.Caption(), "Ведение данных (44)");
-            EXPECT_EQ(line.GroupBox1->title(), "Заявка в производство № " + QString::number(request));
+            EXPECT_EQ(line.GroupBox1->title(),
+                      "Заявка в производство № " + QString::number(request));
             EXPECT_TRUE(line.Edit2->text().isEmpty());
             EXPECT_TRUE(DataModule6->msm->Active());
             pickItem(line, "Кронштейн КР-1");
@@ -182,17 +181,17 @@ TEST_F(RequestLinesTest, NewLineChecks)
                   "В поле «Количество» должно быть число, а не «,,».", ui::mrOk, false, 0},
              Case{"painted without colour", "Стойка С-40", "5", "", "150",
                   "Необходимо указать RAL!", ui::mrOk, false, 0},
-             Case{"price 0", "Втулка ВТ-20", "5", "", "0", "Цена не может быть 0!", ui::mrOk,
-                  false, 0},
+             Case{"price 0", "Втулка ВТ-20", "5", "", "0", "Цена не может быть 0!", ui::mrOk, false,
+                  0},
              Case{"a kopeck below cost, refused", "Втулка ВТ-20", "5", "", "119,99", below,
                   ui::mrNo, false, 0},
              Case{"a kopeck below cost, accepted", "Втулка ВТ-20", "5", "", "119,99", below,
                   ui::mrYes, true, 0},
              Case{"at cost", "Втулка ВТ-20", "5", "", "120", "", 0, true, 0},
-             Case{"unpainted keeps no colour", "Втулка ВТ-20", "5", "RAL 9016 Белый", "150", "",
-                  0, true, 0},
-             Case{"painted with colour", "Стойка С-40", "5", "RAL 9016 Белый", "150", "", 0,
-                  true, -1},
+             Case{"unpainted keeps no colour", "Втулка ВТ-20", "5", "RAL 9016 Белый", "150", "", 0,
+                  true, 0},
+             Case{"painted with colour", "Стойка С-40", "5", "RAL 9016 Белый", "150", "", 0, true,
+                  -1},
          }) {
         SCOPED_TRACE(c.name);
         qint64 request = addRequest("Уралтехснаб", "kestova", "01.02.2030", "02.02.2030");
@@ -281,8 +280,8 @@ TEST_F(RequestLinesTest, DeleteLine)
 TEST_F(RequestLinesTest, LineTakenElsewhereAfterTheListWasReadIsNotDeleted)
 {
     qint64 request = demoRequest();
-    qint64 line = number(QString("select min(id) from mnf_app.app_spec where id_app_doc=%1")
-                             .arg(request));
+    qint64 line =
+        number(QString("select min(id) from mnf_app.app_spec where id_app_doc=%1").arg(request));
     inLines(request, [&](TForm42& lines) {
         ASSERT_TRUE(lines.app_spec->Locate("id", line));
         EXPECT_EQ(lines.DBGridEh1->cellText(lines.DBGridEh1->currentIndex().row(), "s_state"),
@@ -343,8 +342,7 @@ TEST_F(RequestLinesTest, DeleteAndTakeAtOnceHaveOneWinner)
     removing.reset();
     takingAfter.finish();
     EXPECT_EQ(tookRows, 0);
-    EXPECT_EQ(number(QString("select count(*) from mnf_app.app_spec where id=%1").arg(deleted)),
-              0);
+    EXPECT_EQ(number(QString("select count(*) from mnf_app.app_spec where id=%1").arg(deleted)), 0);
 }
 
 TEST_F(RequestLinesTest, DeleteFailingPartWayLeavesTheLine)
@@ -365,4 +363,4 @@ TEST_F(RequestLinesTest, DeleteFailingPartWayLeavesTheLine)
     EXPECT_EQ(lineCount(request), 3);
 }
 
-} // namespace
+}  // namespace

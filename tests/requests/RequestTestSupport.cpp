@@ -16,8 +16,7 @@ void RequestTest::SetUp()
 
 qint64 RequestTest::itemId(const QString& marka)
 {
-    return number("select id from cmn_inventory_items.inventory_items where marka='" + marka
-                  + "'");
+    return number("select id from cmn_inventory_items.inventory_items where marka='" + marka + "'");
 }
 
 qint64 RequestTest::demoRequest()
@@ -80,8 +79,7 @@ Elsewhere::Elsewhere(const QString& database, std::function<void(db::Connection&
               error_ = std::current_exception();
           }
       })
-{
-}
+{}
 
 Elsewhere::~Elsewhere()
 {

@@ -5,13 +5,13 @@
 #include <Gestures.h>
 #include <QCheckBox>
 #include <QPushButton>
-#include <data/TDataModule6.h>
 #include <app/TForm1.h>
-#include <shopfloor/TForm45.h>
-#include <plant/requests/Reservation.h>
-#include <requests/TForm55.h>
-#include <plant/warehouses/Transfers.h>
+#include <data/TDataModule6.h>
 #include <db/Query.h>
+#include <plant/requests/Reservation.h>
+#include <plant/warehouses/Transfers.h>
+#include <requests/TForm55.h>
+#include <shopfloor/TForm45.h>
 #include <ui/DataGrid.h>
 
 namespace {
@@ -88,7 +88,7 @@ TEST_F(RequestsInProductionTest, StockTakenMeanwhileIsRefusedWithTheShortage)
 
 TEST_F(RequestsInProductionTest, WhatTheStockLacksIsOrdered)
 {
-    const long long posts = line(post, 10, black);       // blanks: none in stock; paint 2
+    const long long posts = line(post, 10, black);        // blanks: none in stock; paint 2
     const long long brackets = line(bracket, 30, black);  // 60 kg of 42; paint 3
     reserveElsewhere("id_ii=" + QString::number(black), "2.5");
 
@@ -112,7 +112,8 @@ TEST_F(RequestsInProductionTest, WhatTheStockLacksIsOrdered)
     // The shortages, not the needs.
     EXPECT_EQ(scalar("select string_agg(ps.id_gds || '/' || trim_scale(ps.cnt), ',') from "
                      "stk_purchase.purchase_spec ps join stk_purchase.purchase_doc pd on pd.id "
-                     "= ps.id_purchase_doc where pd.id_app_spec=" + QString::number(brackets)),
+                     "= ps.id_purchase_doc where pd.id_app_spec="
+                     + QString::number(brackets)),
               QStringLiteral("%1/18").arg(sheet));
     EXPECT_EQ(number("select count(*) from mnf_app.app_spec where master_id = 0 and id_ii="
                      + QString::number(blank)),
@@ -186,7 +187,7 @@ TEST_F(JournalRequestsTest, TheJournalOpensTheListWithClearingWork)
               1);
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -261,4 +262,4 @@ TEST_F(DemoPlantRequestsTest, EveryWayOfTakingALineIntoWorkIsThere)
     EXPECT_EQ(number("select count(*) from stk_stocks.stock where reserve > count"), 0);
 }
 
-} // namespace
+}  // namespace

@@ -2,10 +2,10 @@
 // at once, and a failure in the middle.
 #include "Plant.h"
 
-#include <plant/requests/Reservation.h>
 #include <db/Error.h>
 #include <functional>
 #include <optional>
+#include <plant/requests/Reservation.h>
 
 namespace {
 
@@ -84,9 +84,9 @@ TEST_F(ReservationTest, ANeedOnlySeveralWarehousesHoldIsRefusedNamingTheMove)
 {
     const long long l = line(bracket, 20, black);  // 40 kg of 30 + 12
     const QString before = workingData();
-    EXPECT_EQ(refusalOf([&] { reservation::takeIntoWork(connection(), l); }),
-              QString::fromUtf8(reservation::kNotInOneWarehouse)
-                  .arg("Лист", "40", "Сырьё А", "30"));
+    EXPECT_EQ(
+        refusalOf([&] { reservation::takeIntoWork(connection(), l); }),
+        QString::fromUtf8(reservation::kNotInOneWarehouse).arg("Лист", "40", "Сырьё А", "30"));
     EXPECT_EQ(workingData(), before);
 }
 
@@ -95,7 +95,7 @@ TEST_F(ReservationTest, TakingALineRefusesAndWritesNothing)
     const long long taken = line(bushing, 4);
     exec("update mnf_app.app_spec set accept = true, state = 1 where id = "
          + QString::number(taken));
-    const long long noPaintUse = line(bushing, 4, black);  // painted, but 0 kg of paint
+    const long long noPaintUse = line(bushing, 4, black);   // painted, but 0 kg of paint
     const long long tooMuch = line(bracket, 22, black);     // 44 kg of 42 free
     const long long paintShort = line(bracket, 10, black);  // 1 kg; 0.5 kg free below
     const long long washer = plant.product("Шайба");
@@ -117,8 +117,7 @@ TEST_F(ReservationTest, TakingALineRefusesAndWritesNothing)
     const QString before = workingData();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.refusal);
-        EXPECT_EQ(refusalOf([&] { reservation::takeIntoWork(connection(), c.line); }),
-                  c.refusal);
+        EXPECT_EQ(refusalOf([&] { reservation::takeIntoWork(connection(), c.line); }), c.refusal);
         EXPECT_EQ(workingData(), before);
     }
 }
@@ -152,8 +151,7 @@ TEST_F(ReservationTest, BlanksRequestServesTheLineOnce)
     EXPECT_EQ(workingData(), before);
 
     // A blank without a process of its own cannot be ordered from the shop.
-    exec("delete from mnf_proc_tech.proc_tech where id_inventory_items="
-         + QString::number(blank));
+    exec("delete from mnf_proc_tech.proc_tech where id_inventory_items=" + QString::number(blank));
     const long long second = line(post, 2);
     const QString withoutProcess = workingData();
     EXPECT_EQ(refusalOf([&] { reservation::orderBlanks(connection(), second, 2, 0); }),
@@ -178,21 +176,19 @@ TEST_F(ReservationTest, OnePurchaseRequestPerLineWhateverItIsFor)
               QStringLiteral("%1/18/18/0/0").arg(sheet));
 
     const QString before = workingData();
-    EXPECT_EQ(refusalOf([&] {
-                  reservation::orderPurchase(connection(), l, Purchase::Paint, 1.5);
-              }),
+    EXPECT_EQ(refusalOf([&] { reservation::orderPurchase(connection(), l, Purchase::Paint, 1.5); }),
               "Заявка на закупку краски уже создана");
-    EXPECT_EQ(refusalOf([&] {
-                  reservation::orderPurchase(connection(), l, Purchase::Material, 18);
-              }),
-              "Заявка на закупку МТР уже создана");
+    EXPECT_EQ(
+        refusalOf([&] { reservation::orderPurchase(connection(), l, Purchase::Material, 18); }),
+        "Заявка на закупку МТР уже создана");
     EXPECT_EQ(workingData(), before);
 
     const long long paintOnly = line(post, 40, black);
     const long long paintDoc =
         reservation::orderPurchase(connection(), paintOnly, Purchase::Paint, 3.0001);
     EXPECT_EQ(scalar("select id_gds || '/' || trim_scale(cnt) from stk_purchase.purchase_spec "
-                     "where id_purchase_doc=" + QString::number(paintDoc)),
+                     "where id_purchase_doc="
+                     + QString::number(paintDoc)),
               QStringLiteral("%1/3.0001").arg(black));
 }
 
@@ -202,24 +198,23 @@ TEST_F(ReservationTest, ReleasingPartOfALineSplitsItKeepingEverythingElse)
 {
     const long long l = line(bracket, 10, black);
     exec("update mnf_app.app_spec set master_id = 5, cost_price = 33, gds_price = 1.5, "
-         "job_price = 2.5 where id = " + QString::number(l));
-    const long long taken =
-        reservation::release(connection(), {l, 3, warehouseB, warehouseA});
+         "job_price = 2.5 where id = "
+         + QString::number(l));
+    const long long taken = reservation::release(connection(), {l, 3, warehouseB, warehouseA});
     ASSERT_NE(taken, l);
     const QString columns = "id_app_doc || '/' || id_ii || '/' || trim_scale(cnt) || '/' || "
                             "id_ral || '/' || id_gds || '/' || trim_scale(price) || '/' || "
                             "trim_scale(cost_price) || '/' || trim_scale(gds_price) || '/' || "
                             "trim_scale(job_price) || '/' || master_id || '/' || state || '/' "
                             "|| accept::int";
-    EXPECT_EQ(scalar("select " + columns + " from mnf_app.app_spec where id="
-                     + QString::number(taken)),
-              QStringLiteral("%1/%2/3/%3/%4/100/33/1.5/2.5/5/1/1")
-                  .arg(request)
-                  .arg(bracket)
-                  .arg(black)
-                  .arg(sheet));
-    EXPECT_EQ(scalar("select " + columns + " from mnf_app.app_spec where id="
-                     + QString::number(l)),
+    EXPECT_EQ(
+        scalar("select " + columns + " from mnf_app.app_spec where id=" + QString::number(taken)),
+        QStringLiteral("%1/%2/3/%3/%4/100/33/1.5/2.5/5/1/1")
+            .arg(request)
+            .arg(bracket)
+            .arg(black)
+            .arg(sheet));
+    EXPECT_EQ(scalar("select " + columns + " from mnf_app.app_spec where id=" + QString::number(l)),
               QStringLiteral("%1/%2/7/%3/%4/100/33/1.5/2.5/5/0/0")
                   .arg(request)
                   .arg(bracket)
@@ -251,8 +246,7 @@ TEST_F(ReservationTest, ReleaseRefusesAndWritesNothing)
     const long long painted = line(bracket, 10, black);
     const long long plain = line(bushing, 100);
     const long long taken = line(bushing, 2);
-    exec("update mnf_app.app_spec set accept = true, state = 1 where id="
-         + QString::number(taken));
+    exec("update mnf_app.app_spec set accept = true, state = 1 where id=" + QString::number(taken));
     struct Case {
         const char* name;
         reservation::Release release;
@@ -260,16 +254,20 @@ TEST_F(ReservationTest, ReleaseRefusesAndWritesNothing)
     };
     const Case cases[] = {
         {"no material warehouse", {painted, 1, -1, warehouseA}, "Не выбран склад расхода ТМЦ!"},
-        {"painted, no paint warehouse", {painted, 1, warehouseA, -1},
+        {"painted, no paint warehouse",
+         {painted, 1, warehouseA, -1},
          "Не выбран склад расхода краски!"},
         {"already taken", {taken, 1, warehouseA, -1}, "Позиция уже в работе!"},
         {"nothing", {painted, 0, warehouseA, warehouseA}, "Количество должно быть больше нуля!"},
-        {"more than is open", {painted, 11, warehouseA, warehouseA},
+        {"more than is open",
+         {painted, 11, warehouseA, warehouseA},
          "Указано избыточное кол-во изделий!"},
         {"more than all warehouses hold", {plain, 86, warehouseA, -1}, "Недостаточно ТМЦ!"},
-        {"more than the chosen warehouse holds", {plain, 25, warehouseB, -1},
+        {"more than the chosen warehouse holds",
+         {plain, 25, warehouseB, -1},
          "Недостаточно ТМЦ на выбранном складе!"},
-        {"paint warehouse without the paint", {painted, 2, warehouseA, warehouseB},
+        {"paint warehouse without the paint",
+         {painted, 2, warehouseA, warehouseB},
          "Недостаточно краски на выбранном складе!"},
     };
     const QString before = workingData();
@@ -416,9 +414,9 @@ TEST_F(ReservationTest, TwoWorkstationsTakeTheSameLine)
                            [&](db::Connection& b) { reservation::takeIntoWork(b, l); });
     EXPECT_EQ(refusal, "Позиция уже в работе!");
     EXPECT_EQ(count("stk_stocks.spec_out"), 2);
-    EXPECT_EQ(number("select sum(reserve) from stk_stocks.stock where id_ii="
-                     + QString::number(sheet)),
-              20);
+    EXPECT_EQ(
+        number("select sum(reserve) from stk_stocks.stock where id_ii=" + QString::number(sheet)),
+        20);
     EXPECT_EQ(stockOf(warehouseA, black), "5/1");
     expectStockSound();
 }
@@ -430,21 +428,24 @@ TEST_F(ReservationTest, TwoLinesWantTheLastStock)
     QString refusal = race([&](db::Connection& a) { reservation::takeIntoWork(a, first); },
                            [&](db::Connection& b) { reservation::takeIntoWork(b, second); });
     EXPECT_EQ(refusal, "Недостаточно ТМЦ!");
-    EXPECT_EQ(number("select accept::int from mnf_app.app_spec where id="
-                     + QString::number(second)),
-              0);
+    EXPECT_EQ(
+        number("select accept::int from mnf_app.app_spec where id=" + QString::number(second)), 0);
     EXPECT_EQ(count("stk_stocks.spec_out where id_app_spec=" + QString::number(second)), 0);
-    EXPECT_EQ(number("select sum(reserve) from stk_stocks.stock where id_ii="
-                     + QString::number(sheet)),
-              30);
+    EXPECT_EQ(
+        number("select sum(reserve) from stk_stocks.stock where id_ii=" + QString::number(sheet)),
+        30);
     expectStockSound();
 
     // The same from the release window, both at warehouse B.
     const long long third = line(bracket, 4);
     const long long fourth = line(bracket, 4);
     refusal = race(
-        [&](db::Connection& a) { reservation::release(a, {third, 4, warehouseB, -1}); },
-        [&](db::Connection& b) { reservation::release(b, {fourth, 4, warehouseB, -1}); });
+        [&](db::Connection& a) {
+            reservation::release(a, {third, 4, warehouseB, -1});
+        },
+        [&](db::Connection& b) {
+            reservation::release(b, {fourth, 4, warehouseB, -1});
+        });
     EXPECT_EQ(refusal, "Недостаточно ТМЦ!");
     expectStockSound();
 }
@@ -473,8 +474,8 @@ TEST_F(ReservationTest, TwoWorkstationsOrderForTheSameLine)
          "mnf_app.app_doc where id_app_spec"},
         {"material", bracket, material, material, "Заявка на закупку МТР уже создана",
          "stk_purchase.purchase_doc where id_app_spec"},
-        {"paint after material", bracket, material, paint,
-         "Заявка на закупку краски уже создана", "stk_purchase.purchase_doc where id_app_spec"},
+        {"paint after material", bracket, material, paint, "Заявка на закупку краски уже создана",
+         "stk_purchase.purchase_doc where id_app_spec"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -513,7 +514,9 @@ TEST_F(ClearWorkTest, AFailureHalfWayLeavesNothingWritten)
         {"purchase request", "insert on stk_purchase.purchase_spec",
          [&] { reservation::orderPurchase(connection(), toOrder, Purchase::Paint, 1); }},
         {"split and release", "update on stk_stocks.stock",
-         [&] { reservation::release(connection(), {toSplit, 4, warehouseA, warehouseA}); }},
+         [&] {
+             reservation::release(connection(), {toSplit, 4, warehouseA, warehouseA});
+         }},
         {"clear work", "update on accounts_dep.h_tabel",
          [&] { reservation::clearWork(connection(), target); }},
     };
@@ -525,4 +528,4 @@ TEST_F(ClearWorkTest, AFailureHalfWayLeavesNothingWritten)
     }
 }
 
-} // namespace
+}  // namespace

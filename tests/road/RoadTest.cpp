@@ -5,13 +5,13 @@
 #include "../requests/Plant.h"
 #include "StockAccounts.h"
 
-#include <plant/warehouses/FinishedGoods.h>
-#include <plant/supply/Issue.h>
 #include <plant/Pieces.h>
 #include <plant/requests/Reservation.h>
 #include <plant/shipping/Shipments.h>
-#include <plant/warehouses/Transfers.h>
 #include <plant/shopfloor/WorkRecords.h>
+#include <plant/supply/Issue.h>
+#include <plant/warehouses/FinishedGoods.h>
+#include <plant/warehouses/Transfers.h>
 
 namespace {
 
@@ -121,11 +121,10 @@ TEST_F(RoadTest, ALineTakenIntoWorkTravelsToTheCustomer)
 
     // The storekeeper would rather issue from "Сырьё Б", which cannot hold 20 kg: refused,
     // saying what it holds; then from "Сырьё А", where the reserve stays.
-    EXPECT_EQ(refusalOf([&] {
-                  issue::chooseWarehouse(connection(), issueLineOf(l, sheet), warehouseB);
-              }),
-              QString::fromUtf8(issue::kReserveShort) + "\n"
-                  + QString::fromUtf8(issue::kCannotHold).arg("Сырьё Б", "20", "12"));
+    EXPECT_EQ(
+        refusalOf([&] { issue::chooseWarehouse(connection(), issueLineOf(l, sheet), warehouseB); }),
+        QString::fromUtf8(issue::kReserveShort) + "\n"
+            + QString::fromUtf8(issue::kCannotHold).arg("Сырьё Б", "20", "12"));
     EXPECT_EQ(heldFor(issueLineOf(l, sheet)), "Сырьё А:20");
 
     driveFromReserved(l, warehouseA);
@@ -162,9 +161,9 @@ TEST_F(RoadTest, TheQuantitiesThatBrokeTheRoad)
     {
         SCOPED_TRACE("need spread over two warehouses");
         const long long l = line(bracket, 20, black);  // 40 kg of 30 + 12
-        EXPECT_EQ(refusalOf([&] { reservation::takeIntoWork(connection(), l); }),
-                  QString::fromUtf8(reservation::kNotInOneWarehouse)
-                      .arg("Лист", "40", "Сырьё А", "30"));
+        EXPECT_EQ(
+            refusalOf([&] { reservation::takeIntoWork(connection(), l); }),
+            QString::fromUtf8(reservation::kNotInOneWarehouse).arg("Лист", "40", "Сырьё А", "30"));
         EXPECT_EQ(lineState(l), "0 0 0");
         ASSERT_TRUE(transfers::transfer(
             connection(),
@@ -215,10 +214,11 @@ TEST_F(RoadTest, TheQuantitiesThatBrokeTheRoad)
         record(l, 7);
         expectAccountsAgree("the washers cut");
         EXPECT_EQ(stockOf(warehouseA, sheet).section('/', 1), "0");
-        EXPECT_EQ(scalar(QStringLiteral("select trim_scale(sum(cnt))::text from accounts_dep.smena_use "
-                                        "where id_spec_out=%1")
-                             .arg(issueLineOf(l, sheet))),
-                  "0.996");
+        EXPECT_EQ(
+            scalar(QStringLiteral("select trim_scale(sum(cnt))::text from accounts_dep.smena_use "
+                                  "where id_spec_out=%1")
+                       .arg(issueLineOf(l, sheet))),
+            "0.996");
     }
 }
 
@@ -249,4 +249,4 @@ TEST_F(RoadTest, DeletingAndClearingGiveBackWhatWasUsed)
     expectAccountsAgree("work cleared");
 }
 
-} // namespace
+}  // namespace

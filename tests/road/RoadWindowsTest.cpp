@@ -9,29 +9,29 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QPushButton>
-#include <plant/requests/Reservation.h>
-#include <data/TDataModule6.h>
 #include <app/TForm1.h>
-#include <shopfloor/TForm11.h>
-#include <warehouses/TForm36.h>
-#include <shopfloor/TForm45.h>
-#include <supply/TForm47.h>
 #include <catalogues/TForm5.h>
-#include <warehouses/TForm50.h>
-#include <warehouses/TForm51.h>
-#include <warehouses/TForm53.h>
-#include <warehouses/TForm54.h>
+#include <data/TDataModule6.h>
+#include <db/Query.h>
+#include <plant/requests/Reservation.h>
 #include <requests/TForm55.h>
-#include <supply/TForm57.h>
 #include <shipping/TForm67.h>
 #include <shipping/TForm69.h>
 #include <shipping/TForm70.h>
 #include <shipping/TForm71.h>
-#include <warehouses/TForm73.h>
-#include <db/Query.h>
+#include <shopfloor/TForm11.h>
+#include <shopfloor/TForm45.h>
+#include <supply/TForm47.h>
+#include <supply/TForm57.h>
 #include <ui/DataGrid.h>
 #include <ui/LookupBox.h>
 #include <ui/NumberBox.h>
+#include <warehouses/TForm36.h>
+#include <warehouses/TForm50.h>
+#include <warehouses/TForm51.h>
+#include <warehouses/TForm53.h>
+#include <warehouses/TForm54.h>
+#include <warehouses/TForm73.h>
 
 namespace {
 
@@ -100,12 +100,13 @@ protected:
     {
         modals.expect<TForm36>("Form36", [&](TForm36& stock) {
             ASSERT_TRUE(stock.DBGridEh1->query()->Locate(
-                "id", number(QStringLiteral("select s.id from stk_stocks.stock s join "
-                                            "cmn_inventory_items.inventory_items ii on "
-                                            "ii.id=s.id_ii where ii.marka='%1' and "
-                                            "s.id_stock=%2")
-                                 .arg(item)
-                                 .arg(department(from)))));
+                "id",
+                number(QStringLiteral("select s.id from stk_stocks.stock s join "
+                                      "cmn_inventory_items.inventory_items ii on "
+                                      "ii.id=s.id_ii where ii.marka='%1' and "
+                                      "s.id_stock=%2")
+                           .arg(item)
+                           .arg(department(from)))));
             modals.expect<TForm73>("Form73", [&](TForm73& f) {
                 f.cb_stock->setKeyValue(department(to));
                 gestures::typeOver(f.Edit1, amount);
@@ -192,8 +193,8 @@ protected:
     void inShipment(TForm67::Mode mode, std::function<void(TForm69&)> script)
     {
         modals.expect<TForm67>("Form67", [&](TForm67& list) {
-            ASSERT_TRUE(list.stock_out->Locate(
-                "id", number("select max(id) from stk_stocks.stock_out")));
+            ASSERT_TRUE(
+                list.stock_out->Locate("id", number("select max(id) from stk_stocks.stock_out")));
             modals.expect<TForm69>("Form69", script);
             gestures::doubleClickCurrentRow(*list.DBGridEh1);
             list.Button4->click();
@@ -257,10 +258,11 @@ TEST_F(RoadWindowsTest, ThePlatesGoFromTheRequestToTheCustomer)
     expectAccountsAgree("on a shipment request");
 
     inShipment(TForm67::Warehouse, [&](TForm69& lines) {
-        ASSERT_TRUE(lines.app_spec->Locate(
-            "id", number(QStringLiteral("select id from stk_stocks.spec_out where "
-                                        "id_app_spec=%1 and id_stock_out<>0")
-                             .arg(plates))));
+        ASSERT_TRUE(
+            lines.app_spec->Locate("id",
+                                   number(QStringLiteral("select id from stk_stocks.spec_out where "
+                                                         "id_app_spec=%1 and id_stock_out<>0")
+                                              .arg(plates))));
         gestures::doubleClickCurrentRow(*lines.DBGridEh1);  // confirmed
         lines.Button5->click();
         lines.Button4->click();
@@ -270,4 +272,4 @@ TEST_F(RoadWindowsTest, ThePlatesGoFromTheRequestToTheCustomer)
     expectAccountsAgree("shipped");
 }
 
-} // namespace
+}  // namespace

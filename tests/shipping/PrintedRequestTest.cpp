@@ -36,8 +36,8 @@ TEST_F(PrintedRequestTest, TheRequestWithItsLinesAndTotalAndOnceDeleted)
         asked << offered;
         return dir.filePath(QFileInfo(offered).completeBaseName());
     };
-    const ShipmentHeader header{shipment, person, "Петров П.П.", customer, "ООО «Заказчик»",
-                                QDate(2026, 4, 2)};
+    const ShipmentHeader header{shipment, person,           "Петров П.П.",
+                                customer, "ООО «Заказчик»", QDate(2026, 4, 2)};
     modals.expect<TForm69>("Form69", [&](TForm69& lines) {
         lines.Button7->click();
         exec(QStringLiteral("delete from stk_stocks.spec_out where id_stock_out=%1; delete "
@@ -60,8 +60,8 @@ TEST_F(PrintedRequestTest, TheRequestWithItsLinesAndTotalAndOnceDeleted)
           QStringLiteral("1 Кронштейн RAL 9005 ГП-1 шт 6 150,125 900,75"),
           QStringLiteral("Итого: 900,75 р."), QStringLiteral("Отпустил"),
           QStringLiteral("Получил")})
-        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n in: "
-                                             << text.toStdString();
+        EXPECT_TRUE(text.contains(expected))
+            << expected.toStdString() << "\n in: " << text.toStdString();
 }
 
-} // namespace
+}  // namespace

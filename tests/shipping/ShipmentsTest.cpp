@@ -2,9 +2,9 @@
 // them from the rows that hold the reserve, two workstations at once and a failure half-way.
 #include "ShippingPlant.h"
 
-#include <plant/shipping/Shipments.h>
 #include <db/Connection.h>
 #include <functional>
+#include <plant/shipping/Shipments.h>
 
 namespace {
 
@@ -59,20 +59,27 @@ TEST_F(ShipmentsTest, AddingRefusesAndWritesNothing)
         {"the product twice on one request, from another line",
          [&] { add(shipment, otherLine, 1); }, 1, shipments::kItemTwice},
         {"more than made and not yet on a request",
-         [&] { exec(QStringLiteral("update mnf_app.app_spec set shipped=4 where id=%1").arg(line)); },
+         [&] {
+             exec(QStringLiteral("update mnf_app.app_spec set shipped=4 where id=%1").arg(line));
+         },
          7, shipments::kAboveDone},
         {"more than the free finished stock",
-         [&] { reserveElsewhere(QStringLiteral("id=%1").arg(row2), "5"); },
-         8, shipments::kStockShort},
+         [&] { reserveElsewhere(QStringLiteral("id=%1").arg(row2), "5"); }, 8,
+         shipments::kStockShort},
         {"a line not received into stock",
-         [&] { exec(QStringLiteral("update mnf_app.app_spec set accept_stock=1 where id=%1").arg(line)); },
+         [&] {
+             exec(QStringLiteral("update mnf_app.app_spec set accept_stock=1 where id=%1")
+                      .arg(line));
+         },
          1, shipments::kNotReady},
         {"a line still in production",
          [&] { exec(QStringLiteral("update mnf_app.app_spec set state=2 where id=%1").arg(line)); },
          1, shipments::kNotReady},
         {"nothing", [] {}, 0, shipments::kNotPositive},
         {"a request deleted meanwhile",
-         [&] { exec(QStringLiteral("delete from stk_stocks.stock_out where id=%1").arg(shipment)); },
+         [&] {
+             exec(QStringLiteral("delete from stk_stocks.stock_out where id=%1").arg(shipment));
+         },
          1, shipments::kRequestGone},
     };
     const QString clean = workingData();
@@ -123,9 +130,9 @@ TEST_F(ShipmentsTest, ShippingTakesTheGoodsFromTheRowsHoldingTheReserve)
     confirm(second);
     shipments::ship(connection(), second);
     EXPECT_EQ(stock(), "4/4 4/2 5/0 7/0");
-    EXPECT_EQ(scalar(QStringLiteral("select so_state from stk_stocks.spec_out where id=%1")
-                         .arg(second)),
-              "1");
+    EXPECT_EQ(
+        scalar(QStringLiteral("select so_state from stk_stocks.spec_out where id=%1").arg(second)),
+        "1");
     // The first line still waits to go out.
     EXPECT_EQ(requestLine(line), "4 10");
 
@@ -197,8 +204,7 @@ TEST_F(ShipmentsTest, AFailureHalfWayLeavesNothingWritten)
         const char* failingAt;
         std::function<void()> action;
     } const cases[] = {
-        {"adding, at the reserve", "update on stk_stocks.stock",
-         [&] { add(shipment, line, 6); }},
+        {"adding, at the reserve", "update on stk_stocks.stock", [&] { add(shipment, line, 6); }},
         {"adding, at the reserve's rows", "insert on stk_stocks.spec_out_stock",
          [&] { add(shipment, line, 6); }},
         {"shipping, at the line's state", "update on stk_stocks.spec_out",
@@ -214,4 +220,4 @@ TEST_F(ShipmentsTest, AFailureHalfWayLeavesNothingWritten)
     }
 }
 
-} // namespace
+}  // namespace

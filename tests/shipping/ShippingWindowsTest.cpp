@@ -16,9 +16,9 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <plant/shipping/Shipments.h>
 #include <data/TDataModule6.h>
 #include <db/Query.h>
+#include <plant/shipping/Shipments.h>
 #include <ui/DataGrid.h>
 #include <ui/NumberBox.h>
 
@@ -258,4 +258,4 @@ TEST_F(ShippingWindowsTest, TheDemoPlantHasFinishedGoodsToShip)
               "15/0");
 }
 
-} // namespace
+}  // namespace

@@ -4,10 +4,10 @@
 #include "Gestures.h"
 
 #include <app/TForm1.h>
-#include <shopfloor/TForm11.h>
-#include <shopfloor/TForm45.h>
 #include <catalogues/TForm5.h>
 #include <requests/TForm55.h>
+#include <shopfloor/TForm11.h>
+#include <shopfloor/TForm45.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,9 +18,9 @@
 #include <QRadioButton>
 #include <QWheelEvent>
 #include <data/TDataModule6.h>
+#include <db/Query.h>
 #include <plant/StockReservations.h>
 #include <plant/shopfloor/WorkRecords.h>
-#include <db/Query.h>
 #include <ui/DataGrid.h>
 #include <ui/FieldBox.h>
 #include <ui/LookupBox.h>
@@ -92,7 +92,8 @@ TEST_F(ShopWindowsTest, TheJournalShowsTheRecordsOfItsDayAndShift)
         EXPECT_EQ(f.Caption(), "Производство (45)");
         EXPECT_EQ(columnTexts(*f.DBGrid2, "fio"), QStringList({"Иванов И.И.", "Петров П.П."}));
         EXPECT_EQ(columnTexts(*f.DBGrid2, "summa"), QStringList({"15", "10"}));
-        EXPECT_EQ(columnTexts(*f.DBGrid2, "s_caption_color"), QStringList({"RAL 9005", "RAL 9005"}));
+        EXPECT_EQ(columnTexts(*f.DBGrid2, "s_caption_color"),
+                  QStringList({"RAL 9005", "RAL 9005"}));
         // Colour, mark and entry date centred; numbers right, text left.
         auto alignment = [&](const char* field) {
             const auto& columns = f.DBGrid2->columns();
@@ -217,8 +218,8 @@ TEST_F(ShopWindowsTest, WrongFiguresAreRefusedAndWriteNothing)
                 gestures::choose(w.LCB_id_doc_item, "Кронштейн");
                 if (*c.worker)
                     pickPerson(w.Button3, QString::fromUtf8(c.worker));
-                for (auto [box, text] : {std::pair{w.Edit3, c.pieces}, {w.Edit4, c.defects},
-                                         {w.Edit6, c.hours}}) {
+                for (auto [box, text] :
+                     {std::pair{w.Edit3, c.pieces}, {w.Edit4, c.defects}, {w.Edit6, c.hours}}) {
                     if (c.typed)
                         gestures::typeOver(box, QString::fromUtf8(text));
                     else
@@ -293,8 +294,7 @@ TEST_F(ShopWindowsTest, DeletingFromTheJournal)
     inJournal([&](TForm45& f) {
         auto* q = f.DBGrid2->query();
         ASSERT_TRUE(q->Locate("id", six));
-        messages.expect("Будут удалены все работы по данной номенклатуре!!!", ui::mrNo,
-                        "Удаление");
+        messages.expect("Будут удалены все работы по данной номенклатуре!!!", ui::mrNo, "Удаление");
         f.Button3->click();
         EXPECT_EQ(sorted(columnTexts(*f.DBGrid2, "time")), QStringList({"2", "4", "6"}));
 
@@ -328,8 +328,8 @@ TEST_F(ShopWindowsTest, TheWheelChoosesTheLineTheBoxShows)
             QApplication::setActiveWindow(&w);
             w.LCB_id_doc_item->setFocus();
             ASSERT_TRUE(w.LCB_id_doc_item->hasFocus());
-            QWheelEvent turn(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -120),
-                             Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QWheelEvent turn(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -120), Qt::NoButton,
+                             Qt::NoModifier, Qt::NoScrollPhase, false);
             QApplication::sendEvent(&w, &turn);
             shown = w.LCB_id_doc_item->KeyValue();
             EXPECT_NE(shown, clicked);
@@ -369,7 +369,7 @@ TEST_F(ShopWindowsTest, ClearedWorkLeavesEveryShiftsList)
     EXPECT_EQ(number("select count(*) from accounts_dep.smena"), 0);
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -415,4 +415,4 @@ TEST_F(DemoShopFloorTest, TheWeeksRecordsAgreeWithTimesheetsCountersAndStock)
     Form1->N18Click();
 }
 
-} // namespace
+}  // namespace

@@ -2,16 +2,16 @@
 // refusals, two masters at once, and a failure in the middle.
 #include "ShopPlant.h"
 
-#include <plant/shopfloor/WorkRecords.h>
 #include <db/Connection.h>
 #include <functional>
+#include <plant/shopfloor/WorkRecords.h>
 
 namespace {
 
 class WorkRecordsTest : public ShopPlant<DbTest> {
 protected:
-    work::NewRecord on(long long requestLine, const char* stepCaption, double pieces,
-                       int hours = 8, long long worker = 0)
+    work::NewRecord on(long long requestLine, const char* stepCaption, double pieces, int hours = 8,
+                       long long worker = 0)
     {
         work::NewRecord w;
         w.lineId = requestLine;
@@ -92,7 +92,8 @@ TEST_F(WorkRecordsTest, RefusalsWriteNothing)
              return w;
          },
          work::kDefectsAbovePieces},
-        {"a shift that is none", [&] {
+        {"a shift that is none",
+         [&] {
              auto w = on(line, "РЕЗКА", 1);
              w.shift = 5;
              return w;
@@ -104,8 +105,8 @@ TEST_F(WorkRecordsTest, RefusalsWriteNothing)
              return on(line, "РЕЗКА", 1);
          },
          work::kNotInProduction},
-        {"a step that is not the pending one any more",
-         [&] { return on(line, "ГИБКА", 1); }, work::kOperationMoved},
+        {"a step that is not the pending one any more", [&] { return on(line, "ГИБКА", 1); },
+         work::kOperationMoved},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -129,9 +130,10 @@ TEST_F(WorkRecordsTest, TheTimesheetCellIsTheDaysHoursOfTheShift)
     const long long other = record(nextDay);
     EXPECT_EQ(cell(ivanov, 1, day), "8");
     EXPECT_EQ(cell(ivanov, 1, day.addDays(1)), "5");
-    EXPECT_EQ(number(QStringLiteral("select count(*) from accounts_dep.h_tabel where w_id=%1")
-                         .arg(ivanov)),
-              1);
+    EXPECT_EQ(
+        number(
+            QStringLiteral("select count(*) from accounts_dep.h_tabel where w_id=%1").arg(ivanov)),
+        1);
 
     work::remove(connection(), six);
     EXPECT_EQ(cell(ivanov, 1, day), "2");
@@ -226,9 +228,10 @@ TEST_F(WorkRecordsTest, TwoWorkstationsWritingOneTimesheetDayMakeOneRowWithBothH
     EXPECT_EQ(race([&](db::Connection& a) { work::record(a, cutting); },
                    [&](db::Connection& b) { work::record(b, bending); }),
               "");
-    EXPECT_EQ(number(QStringLiteral("select count(*) from accounts_dep.h_tabel where w_id=%1")
-                         .arg(ivanov)),
-              1);
+    EXPECT_EQ(
+        number(
+            QStringLiteral("select count(*) from accounts_dep.h_tabel where w_id=%1").arg(ivanov)),
+        1);
     EXPECT_EQ(cell(ivanov, 1, day), "8");
 }
 
@@ -239,10 +242,9 @@ TEST_F(WorkRecordsTest, AFailureHalfWayLeavesNothingWritten)
     exec(QStringLiteral("update mnf_proc_tech.tp_operation set done=cnt where app_spec_id=%1 and "
                         "orderby<3")
              .arg(line));
-    for (const char* failingAt :
-         {"insert on accounts_dep.smena", "update on mnf_app.app_spec",
-          "update on mnf_proc_tech.tp_operation", "update on stk_stocks.stock",
-          "insert on accounts_dep.h_tabel"}) {
+    for (const char* failingAt : {"insert on accounts_dep.smena", "update on mnf_app.app_spec",
+                                  "update on mnf_proc_tech.tp_operation",
+                                  "update on stk_stocks.stock", "insert on accounts_dep.h_tabel"}) {
         SCOPED_TRACE(failingAt);
         const QString before = workingData();
         expectFailureAt(QLatin1String(failingAt), [&] { record(on(line, "ПОКРАСКА", 10, 4)); });
@@ -250,9 +252,8 @@ TEST_F(WorkRecordsTest, AFailureHalfWayLeavesNothingWritten)
     }
     // The same for deleting.
     const long long id = record(on(line, "ПОКРАСКА", 10, 4));
-    for (const char* failingAt :
-         {"delete on accounts_dep.smena", "update on mnf_app.app_spec",
-          "update on stk_stocks.stock", "update on accounts_dep.h_tabel"}) {
+    for (const char* failingAt : {"delete on accounts_dep.smena", "update on mnf_app.app_spec",
+                                  "update on stk_stocks.stock", "update on accounts_dep.h_tabel"}) {
         SCOPED_TRACE(failingAt);
         const QString before = workingData();
         expectFailureAt(QLatin1String(failingAt), [&] { work::remove(connection(), id); });
@@ -279,4 +280,4 @@ TEST_F(WorkRecordsTest, ABrigadeSharesTheRecordAndEachMembersTimesheet)
     EXPECT_EQ(progress(line), "2 0 10/0/0");
 }
 
-} // namespace
+}  // namespace

@@ -41,4 +41,4 @@ TEST_F(StressRunTest, ShortRunWithKilledSessionsKeepsThePlantWhole)
     EXPECT_GT(figure("sessions_killed"), 0);
 }
 
-} // namespace
+}  // namespace

@@ -2,9 +2,9 @@
 // two storekeepers at once, and a failure in the middle.
 #include "NeedsPlant.h"
 
-#include <plant/supply/Issue.h>
 #include <db/Connection.h>
 #include <functional>
+#include <plant/supply/Issue.h>
 
 namespace {
 
@@ -37,8 +37,7 @@ TEST_F(IssueTest, IssuesTheLineWithItsPaintAndCopiesItsProcess)
     EXPECT_EQ(issued(line), "2 2550 true,true");
     EXPECT_EQ(processCopy(line), "РЕЗКА/0/10/1 ГИБКА/0/10/2 ПОКРАСКА/0/10/3");
     // The reserve stays: the shop floor takes the material as it records its work.
-    EXPECT_EQ(scalar("select string_agg(t::text, ';' order by id) from stk_stocks.stock t"),
-              stock);
+    EXPECT_EQ(scalar("select string_agg(t::text, ';' order by id) from stk_stocks.stock t"), stock);
 }
 
 TEST_F(IssueTest, AnUnpaintedLineCostsItsMaterialOnly)
@@ -59,9 +58,17 @@ TEST_F(IssueTest, RefusalsWriteNothing)
         std::function<long long()> prepare;  // returns the material line to issue
         const char* refusal;
     } const cases[] = {
-        {"no warehouse for the material", [&] { from(paintLine, warehouseA); return materialLine; },
+        {"no warehouse for the material",
+         [&] {
+             from(paintLine, warehouseA);
+             return materialLine;
+         },
          issue::kNoMaterialWarehouse},
-        {"no warehouse for the paint", [&] { from(materialLine, warehouseA); return materialLine; },
+        {"no warehouse for the paint",
+         [&] {
+             from(materialLine, warehouseA);
+             return materialLine;
+         },
          issue::kNoPaintWarehouse},
         {"a painted line without its paint line",
          [&] {
@@ -129,11 +136,11 @@ TEST_F(IssueTest, AFailureHalfWayLeavesNothingWritten)
     from(materialLine, warehouseA);
     from(paintLine, warehouseA);
     const QString before = workingData();
-    for (const char* failingAt :
-         {"insert on mnf_proc_tech.tp_operation", "update on mnf_app.app_spec",
-          "update on stk_stocks.spec_out"}) {
+    for (const char* failingAt : {"insert on mnf_proc_tech.tp_operation",
+                                  "update on mnf_app.app_spec", "update on stk_stocks.spec_out"}) {
         SCOPED_TRACE(failingAt);
-        expectFailureAt(QLatin1String(failingAt), [&] { issue::issueLine(connection(), materialLine); });
+        expectFailureAt(QLatin1String(failingAt),
+                        [&] { issue::issueLine(connection(), materialLine); });
         EXPECT_EQ(workingData(), before);
     }
 }
@@ -190,4 +197,4 @@ TEST_F(IssueTest, ChoosingAWarehouseMovesTheLinesReserveThere)
               99);
 }
 
-} // namespace
+}  // namespace

@@ -66,14 +66,15 @@ protected:
     // The line's process copy: "operation caption/done/cnt/orderby" in id order.
     std::string processCopy(long long requestLine)
     {
-        return this->scalar(QStringLiteral("select coalesce(string_agg(trim(ot.s_caption) || '/' || "
-                                           "t.done || '/' || t.cnt || '/' || "
-                                           "t.orderby, ' ' order by t.id), '') from "
-                                           "mnf_proc_tech.tp_operation t join "
-                                           "mnf_operation.operation o on o.id = t.operation_id "
-                                           "join mnf_operation.operation_type ot on ot.id = "
-                                           "o.id_type where t.app_spec_id=%1")
-                                .arg(requestLine))
+        return this
+            ->scalar(QStringLiteral("select coalesce(string_agg(trim(ot.s_caption) || '/' || "
+                                    "t.done || '/' || t.cnt || '/' || "
+                                    "t.orderby, ' ' order by t.id), '') from "
+                                    "mnf_proc_tech.tp_operation t join "
+                                    "mnf_operation.operation o on o.id = t.operation_id "
+                                    "join mnf_operation.operation_type ot on ot.id = "
+                                    "o.id_type where t.app_spec_id=%1")
+                         .arg(requestLine))
             .toStdString();
     }
 

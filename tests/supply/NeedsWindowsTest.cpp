@@ -4,15 +4,15 @@
 #include "Gestures.h"
 
 #include <app/TForm1.h>
-#include <warehouses/TForm36.h>
 #include <supply/TForm47.h>
 #include <supply/TForm57.h>
 #include <supply/TForm59.h>
+#include <warehouses/TForm36.h>
 
-#include <plant/supply/Issue.h>
 #include <QPushButton>
 #include <data/TDataModule6.h>
 #include <db/Query.h>
+#include <plant/supply/Issue.h>
 #include <ui/DataGrid.h>
 #include <ui/LookupBox.h>
 
@@ -173,8 +173,8 @@ TEST_F(NeedsWindowsTest, NeedsOverviewTotalsWhatOpenLinesNeedAgainstAllWarehouse
             plant.stock(warehouseA, material, m.held / 2);
             plant.stock(warehouseB, material, m.held / 2);
         }
-        long long product = plant.product(QStringLiteral("Ось ") + QString::fromUtf8(m.marka),
-                                          {.mass = 3});
+        long long product =
+            plant.product(QStringLiteral("Ось ") + QString::fromUtf8(m.marka), {.mass = 3});
         plant.process(product, material, {"РЕЗКА"});
         plant.line(request, product, 40);
     }
@@ -214,4 +214,4 @@ TEST_F(NeedsWindowsTest, NeedsOverviewTotalsWhatOpenLinesNeedAgainstAllWarehouse
     EXPECT_FALSE(Form59->gds_needed->Active());
 }
 
-} // namespace
+}  // namespace

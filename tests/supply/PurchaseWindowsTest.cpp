@@ -65,8 +65,8 @@ protected:
             : QString("(select id from cmn_contractor.jur_person where s_caption='%1')")
                   .arg(supplier);
         return number(QString("insert into stk_purchase.purchase_doc(id_jur_person, id_person, "
-                               "d_in, d_date) values (%1, 1, '2031-05-20', now() + "
-                               "interval '1 hour') returning id")
+                              "d_in, d_date) values (%1, 1, '2031-05-20', now() + "
+                              "interval '1 hour') returning id")
                           .arg(jp));
     }
 
@@ -186,8 +186,7 @@ TEST_F(PurchaseWindowsTest, LinesAddedPricedReleasedAndTheSumFollows)
                 EXPECT_EQ(value.Label7->text(), "Кол-во:");
                 EXPECT_EQ(value.GroupBox1->title(), "Круг ст45 ф20");
                 gestures::typeOver(value.Edit1, "10");
-                messages.expect("Количество не может быть меньше потребности", ui::mrOk,
-                                "Ошибка");
+                messages.expect("Количество не может быть меньше потребности", ui::mrOk, "Ошибка");
                 value.Button1->click();
                 gestures::typeOver(value.Edit1, "20");
                 value.Button1->click();
@@ -196,8 +195,7 @@ TEST_F(PurchaseWindowsTest, LinesAddedPricedReleasedAndTheSumFollows)
 
             gestures::doubleClickCurrentRow(*lines.DBGridEh1);
             EXPECT_EQ(cell(*lines.DBGridEh1, "s_state"), "Закупка");
-            messages.expect("Невозможно удалить принятую строку спецификации!", ui::mrOk,
-                            "Ошибка");
+            messages.expect("Невозможно удалить принятую строку спецификации!", ui::mrOk, "Ошибка");
             lines.Button3->click();
             gestures::doubleClickCurrentRow(*lines.DBGridEh1);
             EXPECT_EQ(cell(*lines.DBGridEh1, "s_state"), "Оформление");
@@ -226,8 +224,9 @@ TEST_F(PurchaseWindowsTest, TypedValuesThatAreNoNumbersOrTooLargeAreRefused)
         {"", "Цена не может быть 0"},
         {",,", "В поле «Цена» должно быть число, а не «,,»."},
         {"1,2,3", "В поле «Цена» должно быть число, а не «1,2,3»."},
-        {"123456789012", "В поле «Цена» слишком большое число «123456789012»: не больше "
-                         "99999999999,9999."},
+        {"123456789012",
+         "В поле «Цена» слишком большое число «123456789012»: не больше "
+         "99999999999,9999."},
     };
     for (const Case& c : cases) {
         modals.expect<TForm66>("Form66", [&](TForm66& value) {
@@ -284,4 +283,4 @@ TEST_F(PurchaseWindowsTest, RequestDeletedOnlyWhileItsLinesAreBeingPrepared)
               3);
 }
 
-} // namespace
+}  // namespace

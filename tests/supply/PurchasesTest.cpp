@@ -1,9 +1,9 @@
 #include "DbFixture.h"
 
-#include <plant/supply/Purchases.h>
 #include <QString>
 #include <db/Connection.h>
 #include <db/Query.h>
+#include <plant/supply/Purchases.h>
 
 namespace {
 
@@ -133,8 +133,8 @@ TEST_F(PurchasesTest, RequestDeletedOnlyWithPreparedLines)
 {
     const QString refused = QString::fromUtf8(purchases::kRequestWithReleasedLines);
     auto present = [&] {
-        return number(QString("select count(*) from stk_purchase.purchase_doc where id=%1")
-                          .arg(request));
+        return number(
+            QString("select count(*) from stk_purchase.purchase_doc where id=%1").arg(request));
     };
     line(sheet, 5, 7, 0);
     for (int state : {1, 2}) {
@@ -160,4 +160,4 @@ TEST_F(PurchasesTest, RequestDeletedOnlyWithPreparedLines)
     EXPECT_FALSE(purchases::deleteRequest(connection(), request));
 }
 
-} // namespace
+}  // namespace

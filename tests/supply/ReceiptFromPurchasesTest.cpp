@@ -1,10 +1,10 @@
 #include "DbFixture.h"
 
 #include <QString>
-#include <plant/supply/ReceiptFromPurchases.h>
 #include <db/Connection.h>
 #include <db/Error.h>
 #include <db/Query.h>
+#include <plant/supply/ReceiptFromPurchases.h>
 
 namespace {
 
@@ -28,8 +28,8 @@ protected:
 
     QString state(qint64 line)
     {
-        return scalar(QString("select state from stk_purchase.purchase_spec where id=%1")
-                          .arg(line));
+        return scalar(
+            QString("select state from stk_purchase.purchase_spec where id=%1").arg(line));
     }
 
     // The receipt lines of an order: item, unit, quantity, price, purchase line, accepted.
@@ -69,8 +69,8 @@ TEST_F(ReceiptFromPurchasesTest, ReleasedLinesBecomeOpenReceiptLinesOthersAreNam
                                     "cmn_inventory_items.inventory_items ii on ii.id_msm=m.id "
                                     "where ii.marka='Труба профильная 40х20х2'");
 
-    auto outcome = receipt_from_purchases::take(connection(), orderA,
-                                                {pipe, prepared, sheet, 999999, sheet});
+    auto outcome =
+        receipt_from_purchases::take(connection(), orderA, {pipe, prepared, sheet, 999999, sheet});
     EXPECT_EQ(outcome.taken, 2);
     EXPECT_EQ(receiptLines(orderA),
               QString("Лист г/к 3 мм ст3|%1|12.5|95.25|%2|false; "
@@ -128,9 +128,9 @@ TEST_F(ReceiptFromPurchasesTest, TwoWorkstationsTakeALineOnce)
     EXPECT_EQ(second.skipped,
               QStringList({QString("Лист г/к 3 мм ст3 (заявка № %1)").arg(request),
                            QString("Труба профильная 40х20х2 (заявка № %1)").arg(request)}));
-    EXPECT_EQ(number(QString("select count(*) from stk_stocks.spec_in where id_stock_in=%1")
-                         .arg(orderA)),
-              2);
+    EXPECT_EQ(
+        number(QString("select count(*) from stk_stocks.spec_in where id_stock_in=%1").arg(orderA)),
+        2);
     EXPECT_EQ(receiptCount(), 2);
 }
 
@@ -153,8 +153,7 @@ TEST_F(ReceiptFromPurchasesTest, FailureHalfWayWritesNothing)
         exec(QString("create trigger fail_here before %1 for each row when (%2) execute "
                      "function public.fail_here()")
                  .arg(event, c.condition));
-        EXPECT_THROW(receipt_from_purchases::take(connection(), orderA, {sheet, pipe}),
-                     db::Error);
+        EXPECT_THROW(receipt_from_purchases::take(connection(), orderA, {sheet, pipe}), db::Error);
         exec("drop trigger fail_here on " + event.section(' ', 2));
         EXPECT_EQ(receiptCount(), 0);
         EXPECT_EQ(state(sheet), "1");
@@ -162,4 +161,4 @@ TEST_F(ReceiptFromPurchasesTest, FailureHalfWayWritesNothing)
     }
 }
 
-} // namespace
+}  // namespace

@@ -3,16 +3,16 @@
 #include "Gestures.h"
 
 #include <app/TForm1.h>
+#include <supply/TForm65.h>
 #include <warehouses/TForm36.h>
 #include <warehouses/TForm37.h>
 #include <warehouses/TForm38.h>
-#include <supply/TForm65.h>
 
 #include <QItemSelectionModel>
 #include <QPushButton>
-#include <plant/supply/ReceiptFromPurchases.h>
 #include <data/TDataModule6.h>
 #include <db/Query.h>
+#include <plant/supply/ReceiptFromPurchases.h>
 #include <ui/DataGrid.h>
 
 namespace {
@@ -62,8 +62,7 @@ protected:
         grid->selectionModel()->clearSelection();
         for (int row : rows)
             grid->selectionModel()->select(grid->model()->index(row, 0),
-                                           QItemSelectionModel::Select
-                                               | QItemSelectionModel::Rows);
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
 
     qint64 request = 0;
@@ -120,7 +119,8 @@ TEST_F(ReceiptPickWindowTest, LineTakenElsewhereMeanwhileIsNamedAndSkipped)
     qint64 elsewhere = number("insert into stk_stocks.stock_in(date_in, id_accomp_doc, "
                               "id_jur_pers, id_department) select date_in, 'другой', "
                               "id_jur_pers, id_department from stk_stocks.stock_in where "
-                              "id=" + QString::number(order) + " returning id");
+                              "id="
+                              + QString::number(order) + " returning id");
     inOrderLines([&](TForm38& lines) {
         modals.expect<TForm65>("Form65", [&](TForm65& picker) {
             mark(picker, {sheet, pipe});
@@ -136,9 +136,9 @@ TEST_F(ReceiptPickWindowTest, LineTakenElsewhereMeanwhileIsNamedAndSkipped)
         EXPECT_EQ(columnTexts(*lines.DBGridEh1, "marka"), QStringList({"Лист г/к 3 мм ст3"}));
         lines.Button4->click();
     });
-    EXPECT_EQ(number("select count(*) from stk_stocks.spec_in where id_purchase_spec=" +
-                     QString::number(pipe)),
+    EXPECT_EQ(number("select count(*) from stk_stocks.spec_in where id_purchase_spec="
+                     + QString::number(pipe)),
               1);
 }
 
-} // namespace
+}  // namespace

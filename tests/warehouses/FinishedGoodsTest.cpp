@@ -1,10 +1,10 @@
 // Receiving finished production into stock on its own: marks and labour, the running costs per
 // product and colour, refusals, two workstations at once, and a failure in the middle.
 #include <DbFixture.h>
-#include <plant/warehouses/FinishedGoods.h>
-#include <plant/warehouses/Receipts.h>
 #include <db/Error.h>
 #include <functional>
+#include <plant/warehouses/FinishedGoods.h>
+#include <plant/warehouses/Receipts.h>
 
 namespace {
 
@@ -75,10 +75,7 @@ protected:
                  .arg(lineId));
     }
 
-    long long order(long long warehouse)
-    {
-        return plant.receiptOrder(warehouse, shop);
-    }
+    long long order(long long warehouse) { return plant.receiptOrder(warehouse, shop); }
 
     void stockRow(long long warehouse, long long product, long long colour, const char* count,
                   const char* price, const char* job, const char* material)
@@ -95,16 +92,16 @@ protected:
     // A product's stock: "warehouse/colour count price job material" by row, then its cost.
     QString stock(long long product)
     {
-        return scalar(QStringLiteral(
-                          "select coalesce(string_agg(d.s_caption || '/' || c.marka || ' ' || "
-                          "trim_scale(s.count) || ' ' || trim_scale(s.price) || ' ' || "
-                          "trim_scale(s.job_price) || ' ' || trim_scale(s.gds_price), '; ' order "
-                          "by s.id), '') || ' | cost ' || (select trim_scale(cost_price) from "
-                          "cmn_inventory_items.inventory_items where id=%1) from "
-                          "stk_stocks.stock s join cmn_department.department d on "
-                          "d.id=s.id_stock join cmn_inventory_items.inventory_items c on "
-                          "c.id=s.id_ral where s.id_ii=%1")
-                          .arg(product));
+        return scalar(
+            QStringLiteral("select coalesce(string_agg(d.s_caption || '/' || c.marka || ' ' || "
+                           "trim_scale(s.count) || ' ' || trim_scale(s.price) || ' ' || "
+                           "trim_scale(s.job_price) || ' ' || trim_scale(s.gds_price), '; ' order "
+                           "by s.id), '') || ' | cost ' || (select trim_scale(cost_price) from "
+                           "cmn_inventory_items.inventory_items where id=%1) from "
+                           "stk_stocks.stock s join cmn_department.department d on "
+                           "d.id=s.id_stock join cmn_inventory_items.inventory_items c on "
+                           "c.id=s.id_ral where s.id_ii=%1")
+                .arg(product));
     }
 
     // A line's receiving state: "accept_stock job_price id_stock_in | work records' ok".
@@ -290,7 +287,9 @@ TEST_F(FinishedGoodsTest, AFailureHalfWayLeavesNothingWritten)
          {"insert on stk_stocks.spec_in", "update on cmn_inventory_items.inventory_items",
           "update on accounts_dep.smena"}) {
         SCOPED_TRACE(failingAt);
-        expectFailureAt(QLatin1String(failingAt), [&] { finished::receive(connection(), o, {l1, l2}); });
+        expectFailureAt(QLatin1String(failingAt), [&] {
+            finished::receive(connection(), o, {l1, l2});
+        });
         EXPECT_EQ(workingData(), before);
     }
 }
@@ -333,4 +332,4 @@ TEST_F(FinishedGoodsTest, FlippingMarksIsOneAction)
     EXPECT_EQ(lineState(marked), "0 0 0 |");
 }
 
-} // namespace
+}  // namespace

@@ -12,16 +12,16 @@
 #include <warehouses/TForm74.h>
 
 #include <AppFixture.h>
-#include <plant/warehouses/FinishedGoods.h>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <plant/warehouses/Receipts.h>
 #include <data/TDataModule6.h>
-#include <plant/warehouses/Transfers.h>
 #include <db/Query.h>
+#include <plant/warehouses/FinishedGoods.h>
+#include <plant/warehouses/Receipts.h>
+#include <plant/warehouses/Transfers.h>
 #include <ui/DataGrid.h>
 #include <ui/LookupBox.h>
 #include <ui/NumberBox.h>
@@ -141,9 +141,10 @@ TEST_F(FinishedWindowsTest, ReceivingFinishedLinesIntoANewOrder)
         });
         stock.Button1->click();
         // The stock list shows the received brackets.
-        ASSERT_TRUE(stock.stock->Locate("id_ii", number("select id from "
-                                                        "cmn_inventory_items.inventory_items "
-                                                        "where marka='Кронштейн КР-1'")));
+        ASSERT_TRUE(stock.stock->Locate("id_ii",
+                                        number("select id from "
+                                               "cmn_inventory_items.inventory_items "
+                                               "where marka='Кронштейн КР-1'")));
         EXPECT_EQ(currentCell(*stock.DBGridEh1, "d_caption"), "Склад готовой продукции");
         stock.Button4->click();
     });
@@ -183,10 +184,9 @@ TEST_F(FinishedWindowsTest, ALineReceivedElsewhereMeanwhile)
         EXPECT_FALSE(receipt.app_spec_in->Locate("id", line));
         receipt.Button4->click();
     });
-    Form53->openOrder({order, QDate::currentDate(), "Производственный цех",
-                       "Склад готовой продукции"});
-    EXPECT_EQ(scalar("select string_agg(t::text, ';' order by id) from stk_stocks.stock t"),
-              stock);
+    Form53->openOrder(
+        {order, QDate::currentDate(), "Производственный цех", "Склад готовой продукции"});
+    EXPECT_EQ(scalar("select string_agg(t::text, ';' order by id) from stk_stocks.stock t"), stock);
     EXPECT_EQ(number(QStringLiteral("select count(*) from stk_stocks.spec_in where "
                                     "id_stock_in=%1")
                          .arg(order)),
@@ -218,9 +218,9 @@ TEST_F(FinishedWindowsTest, CancellingKeepsTheMarksAndAnEmptyOrderCanGo)
     EXPECT_EQ(number("select count(*) from mnf_app.app_spec where state>2 and done>0 and "
                      "accept_stock=0"),
               0);
-    EXPECT_EQ(number(QStringLiteral("select count(*) from stk_stocks.stock_in where id=%1")
-                         .arg(order)),
-              0);
+    EXPECT_EQ(
+        number(QStringLiteral("select count(*) from stk_stocks.stock_in where id=%1").arg(order)),
+        0);
 }
 
 // Posts kept in the finished-goods warehouse go in part to the blanks warehouse; the window
@@ -228,11 +228,11 @@ TEST_F(FinishedWindowsTest, CancellingKeepsTheMarksAndAnEmptyOrderCanGo)
 TEST_F(FinishedWindowsTest, TransferringFromTheFinishedGoodsList)
 {
     // The posts the demo plant received: 12 held, 4 of them reserved.
-    const qint64 row = number(
-        QStringLiteral("select s.id from stk_stocks.stock s join "
-                       "cmn_inventory_items.inventory_items ii on ii.id=s.id_ii where "
-                       "ii.marka='Стойка С-40' and s.id_stock=%1")
-            .arg(department("Склад готовой продукции")));
+    const qint64 row =
+        number(QStringLiteral("select s.id from stk_stocks.stock s join "
+                              "cmn_inventory_items.inventory_items ii on ii.id=s.id_ii where "
+                              "ii.marka='Стойка С-40' and s.id_stock=%1")
+                   .arg(department("Склад готовой продукции")));
     exec(QStringLiteral("update stk_stocks.stock set count=12 where id=%1").arg(row));
     reserveElsewhere(QStringLiteral("id=%1").arg(row), "4");
     inStock([&](TForm50& stock) {
@@ -278,11 +278,12 @@ TEST_F(FinishedWindowsTest, TransferringFromTheRawMaterialList)
 {
     modals.expect<TForm36>("Form36", [&](TForm36& stock) {
         ASSERT_TRUE(stock.DBGridEh1->query()->Locate(
-            "id", number(QStringLiteral("select s.id from stk_stocks.stock s join "
-                                        "cmn_inventory_items.inventory_items ii on "
-                                        "ii.id=s.id_ii where ii.marka='Лист г/к 3 мм ст3' and "
-                                        "s.id_stock=%1")
-                             .arg(department("Склад сырья")))));
+            "id",
+            number(QStringLiteral("select s.id from stk_stocks.stock s join "
+                                  "cmn_inventory_items.inventory_items ii on "
+                                  "ii.id=s.id_ii where ii.marka='Лист г/к 3 мм ст3' and "
+                                  "s.id_stock=%1")
+                       .arg(department("Склад сырья")))));
         modals.expect<TForm73>("Form73", [&](TForm73& transfer) {
             EXPECT_EQ(transfer.Tag, TForm73::FromMaterials);
             EXPECT_EQ(transfer.GroupBox1->title(), "Лист г/к 3 мм ст3");
@@ -298,8 +299,7 @@ TEST_F(FinishedWindowsTest, TransferringFromTheRawMaterialList)
             transfer.Button1->click();
         });
         stock.Button2->click();
-        EXPECT_EQ(stock.DBGridEh1->cellText(stock.DBGridEh1->currentIndex().row(), "count"),
-                  "750");
+        EXPECT_EQ(stock.DBGridEh1->cellText(stock.DBGridEh1->currentIndex().row(), "count"), "750");
         stock.Button4->click();
     });
     Form1->N15Click();
@@ -348,4 +348,4 @@ TEST_F(FinishedWindowsTest, TheMovementLogListsAllOrOneWarehouse)
     Form1->N33Click();
 }
 
-} // namespace
+}  // namespace

@@ -48,7 +48,7 @@ protected:
         QStringList shown;
         for (int row = 0; row < log.DBGridEh1->visibleRowCount(); ++row)
             shown << log.DBGridEh1->cellText(row, "d_date") + " "
-                         + log.DBGridEh1->cellText(row, "all_cnt");
+                    + log.DBGridEh1->cellText(row, "all_cnt");
         return shown;
     }
 
@@ -73,10 +73,11 @@ TEST_F(MovementLogTest, AWarehouseChosenBeforeTheRestHasComeShowsWhatItShowsAfte
         log.Button4->click();
     });
     Form74->browse();
-    EXPECT_EQ(early.size(), number(QStringLiteral("select count(*) from stk_stocks.stk_move "
-                                                  "where id_stock = %1")
-                                       .arg(second)));
+    EXPECT_EQ(early.size(),
+              number(QStringLiteral("select count(*) from stk_stocks.stk_move "
+                                    "where id_stock = %1")
+                         .arg(second)));
     EXPECT_EQ(early, late);
 }
 
-} // namespace
+}  // namespace

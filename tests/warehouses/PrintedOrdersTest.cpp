@@ -5,11 +5,11 @@
 #include <warehouses/TForm38.h>
 #include <warehouses/TForm53.h>
 
-#include <warehouses/PrintedOrders.h>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <ui/GridPrint.h>
+#include <warehouses/PrintedOrders.h>
 
 namespace {
 
@@ -26,9 +26,9 @@ protected:
             return;
         kg = number("insert into cmn_msm.msm(s_caption, s_identification, s_code, n_round) "
                     "values ('Килограмм', 'кг', '166', 3) returning id");
-        const qint64 supplier = number(
-            "insert into cmn_contractor.jur_person(s_caption, s_full_caption) values "
-            "('Металлсервис', 'ООО «Металлсервис»') returning id");
+        const qint64 supplier =
+            number("insert into cmn_contractor.jur_person(s_caption, s_full_caption) values "
+                   "('Металлсервис', 'ООО «Металлсервис»') returning id");
         const qint64 raw = department("Склад сырья", 2);
         const qint64 sheet = item("Лист г/к 3 мм", kg);
         const qint64 paint = item("RAL 9005 Чёрный", kg);
@@ -112,8 +112,8 @@ protected:
     static void expectLines(const QString& text, const QStringList& lines)
     {
         for (const QString& line : lines)
-            EXPECT_TRUE(text.contains(line)) << line.toStdString() << "\n in: "
-                                             << text.toStdString();
+            EXPECT_TRUE(text.contains(line))
+                << line.toStdString() << "\n in: " << text.toStdString();
     }
 
     qint64 kg = 0;
@@ -133,16 +133,14 @@ TEST_F(PrintedOrdersTest, TheSupplierOrderWithItsLinesAndTotal)
         order.Button8->click();
         order.Button4->click();
     });
-    Form38->openOrder({receipt, QDate(2026, 3, 5), "ТН-1024", 0, "ООО «Металлсервис»", 0,
-                       "Склад сырья"});
+    Form38->openOrder(
+        {receipt, QDate(2026, 3, 5), "ТН-1024", 0, "ООО «Металлсервис»", 0, "Склад сырья"});
     EXPECT_TRUE(suggested.contains("Приходный ордер № " + number)) << suggested.toStdString();
-    expectLines(written(), {"Приходный ордер № " + number + " от 05.03.2026",
-                            "Поставщик: ООО «Металлсервис»", "Склад: Склад сырья",
-                            "Сопроводительный документ: ТН-1024",
-                            "№ Наименование Ед. изм. Кол-во Цена Сумма",
-                            "1 RAL 9005 Чёрный кг 3 20,125 60,38",
-                            "2 Лист г/к 3 мм кг 10 20 200", "Итого: 260,38 р.", "Сдал",
-                            "Принял"});
+    expectLines(written(),
+                {"Приходный ордер № " + number + " от 05.03.2026", "Поставщик: ООО «Металлсервис»",
+                 "Склад: Склад сырья", "Сопроводительный документ: ТН-1024",
+                 "№ Наименование Ед. изм. Кол-во Цена Сумма", "1 RAL 9005 Чёрный кг 3 20,125 60,38",
+                 "2 Лист г/к 3 мм кг 10 20 200", "Итого: 260,38 р.", "Сдал", "Принял"});
 }
 
 // Deleted at another workstation while the window was open: the error box says so and no
@@ -155,8 +153,8 @@ TEST_F(PrintedOrdersTest, AnOrderDeletedMeanwhileIsNotPrinted)
         order.Button8->click();
         order.Button4->click();
     });
-    Form38->openOrder({receipt, QDate(2026, 3, 5), "ТН-1024", 0, "ООО «Металлсервис»", 0,
-                       "Склад сырья"});
+    Form38->openOrder(
+        {receipt, QDate(2026, 3, 5), "ТН-1024", 0, "ООО «Металлсервис»", 0, "Склад сырья"});
     EXPECT_TRUE(suggested.isEmpty());
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 }
@@ -175,23 +173,23 @@ TEST_F(PrintedOrdersTest, TheFinishedGoodsReceiptOnceItHasLines)
         EXPECT_FALSE(order.Button6->isVisible());
         order.Button4->click();
     });
-    Form53->openOrder({empty, QDate(2026, 3, 6), "Производственный цех",
-                       "Склад готовой продукции"});
+    Form53->openOrder(
+        {empty, QDate(2026, 3, 6), "Производственный цех", "Склад готовой продукции"});
 
     modals.expect<TForm53>("Form53", [&](TForm53& order) {
         EXPECT_TRUE(order.Button5->isVisible());
         order.Button6->click();
         order.Button4->click();
     });
-    Form53->openOrder({finished, QDate(2026, 3, 6), "Производственный цех",
-                       "Склад готовой продукции"});
-    expectLines(written(),
-                {"Приходный ордер готовой продукции № " + QString::number(finished)
-                     + " от 06.03.2026",
-                 "Сдал: Производственный цех", "Склад: Склад готовой продукции",
-                 "№ Продукция Заявка Ед. изм. Кол-во Цена Сумма",
-                 "1 Кронштейн КР-1 " + QString::number(request) + " шт 10 123,45 1234,5",
-                 "Итого: 1234,5 р.", "Принял"});
+    Form53->openOrder(
+        {finished, QDate(2026, 3, 6), "Производственный цех", "Склад готовой продукции"});
+    expectLines(
+        written(),
+        {"Приходный ордер готовой продукции № " + QString::number(finished) + " от 06.03.2026",
+         "Сдал: Производственный цех", "Склад: Склад готовой продукции",
+         "№ Продукция Заявка Ед. изм. Кол-во Цена Сумма",
+         "1 Кронштейн КР-1 " + QString::number(request) + " шт 10 123,45 1234,5",
+         "Итого: 1234,5 р.", "Принял"});
 }
 
-} // namespace
+}  // namespace

@@ -4,13 +4,13 @@
 #include <app/TForm1.h>
 #include <catalogues/TForm3.h>
 #include <catalogues/TForm34.h>
+#include <supply/TForm47.h>
+#include <supply/TForm65.h>
 #include <warehouses/TForm36.h>
 #include <warehouses/TForm37.h>
 #include <warehouses/TForm38.h>
 #include <warehouses/TForm39.h>
 #include <warehouses/TForm40.h>
-#include <supply/TForm47.h>
-#include <supply/TForm65.h>
 #include <warehouses/TForm73.h>
 
 #include <AppFixture.h>
@@ -19,8 +19,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <plant/warehouses/Receipts.h>
 #include <data/TDataModule6.h>
+#include <plant/warehouses/Receipts.h>
 #include <ui/DataGrid.h>
 #include <ui/LookupBox.h>
 #include <ui/NumberBox.h>
@@ -66,13 +66,13 @@ protected:
     // An order of "Металлсервис" to "Склад сырья" with one open line of 10 of the item at 20.
     qint64 openOrder(const QString& marka, const char* document)
     {
-        qint64 order = number(QStringLiteral(
-                                  "insert into stk_stocks.stock_in(date_in, id_accomp_doc, "
+        qint64 order =
+            number(QStringLiteral("insert into stk_stocks.stock_in(date_in, id_accomp_doc, "
                                   "id_jur_pers, id_department) select current_date - 1, '%1', "
                                   "id, %2 from cmn_contractor.jur_person where "
                                   "s_caption='Металлсервис' returning id")
-                                  .arg(QLatin1String(document))
-                                  .arg(warehouse("Склад сырья")));
+                       .arg(QLatin1String(document))
+                       .arg(warehouse("Склад сырья")));
         exec(QStringLiteral("insert into stk_stocks.spec_in(id_stock_in, id_gds, id_msm, "
                             "cnt_gds, price) select %1, id, id_msm, 10, 20 from "
                             "cmn_inventory_items.inventory_items where marka='%2'")
@@ -83,7 +83,9 @@ protected:
 
     static QColor currentColour(const ui::DataGrid& grid)
     {
-        return grid.model()->index(grid.currentIndex().row(), 0).data(Qt::BackgroundRole)
+        return grid.model()
+            ->index(grid.currentIndex().row(), 0)
+            .data(Qt::BackgroundRole)
             .value<QColor>();
     }
 
@@ -202,9 +204,10 @@ TEST_F(ReceiptWindowsTest, DeletingOrders)
                                     "id_stock_in=%1")
                          .arg(open)),
               0);
-    EXPECT_EQ(number(QStringLiteral("select count(*) from stk_stocks.stock_in where id=%1")
-                         .arg(accepted)),
-              1);
+    EXPECT_EQ(
+        number(
+            QStringLiteral("select count(*) from stk_stocks.stock_in where id=%1").arg(accepted)),
+        1);
 }
 
 TEST_F(ReceiptWindowsTest, LinesAddedRefusedAcceptedAndDeleted)
@@ -220,8 +223,7 @@ TEST_F(ReceiptWindowsTest, LinesAddedRefusedAcceptedAndDeleted)
     const double before = held();
     inOrders([&](TForm37& orders) {
         ASSERT_TRUE(DataModule6->stock_in->Locate("id", order));
-        EXPECT_EQ(currentColour(*orders.DBGridEh1),
-                  ui::bgrColor(15658751));
+        EXPECT_EQ(currentColour(*orders.DBGridEh1), ui::bgrColor(15658751));
         modals.expect<TForm38>("Form38", [&](TForm38& lines) {
             EXPECT_EQ(lines.Caption(), "Ведение спецификаций (38)");
             EXPECT_EQ(lines.DBEditEh1->text(), QString::number(order));
@@ -250,8 +252,9 @@ TEST_F(ReceiptWindowsTest, LinesAddedRefusedAcceptedAndDeleted)
                     {"1..5", "10", "В поле «Количество» должно быть число, а не «1..5»."},
                     {"2", "1,2.3", "В поле «Цена» должно быть число, а не «1,2.3»."},
                     {"2", "100000000000", "Число в поле «Цена» слишком велико: «100000000000»."},
-                    {"99999999999999", "1", "Число в поле «Количество» слишком велико: "
-                                            "«99999999999999»."},
+                    {"99999999999999", "1",
+                     "Число в поле «Количество» слишком велико: "
+                     "«99999999999999»."},
                 };
                 for (const Refused& r : refused) {
                     gestures::typeOver(line.Edit3, QString::fromUtf8(r.quantity));
@@ -274,8 +277,7 @@ TEST_F(ReceiptWindowsTest, LinesAddedRefusedAcceptedAndDeleted)
             EXPECT_EQ(currentCell(*lines.DBGridEh1, "marka"), "Круг ст45 ф20");
             // Again: nothing more.
             gestures::doubleClickCurrentRow(*lines.DBGridEh1);
-            messages.expect("Невозможно удалить принятую строку спецификации!", ui::mrOk,
-                            "Ошибка");
+            messages.expect("Невозможно удалить принятую строку спецификации!", ui::mrOk, "Ошибка");
             lines.Button3->click();
 
             ASSERT_TRUE(lines.spec_in->Locate("marka", "RAL 9005 Чёрный"));
@@ -344,8 +346,7 @@ TEST_F(ReceiptWindowsTest, LineAcceptedElsewhereMeanwhile)
         ASSERT_TRUE(DataModule6->stock_in->Locate("id", order));
         modals.expect<TForm38>("Form38", [&](TForm38& lines) {
             EXPECT_EQ(currentCell(*lines.DBGridEh1, "plus"), "no");
-            receipts::acceptLine(connection(),
-                                 lines.spec_in->FieldByName("id").asInteger());
+            receipts::acceptLine(connection(), lines.spec_in->FieldByName("id").asInteger());
             const QString after = held();
             messages.expect("Строка спецификации уже принята на склад!", ui::mrOk, "Ошибка");
             gestures::doubleClickCurrentRow(*lines.DBGridEh1);
@@ -402,4 +403,4 @@ TEST_F(ReceiptWindowsTest, TheWarehouseOfAcceptedLinesStays)
               warehouse("Склад сырья"));
 }
 
-} // namespace
+}  // namespace

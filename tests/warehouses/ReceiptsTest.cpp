@@ -2,8 +2,8 @@
 // workstations at once, and a failure in the middle.
 #include <DbFixture.h>
 #include <QDate>
-#include <plant/warehouses/Receipts.h>
 #include <functional>
+#include <plant/warehouses/Receipts.h>
 
 namespace {
 
@@ -25,10 +25,7 @@ protected:
                        "cost_price) values ('Лист', 0, 1, 0) returning id");
     }
 
-    long long order(long long warehouse)
-    {
-        return plant.receiptOrder(warehouse, supplier);
-    }
+    long long order(long long warehouse) { return plant.receiptOrder(warehouse, supplier); }
 
     long long line(long long order, const char* quantity, const char* price,
                    long long purchaseLine = 0)
@@ -54,21 +51,21 @@ protected:
     // The item's stock, warehouse by warehouse, "count@price", then the catalogue's cost.
     QString stock()
     {
-        return scalar(QStringLiteral(
-                          "select coalesce(string_agg(case id_stock when %1 then 'A' else 'B' "
-                          "end || ':' || round(count, 4)::float8 || '@' || "
-                          "round(price, 4)::float8, ' ' order by id_stock), '') || ' cost ' || "
-                          "(select round(cost_price, 4)::float8 from "
-                          "cmn_inventory_items.inventory_items where id=%2) from "
-                          "stk_stocks.stock where id_ii=%2")
-                          .arg(warehouseA)
-                          .arg(sheet));
+        return scalar(
+            QStringLiteral("select coalesce(string_agg(case id_stock when %1 then 'A' else 'B' "
+                           "end || ':' || round(count, 4)::float8 || '@' || "
+                           "round(price, 4)::float8, ' ' order by id_stock), '') || ' cost ' || "
+                           "(select round(cost_price, 4)::float8 from "
+                           "cmn_inventory_items.inventory_items where id=%2) from "
+                           "stk_stocks.stock where id_ii=%2")
+                .arg(warehouseA)
+                .arg(sheet));
     }
 
     QString accepted(long long lineId)
     {
-        return scalar(QStringLiteral("select accept::int from stk_stocks.spec_in where id=%1")
-                          .arg(lineId));
+        return scalar(
+            QStringLiteral("select accept::int from stk_stocks.spec_in where id=%1").arg(lineId));
     }
 
     long long warehouseA = 0, warehouseB = 0, supplier = 0, sheet = 0;
@@ -80,14 +77,13 @@ TEST_F(ReceiptsTest, RunningAverageOverEveryWarehouse)
         const char* name;
         const char* rowA;  // "count@price" held before in A, or null
         const char* rowB;
-        long long into;    // 0: warehouse A, 1: B
+        long long into;  // 0: warehouse A, 1: B
         const char* quantity;
         const char* price;
         const char* expected;
     };
     const Case cases[] = {
-        {"first delivery: the line's price", nullptr, nullptr, 0, "10", "20",
-         "A:10@20 cost 20"},
+        {"first delivery: the line's price", nullptr, nullptr, 0, "10", "20", "A:10@20 cost 20"},
         {"10 at 20 beside 30 at 10 elsewhere", nullptr, "30@10", 0, "10", "20",
          "A:10@12.5 B:30@12.5 cost 12.5"},
         {"two warehouses at one price: not doubled", "30@10", "10@10", 0, "40", "10",
@@ -153,8 +149,9 @@ TEST_F(ReceiptsTest, RefusalsWriteNothing)
     } const cases[] = {
         {done, "Строка спецификации уже принята на склад!"},
         {gone, "Строка спецификации не найдена: её удалили."},
-        {zeroNothingHeld, "Цену ТМЦ нельзя рассчитать: количество строки и остаток ТМЦ на "
-                          "складах равны нулю. Строка не принята."},
+        {zeroNothingHeld,
+         "Цену ТМЦ нельзя рассчитать: количество строки и остаток ТМЦ на "
+         "складах равны нулю. Строка не принята."},
     };
     const QString before = stock();
     for (const Case& c : cases) {
@@ -190,9 +187,9 @@ TEST_F(ReceiptsTest, DeletesRefuseAcceptedLines)
                          .arg(o)
                          .arg(other)),
               1);
-    EXPECT_EQ(number(QStringLiteral("select count(*) from stk_stocks.stock_in where id=%1")
-                         .arg(other)),
-              0);
+    EXPECT_EQ(
+        number(QStringLiteral("select count(*) from stk_stocks.stock_in where id=%1").arg(other)),
+        0);
 }
 
 // Two workstations accept at the same moment: the second waits for the first's locks, then
@@ -230,9 +227,8 @@ TEST_F(ReceiptsTest, AFailureHalfWayLeavesNothingWritten)
     stockRow(warehouseB, "30", "10");
     long long l = line(order(warehouseA), "10", "20");
     const QString before = stock();
-    for (const char* failingAt :
-         {"insert on stk_stocks.stock", "update on stk_stocks.spec_in",
-          "update on cmn_inventory_items.inventory_items"}) {
+    for (const char* failingAt : {"insert on stk_stocks.stock", "update on stk_stocks.spec_in",
+                                  "update on cmn_inventory_items.inventory_items"}) {
         SCOPED_TRACE(failingAt);
         expectFailureAt(QLatin1String(failingAt), [&] { receipts::acceptLine(connection(), l); });
         EXPECT_EQ(stock(), before);
@@ -298,19 +294,19 @@ TEST_F(ReceiptsTest, AnOrdersWarehouseStaysOnceALineIsAccepted)
         return o;
     };
     auto stored = [&](long long id) {
-        return scalar(QStringLiteral("select id_department || ' ' || id_accomp_doc || ' ' || "
-                                     "to_char(date_in, 'YYYY-MM-DD') from stk_stocks.stock_in where id=%1")
-                          .arg(id));
+        return scalar(
+            QStringLiteral("select id_department || ' ' || id_accomp_doc || ' ' || "
+                           "to_char(date_in, 'YYYY-MM-DD') from stk_stocks.stock_in where id=%1")
+                .arg(id));
     };
     long long accepted = order(warehouseA);
     receipts::acceptLine(connection(), line(accepted, "5", "10"));
     long long open = order(warehouseA);
     line(open, "5", "10");
     const QString before = stored(accepted);
-    EXPECT_EQ(refusalOf([&] {
-                  receipts::changeOrder(connection(), header(accepted, warehouseB, "7"));
-              }),
-              "У ордера есть принятые строки спецификации!\nСклад изменить нельзя.");
+    EXPECT_EQ(
+        refusalOf([&] { receipts::changeOrder(connection(), header(accepted, warehouseB, "7")); }),
+        "У ордера есть принятые строки спецификации!\nСклад изменить нельзя.");
     EXPECT_EQ(stored(accepted), before);
     receipts::changeOrder(connection(), header(accepted, warehouseA, "0077"));
     EXPECT_EQ(stored(accepted), QStringLiteral("%1 0077 2031-04-02").arg(warehouseA));
@@ -318,20 +314,17 @@ TEST_F(ReceiptsTest, AnOrdersWarehouseStaysOnceALineIsAccepted)
     EXPECT_EQ(stored(open), QStringLiteral("%1 0 2031-04-02").arg(warehouseB));
 
     exec(QStringLiteral("delete from stk_stocks.stock_in where id=%1").arg(open));
-    EXPECT_EQ(refusalOf([&] {
-                  receipts::changeOrder(connection(), header(open, warehouseA, ""));
-              }),
+    EXPECT_EQ(refusalOf([&] { receipts::changeOrder(connection(), header(open, warehouseA, "")); }),
               "Приходный ордер не найден: его удалили.");
 
     // A line accepted while the header is being changed: the change waits and is refused.
     long long racing = order(warehouseA);
     long long l = line(racing, "5", "10");
-    EXPECT_EQ(race([&](db::Connection& a) { receipts::acceptLine(a, l); },
-                   [&](db::Connection& b) {
-                       receipts::changeOrder(b, header(racing, warehouseB, ""));
-                   }),
-              "У ордера есть принятые строки спецификации!\nСклад изменить нельзя.");
+    EXPECT_EQ(
+        race([&](db::Connection& a) { receipts::acceptLine(a, l); },
+             [&](db::Connection& b) { receipts::changeOrder(b, header(racing, warehouseB, "")); }),
+        "У ордера есть принятые строки спецификации!\nСклад изменить нельзя.");
     EXPECT_EQ(stored(racing).section(' ', 0, 0), QString::number(warehouseA));
 }
 
-} // namespace
+}  // namespace

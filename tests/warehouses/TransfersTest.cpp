@@ -2,12 +2,12 @@
 // the rules, two workstations at once, a failure in the middle, who made a change.
 #include <DbFixture.h>
 #include <TestDatabase.h>
-#include <plant/warehouses/Transfers.h>
 #include <db/Command.h>
 #include <db/Connection.h>
 #include <db/Error.h>
 #include <db/Query.h>
 #include <functional>
+#include <plant/warehouses/Transfers.h>
 
 namespace {
 
@@ -94,16 +94,17 @@ TEST_F(TransfersTest, MovesTheFreeQuantityIntoTheRowOfTheSameColour)
          [&] { stockRow(b, red, "3", "0", "70"); }, [&] { return b; }, 2, "",
          "A Ч 10/4 @60 1 2 3; B К 3/0 @70 1 2 3; B Ч 2/0 @60 1 2 3"},
         {"the free quantity as it stands now, not as a list showed it",
-         [&] { reserveElsewhere("true", "10"); }, [&] { return b; }, 3,
-         transfers::kNotEnough, nullptr},
+         [&] { reserveElsewhere("true", "10"); }, [&] { return b; }, 3, transfers::kNotEnough,
+         nullptr},
         {"nothing typed", [] {}, [&] { return b; }, 0, "", nullptr},
         {"a negative amount", [] {}, [&] { return b; }, -2, "", nullptr},
-        {"into its own warehouse", [] {}, [&] { return a; }, 1, transfers::kSameWarehouse,
-         nullptr},
+        {"into its own warehouse", [] {}, [&] { return a; }, 1, transfers::kSameWarehouse, nullptr},
         {"no warehouse chosen", [] {}, [] { return -1LL; }, 1, transfers::kNoWarehouse, nullptr},
         {"into a production department",
-         [&] { exec(QStringLiteral("update cmn_department.department set type=-1 where id=%1")
-                        .arg(c)); },
+         [&] {
+             exec(
+                 QStringLiteral("update cmn_department.department set type=-1 where id=%1").arg(c));
+         },
          [&] { return c; }, 1, transfers::kNoWarehouse, nullptr},
     };
     for (const Case& t : cases) {
@@ -214,4 +215,4 @@ TEST_F(TransfersTest, TheLogKeepsTheOrderOfChangesMadeAtOnce)
               "1→13 -2→11");
 }
 
-} // namespace
+}  // namespace

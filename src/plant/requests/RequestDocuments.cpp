@@ -32,8 +32,8 @@ bool deleteRequest(db::Connection& connection, qint64 requestId)
 bool deleteRequestLine(db::Connection& connection, qint64 lineId)
 {
     db::Transaction tx(connection);
-    const db::FirstRow line(connection, "select state from mnf_app.app_spec where id = ? for update",
-                            {lineId});
+    const db::FirstRow line(connection,
+                            "select state from mnf_app.app_spec where id = ? for update", {lineId});
     if (!line.found())
         return false;
     // Read after the lock: a blanks request made by the workstation that held it is seen.
@@ -47,4 +47,4 @@ bool deleteRequestLine(db::Connection& connection, qint64 lineId)
     return true;
 }
 
-} // namespace requests
+}  // namespace requests

@@ -25,8 +25,7 @@ namespace requests {
 inline const char* const kRequestInWork =
     "У ордера есть принятые строки спецификации!\nУдаление невозможно.";
 // Said for a line taken into work or one a blanks request was made for.
-inline const char* const kLineInWork =
-    "Невозможно удалить принятую в работу строку спецификации!";
+inline const char* const kLineInWork = "Невозможно удалить принятую в работу строку спецификации!";
 
 // Deletes a customer request with all its lines, unless one of them is taken into work or
 // has a blanks request by now (Refusal). False when the request is gone already.
@@ -36,4 +35,4 @@ bool deleteRequest(db::Connection& connection, qint64 requestId);
 // Purchase requests made for it stay. False when the line is gone already.
 bool deleteRequestLine(db::Connection& connection, qint64 lineId);
 
-} // namespace requests
+}  // namespace requests

@@ -2,12 +2,12 @@
 
 #include <QDate>
 #include <QVariant>
-#include <plant/Pieces.h>
-#include <plant/StockReservations.h>
 #include <db/Connection.h>
 #include <db/Error.h>
 #include <db/FirstRow.h>
 #include <db/SqlText.h>
+#include <plant/Pieces.h>
+#include <plant/StockReservations.h>
 
 #include <algorithm>
 #include <cmath>
@@ -69,8 +69,8 @@ qint64 warehouseFor(db::Connection& connection, qint64 item, const QString& need
 // An issue line of `amount` (decimal text) of the item for the request line, held reserved
 // at `warehouse`. The line names that warehouse when it was chosen for it (the release
 // window), else 0 until the storekeeper chooses.
-void writeIssueLine(db::Connection& connection, qint64 item, const QString& amount,
-                    qint64 request, qint64 line, qint64 warehouse, bool chosen)
+void writeIssueLine(db::Connection& connection, qint64 item, const QString& amount, qint64 request,
+                    qint64 line, qint64 warehouse, bool chosen)
 {
     // Its unit price is the item's stock price at the warehouse.
     const qint64 issueLine =
@@ -79,8 +79,7 @@ void writeIssueLine(db::Connection& connection, qint64 item, const QString& amou
             "accept, id_app_doc, id_app_spec, id_stock) VALUES(?, 0, ?::numeric, "
             "coalesce((select price from stk_stocks.stock where id_ii = ? and id_stock = ? "
             "order by id limit 1), 0), now()::t_datetime, false, ?, ?, ?) returning id",
-            {item, amount, item, warehouse, request, line,
-             chosen ? warehouse : 0})
+            {item, amount, item, warehouse, request, line, chosen ? warehouse : 0})
             .id("id");
     reservations::reserve(connection, issueLine, item, warehouse, amount);
 }
@@ -88,8 +87,9 @@ void writeIssueLine(db::Connection& connection, qint64 item, const QString& amou
 // Locks the line; refuses a line that is gone, or one already taken when it must be free.
 void lockLine(db::Connection& connection, qint64 lineId, bool mustBeFree)
 {
-    Row locked(connection, "select accept::int as accept from mnf_app.app_spec where id = ? for "
-                           "update",
+    Row locked(connection,
+               "select accept::int as accept from mnf_app.app_spec where id = ? for "
+               "update",
                {lineId});
     if (!locked.found())
         throw Refusal(kNoLine);
@@ -119,7 +119,7 @@ qint64 oncePerLine(const QString& refusal, Action action)
     }
 }
 
-} // namespace
+}  // namespace
 
 const char* const kNotInOneWarehouse =
     "Ни на одном складе нет всей потребности ТМЦ «%1» по строке: нужно %2, больше всего "
@@ -146,19 +146,17 @@ void takeIntoWork(db::Connection& connection, qint64 lineId)
         throw Refusal(kNoProcess);
 
     const QString materialNeed = line.text("gds_need");
-    const qint64 materialWarehouse = warehouseFor(connection, material, materialNeed,
-                                                  kMaterialShort);
+    const qint64 materialWarehouse =
+        warehouseFor(connection, material, materialNeed, kMaterialShort);
     const QString paintNeed = line.text("ral_need");
     const qint64 paintWarehouse =
         paint > 0 ? warehouseFor(connection, paint, paintNeed, kPaintShort) : 0;
 
     const qint64 request = line.id("id_app_doc");
-    writeIssueLine(connection, material, materialNeed, request, lineId, materialWarehouse,
-                   false);
+    writeIssueLine(connection, material, materialNeed, request, lineId, materialWarehouse, false);
     if (paint > 0)
         writeIssueLine(connection, paint, paintNeed, request, lineId, paintWarehouse, false);
-    execute(connection, "UPDATE mnf_app.app_spec SET accept=true, state=1 WHERE id = ?",
-            {lineId});
+    execute(connection, "UPDATE mnf_app.app_spec SET accept=true, state=1 WHERE id = ?", {lineId});
     tx.commit();
 }
 
@@ -348,4 +346,4 @@ bool clearWork(db::Connection& connection, qint64 lineId)
     return true;
 }
 
-} // namespace reservation
+}  // namespace reservation

@@ -57,8 +57,7 @@ enum class Purchase { Material, Paint };
 
 // A purchase request for the line's bought-in material or for its paint. One purchase
 // request per line, whichever it is for. Returns the new request's id.
-qint64 orderPurchase(db::Connection& connection, qint64 lineId, Purchase what,
-                     double quantity);
+qint64 orderPurchase(db::Connection& connection, qint64 lineId, Purchase what, double quantity);
 
 struct Release {
     qint64 lineId = 0;
@@ -81,4 +80,4 @@ qint64 release(db::Connection& connection, const Release& release);
 // whose goods are accepted into stock or that is not in production yet.
 bool clearWork(db::Connection& connection, qint64 lineId);
 
-} // namespace reservation
+}  // namespace reservation

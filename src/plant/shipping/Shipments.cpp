@@ -55,7 +55,7 @@ void lockReserveRows(db::Connection& connection, qint64 line)
             {line});
 }
 
-} // namespace
+}  // namespace
 
 qint64 addLine(db::Connection& connection, qint64 request, qint64 requestLine, double quantity)
 {
@@ -196,4 +196,4 @@ void ship(db::Connection& connection, qint64 line)
     tx.commit();
 }
 
-} // namespace shipments
+}  // namespace shipments

@@ -22,8 +22,7 @@ inline const char* const kEmptyQuantity = "Цена не может быть 0";
 inline const char* const kAboveDone = "Количество не может быть меньше потребности";
 inline const char* const kNotDeletable =
     "Невозможно удалить принятую в работу строку спецификации!";
-inline const char* const kNotConfirmed =
-    "Строка не подтверждена складом: отгрузить её нельзя!";
+inline const char* const kNotConfirmed = "Строка не подтверждена складом: отгрузить её нельзя!";
 inline const char* const kAlreadyShipped = "Строка уже отгружена!";
 inline const char* const kStockShort = "Недостаточно готовой продукции на складе!";
 inline const char* const kNotPositive = "Количество должно быть больше нуля!";
@@ -52,4 +51,4 @@ bool toggleConfirmed(db::Connection& connection, qint64 line);
 // Refuses a line not confirmed or already shipped.
 void ship(db::Connection& connection, qint64 line);
 
-} // namespace shipments
+}  // namespace shipments

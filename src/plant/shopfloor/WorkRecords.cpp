@@ -2,8 +2,8 @@
 
 #include <db/Command.h>
 #include <db/Connection.h>
-#include <db/Query.h>
 #include <db/FirstRow.h>
+#include <db/Query.h>
 #include <db/SqlText.h>
 #include <plant/Pieces.h>
 #include <plant/StockReservations.h>
@@ -103,7 +103,7 @@ qint64 lockLineOf(db::Connection& connection, qint64 recordId)
     return line;
 }
 
-} // namespace
+}  // namespace
 
 qint64 record(db::Connection& connection, const NewRecord& work)
 {
@@ -252,4 +252,4 @@ int divide(db::Connection& connection, qint64 recordId)
     return int(divided.id("n"));
 }
 
-} // namespace work
+}  // namespace work

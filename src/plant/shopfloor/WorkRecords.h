@@ -70,4 +70,4 @@ void dropBrigade(db::Connection& connection, qint64 recordId);
 // each member's timesheet following. Returns how many members got a record.
 int divide(db::Connection& connection, qint64 recordId);
 
-} // namespace work
+}  // namespace work

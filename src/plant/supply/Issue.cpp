@@ -2,8 +2,8 @@
 
 #include <db/Command.h>
 #include <db/Connection.h>
-#include <db/Query.h>
 #include <db/FirstRow.h>
+#include <db/Query.h>
 #include <db/SqlText.h>
 #include <plant/StockReservations.h>
 
@@ -48,7 +48,7 @@ qint64 lockRequestLine(db::Connection& connection, qint64 materialLineId)
     return line;
 }
 
-} // namespace
+}  // namespace
 
 bool issueLine(db::Connection& connection, qint64 materialLineId)
 {
@@ -97,8 +97,7 @@ bool issueLine(db::Connection& connection, qint64 materialLineId)
             "(so.price*so.cnt_gds)::t_money from stk_stocks.spec_out so where so.id_gds = ? and "
             "so.id_app_spec = ? and ?::bigint > 0 order by so.id limit 1), 0) WHERE id = ?",
             {materialLineId, paint, line, paint, line});
-    execute(connection, "UPDATE stk_stocks.spec_out SET accept=true WHERE id_app_spec = ?",
-            {line});
+    execute(connection, "UPDATE stk_stocks.spec_out SET accept=true WHERE id_app_spec = ?", {line});
     tx.commit();
     return true;
 }
@@ -136,4 +135,4 @@ void chooseWarehouse(db::Connection& connection, qint64 materialLineId, qint64 w
     tx.commit();
 }
 
-} // namespace issue
+}  // namespace issue

@@ -35,4 +35,4 @@ bool issueLine(db::Connection& connection, qint64 materialLineId);
 // it does not, and refuses a shipment line.
 void chooseWarehouse(db::Connection& connection, qint64 materialLineId, qint64 warehouse);
 
-} // namespace issue
+}  // namespace issue

@@ -31,8 +31,8 @@ LockedLine lockLine(db::Connection& connection, qint64 lineId,
             "select state, (coalesce(gds_price, 0) <> 0)::int as priced, (?::numeric is not null "
             "and ?::numeric < cnt_need)::int as below from stk_purchase.purchase_spec where id = "
             "? for update",
-            {quantity ? QVariant(*quantity) : QVariant(), quantity ? QVariant(*quantity) : QVariant(),
-             lineId});
+            {quantity ? QVariant(*quantity) : QVariant(),
+             quantity ? QVariant(*quantity) : QVariant(), lineId});
     LockedLine line;
     line.found = row.found();
     if (line.found) {
@@ -52,7 +52,7 @@ void requireEditable(const LockedLine& line)
         throw Refusal(kLineInStock);
 }
 
-} // namespace
+}  // namespace
 
 qint64 addLine(db::Connection& connection, qint64 requestId, qint64 itemId, double quantity,
                double price)
@@ -155,4 +155,4 @@ void setQuantity(db::Connection& connection, qint64 lineId, double quantity)
     tx.commit();
 }
 
-} // namespace purchases
+}  // namespace purchases

@@ -47,4 +47,4 @@ bool deleteRequest(db::Connection& connection, qint64 requestId);
 void setPrice(db::Connection& connection, qint64 lineId, double price);
 void setQuantity(db::Connection& connection, qint64 lineId, double quantity);
 
-} // namespace purchases
+}  // namespace purchases

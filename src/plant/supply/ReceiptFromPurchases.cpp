@@ -62,4 +62,4 @@ Outcome take(db::Connection& connection, qint64 orderId, QList<qint64> lineIds)
     return outcome;
 }
 
-} // namespace receipt_from_purchases
+}  // namespace receipt_from_purchases

@@ -29,4 +29,4 @@ struct Outcome {
 // order deleted meanwhile, writing nothing.
 Outcome take(db::Connection& connection, qint64 orderId, QList<qint64> lineIds);
 
-} // namespace receipt_from_purchases
+}  // namespace receipt_from_purchases

@@ -40,7 +40,7 @@ double r4(double x)
     return std::nearbyint(x * 10000.0) / 10000.0;
 }
 
-} // namespace
+}  // namespace
 
 void mark(db::Connection& connection, const QList<qint64>& lineIds)
 {
@@ -194,4 +194,4 @@ int receive(db::Connection& connection, qint64 orderId, const QList<qint64>& lin
     return count;
 }
 
-} // namespace finished
+}  // namespace finished

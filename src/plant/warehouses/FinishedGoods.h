@@ -39,4 +39,4 @@ void flipMarks(db::Connection& connection, const QList<qint64>& shownUnmarked,
 // received.
 int receive(db::Connection& connection, qint64 orderId, const QList<qint64>& lineIds);
 
-} // namespace finished
+}  // namespace finished

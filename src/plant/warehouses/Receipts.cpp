@@ -47,7 +47,7 @@ void releasePurchaseLines(db::Connection& connection, const char* receiptLines, 
             {key});
 }
 
-} // namespace
+}  // namespace
 
 double acceptLine(db::Connection& connection, qint64 lineId)
 {
@@ -158,8 +158,9 @@ void deleteOrder(db::Connection& connection, qint64 orderId)
 void deleteLine(db::Connection& connection, qint64 lineId)
 {
     db::Transaction tx(connection);
-    Row line(connection, "select accept::int as accept from stk_stocks.spec_in where id = ? for "
-                         "update",
+    Row line(connection,
+             "select accept::int as accept from stk_stocks.spec_in where id = ? for "
+             "update",
              {lineId});
     if (line.found() && line.id("accept") != 0)
         throw Refusal(kLineAccepted);
@@ -168,4 +169,4 @@ void deleteLine(db::Connection& connection, qint64 lineId)
     tx.commit();
 }
 
-} // namespace receipts
+}  // namespace receipts

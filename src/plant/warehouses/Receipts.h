@@ -52,4 +52,4 @@ void deleteOrder(db::Connection& connection, qint64 orderId);
 // Deletes a line not yet accepted; the purchase line it was made from is released again.
 void deleteLine(db::Connection& connection, qint64 lineId);
 
-} // namespace receipts
+}  // namespace receipts

@@ -15,4 +15,4 @@ void holdItems(db::Connection& connection, const QString& itemIds)
                 {QLatin1Char('{') + itemIds + QLatin1Char('}')});
 }
 
-} // namespace stockrows
+}  // namespace stockrows

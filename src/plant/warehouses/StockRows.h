@@ -14,4 +14,4 @@ namespace stockrows {
 // any stock row is locked.
 void holdItems(db::Connection& connection, const QString& itemIds);
 
-} // namespace stockrows
+}  // namespace stockrows

@@ -20,7 +20,7 @@ using Row = db::FirstRow;
 
 using db::execute;
 
-} // namespace
+}  // namespace
 
 bool transfer(db::Connection& connection, qint64 sourceRowId, qint64 warehouse, double amount)
 {
@@ -75,4 +75,4 @@ bool transfer(db::Connection& connection, qint64 sourceRowId, qint64 warehouse, 
     return true;
 }
 
-} // namespace transfers
+}  // namespace transfers

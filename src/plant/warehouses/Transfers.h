@@ -23,4 +23,4 @@ extern const char* const kRowGone;
 // writes nothing and returns false.
 bool transfer(db::Connection& connection, qint64 sourceRowId, qint64 warehouse, double amount);
 
-} // namespace transfers
+}  // namespace transfers

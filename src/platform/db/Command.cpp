@@ -35,4 +35,4 @@ long long Command::Execute(const QString& text)
     return Execute(text, {});
 }
 
-} // namespace db
+}  // namespace db

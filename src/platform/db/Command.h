@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 #include <QVariant>
 #include <vector>
-#include <QString>
 
 namespace db {
 
@@ -16,8 +16,7 @@ class Command : public QObject {
 public:
     explicit Command(Connection* connection, QObject* parent = nullptr)
         : QObject(parent), connection_(connection)
-    {
-    }
+    {}
 
     QString CommandText() const { return text_; }
     void setCommandText(const QString& text) { text_ = text; }
@@ -33,4 +32,4 @@ private:
     QString text_;
 };
 
-} // namespace db
+}  // namespace db

@@ -7,9 +7,9 @@
 #include <QMap>
 #include <exception>
 #include <optional>
+#include <sqlext.h>
 #include <type_traits>
 #include <utility>
-#include <sqlext.h>
 
 namespace db {
 
@@ -31,14 +31,13 @@ SQLHENV environment()
         SQLHENV handle = SQL_NULL_HENV;
         if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &handle)))
             throw Error(QStringLiteral("The ODBC driver manager could not be initialised"));
-        SQLSetEnvAttr(handle, SQL_ATTR_ODBC_VERSION,
-                      reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+        SQLSetEnvAttr(handle, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
         return handle;
     }();
     return env;
 }
 
-} // namespace
+}  // namespace
 
 Connection::Connection(QObject* parent) : QObject(parent) {}
 
@@ -111,7 +110,7 @@ QMap<QString, QString> adoParts(const QString& text)
     return parts;
 }
 
-} // namespace
+}  // namespace
 
 // psqlODBC takes a password in braces but a user name only as it stands; a name it cannot take
 // so goes to libpq itself, quoted as libpq reads it.
@@ -158,12 +157,12 @@ Connection::Handle Connection::handle()
 void Connection::connect()
 {
     SQLHDBC dbc = SQL_NULL_HDBC;
-    odbc::check(SQLAllocHandle(SQL_HANDLE_DBC, environment(), &dbc), SQL_HANDLE_ENV,
-                environment(), "SQLAllocHandle");
+    odbc::check(SQLAllocHandle(SQL_HANDLE_DBC, environment(), &dbc), SQL_HANDLE_ENV, environment(),
+                "SQLAllocHandle");
     SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(10), 0);
     QString text = toOdbcString(connectionString_);
-    SQLRETURN rc = SQLDriverConnectW(dbc, nullptr, const_cast<SQLWCHAR*>(odbc::wide(text)),
-                                     SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
+    SQLRETURN rc = SQLDriverConnectW(dbc, nullptr, const_cast<SQLWCHAR*>(odbc::wide(text)), SQL_NTS,
+                                     nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
     try {
         odbc::check(rc, SQL_HANDLE_DBC, dbc, "SQLDriverConnect");
     } catch (...) {
@@ -416,10 +415,10 @@ Connection::CommitOutcome Connection::outcomeOf(const QUuid& action)
     try {
         if (!Connected())
             reopen();
-        bool found = FirstRow(*this,
-                              QStringLiteral("select 1 from %1 where id = ?::uuid").arg(actionTable_),
-                              {action.toString(QUuid::WithoutBraces)})
-                         .found();
+        bool found =
+            FirstRow(*this, QStringLiteral("select 1 from %1 where id = ?::uuid").arg(actionTable_),
+                     {action.toString(QUuid::WithoutBraces)})
+                .found();
         return found ? CommitOutcome::Saved : CommitOutcome::NotSaved;
     } catch (const Error&) {
         return CommitOutcome::Unknown;  // the server is not back yet
@@ -448,4 +447,4 @@ void Transaction::commit()
     connection_.endTransaction(true);
 }
 
-} // namespace db
+}  // namespace db

@@ -118,8 +118,8 @@ private:
     Handle dbc_ = nullptr;
     int transactionDepth_ = 0;
     bool rollbackOnly_ = false;
-    bool lost_ = false;               // the session ended and is not replaced yet
-    bool lostInTransaction_ = false;  // the open scope's session ended
+    bool lost_ = false;                         // the session ended and is not replaced yet
+    bool lostInTransaction_ = false;            // the open scope's session ended
     std::vector<odbc::Statement*> statements_;  // alive on dbc_
     std::vector<RowStream*> streams_;
 };
@@ -144,4 +144,4 @@ private:
     bool ended_ = false;
 };
 
-} // namespace db
+}  // namespace db

@@ -17,7 +17,7 @@ QString withoutTrailingSemicolons(QString text)
     return text;
 }
 
-} // namespace
+}  // namespace
 
 bool Cursor::canRead(const QString& sql)
 {
@@ -40,8 +40,7 @@ RowSet Cursor::columnsOf(Connection& connection, const QString& select)
     return fetchAll(statement);
 }
 
-Cursor::Cursor(Connection& connection, const QString& select, Plan plan)
-    : connection_(connection)
+Cursor::Cursor(Connection& connection, const QString& select, Plan plan) : connection_(connection)
 {
     static int counter = 0;
     name_ = QStringLiteral("kirno_list_%1").arg(++counter);
@@ -74,4 +73,4 @@ void Cursor::close()
     statement.execDirect(QStringLiteral("CLOSE %1").arg(name_));
 }
 
-} // namespace db
+}  // namespace db

@@ -36,4 +36,4 @@ private:
     QString declaration_;  // until the first read has declared the cursor
 };
 
-} // namespace db
+}  // namespace db

@@ -29,4 +29,4 @@ private:
     bool connectionLost_;
 };
 
-} // namespace db
+}  // namespace db

@@ -40,8 +40,8 @@ public:
             return quotedString();
         if (c == '[' || c == '"')
             return quotedName(c == '[' ? ']' : '"');
-        if (c.isDigit() || ((c == '-' || c == '.') && pos_ + 1 < text_.size()
-                            && text_[pos_ + 1].isDigit())) {
+        if (c.isDigit()
+            || ((c == '-' || c == '.') && pos_ + 1 < text_.size() && text_[pos_ + 1].isDigit())) {
             qsizetype start = pos_++;
             while (pos_ < text_.size() && (text_[pos_].isDigit() || text_[pos_] == '.'))
                 ++pos_;
@@ -49,8 +49,8 @@ public:
         }
         if (c.isLetter() || c == '_') {
             qsizetype start = pos_;
-            while (pos_ < text_.size() && (text_[pos_].isLetterOrNumber() || text_[pos_] == '_'
-                                           || text_[pos_] == '.'))
+            while (pos_ < text_.size()
+                   && (text_[pos_].isLetterOrNumber() || text_[pos_] == '_' || text_[pos_] == '.'))
                 ++pos_;
             return {Token::Name, text_.mid(start, pos_ - start)};
         }
@@ -127,7 +127,7 @@ bool wildcardMatch(QStringView text, QStringView pattern)
     return p == pattern.size();
 }
 
-} // namespace
+}  // namespace
 
 class RowFilter::Node {
 public:
@@ -401,12 +401,11 @@ private:
     Token current_;
 };
 
-} // namespace
+}  // namespace
 
 RowFilter::RowFilter(const QString& expression, const RowSet& rows)
     : root_(Parser(expression, rows).parse())
-{
-}
+{}
 
 RowFilter::~RowFilter() = default;
 RowFilter::RowFilter(RowFilter&&) noexcept = default;
@@ -560,26 +559,26 @@ private:
 
     enum Kind { Whole, Real, Text } kind_ = Whole;
     bool descending_;
-    std::vector<uint8_t> nulls_;   // empty when no row of the view is null
-    std::vector<qint64> wholes_;   // integers, booleans, days, moments
+    std::vector<uint8_t> nulls_;  // empty when no row of the view is null
+    std::vector<qint64> wholes_;  // integers, booleans, days, moments
     std::vector<double> reals_;
     std::vector<char16_t> chars_;
     std::vector<uint32_t> begins_;
     std::vector<uint32_t> lengths_;
 };
 
-} // namespace
+}  // namespace
 
 QString RowOrder::serverOrder(const QString& relation) const
 {
     QStringList terms;
     for (const Key& key : keys_) {
-        QString column = relation + ".\"" + QString(key.column->name()).replace('"', "\"\"")
-            + '"';
+        QString column = relation + ".\"" + QString(key.column->name()).replace('"', "\"\"") + '"';
         if (key.column->type() == FieldType::Text)
             column = QStringLiteral("lower(%1) COLLATE \"C\"").arg(column);
-        terms << column + (key.descending ? QStringLiteral(" DESC NULLS LAST")
-                                          : QStringLiteral(" ASC NULLS FIRST"));
+        terms << column
+                + (key.descending ? QStringLiteral(" DESC NULLS LAST")
+                                  : QStringLiteral(" ASC NULLS FIRST"));
     }
     return terms.join(QStringLiteral(", "));
 }
@@ -600,4 +599,4 @@ void RowOrder::sort(std::vector<uint32_t>& rows) const
     });
 }
 
-} // namespace db
+}  // namespace db

@@ -41,4 +41,4 @@ private:
     std::vector<Key> keys_;
 };
 
-} // namespace db
+}  // namespace db

@@ -36,8 +36,8 @@ Description describe(const odbc::Statement& stmt, SQLUSMALLINT index)
     SQLWCHAR name[256] = {};
     SQLSMALLINT nameLength = 0, sqlType = 0, digits = 0, nullable = 0;
     SQLULEN columnSize = 0;
-    stmt.check(SQLDescribeColW(stmt.handle(), index, name, 255, &nameLength, &sqlType,
-                               &columnSize, &digits, &nullable),
+    stmt.check(SQLDescribeColW(stmt.handle(), index, name, 255, &nameLength, &sqlType, &columnSize,
+                               &digits, &nullable),
                "SQLDescribeCol");
     SQLWCHAR typeName[64] = {};
     SQLSMALLINT typeNameBytes = 0;
@@ -97,8 +97,8 @@ QString readWholeText(const odbc::Statement& stmt, SQLUSMALLINT column, SQLULEN 
     SQLWCHAR chunk[4096];
     for (;;) {
         SQLLEN indicator = 0;
-        SQLRETURN rc = SQLGetData(stmt.handle(), column, SQL_C_WCHAR, chunk, sizeof(chunk),
-                                  &indicator);
+        SQLRETURN rc =
+            SQLGetData(stmt.handle(), column, SQL_C_WCHAR, chunk, sizeof(chunk), &indicator);
         if (rc == SQL_NO_DATA)
             break;
         stmt.check(rc, "SQLGetData");
@@ -125,7 +125,7 @@ void reserveText(RowSet& rows, SQLULEN expectedRows, SQLULEN firstBlockRows)
     }
 }
 
-} // namespace
+}  // namespace
 
 RowSet fetchAll(const odbc::Statement& stmt)
 {
@@ -154,8 +154,8 @@ uint32_t fetchInto(const odbc::Statement& stmt, RowSet& rows)
         descriptions.push_back(describe(stmt, c));
         rowBytes += size_t(descriptions.back().elementBytes) + sizeof(SQLLEN);
     }
-    SQLULEN rowsPerBlock = std::clamp<SQLULEN>(kBlockBytes / std::max<size_t>(rowBytes, 1), 1,
-                                               kMaxRowsPerBlock);
+    SQLULEN rowsPerBlock =
+        std::clamp<SQLULEN>(kBlockBytes / std::max<size_t>(rowBytes, 1), 1, kMaxRowsPerBlock);
 
     SQLLEN expectedRows = 0;
     SQLRowCount(handle, &expectedRows);
@@ -187,8 +187,8 @@ uint32_t fetchInto(const odbc::Statement& stmt, RowSet& rows)
     stmt.check(SQLSetStmtAttr(handle, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0), "SQLSetStmtAttr");
     for (size_t c = 0; c < bindings.size(); ++c) {
         Binding& b = bindings[c];
-        stmt.check(SQLBindCol(handle, SQLUSMALLINT(c + 1), b.cType, b.buffer.get(),
-                              b.elementBytes, b.indicators.get()),
+        stmt.check(SQLBindCol(handle, SQLUSMALLINT(c + 1), b.cType, b.buffer.get(), b.elementBytes,
+                              b.indicators.get()),
                    "SQLBindCol");
     }
 
@@ -225,18 +225,15 @@ uint32_t fetchInto(const odbc::Statement& stmt, RowSet& rows)
                 }
                 case SQL_C_TYPE_TIMESTAMP: {
                     auto* v = reinterpret_cast<const SQL_TIMESTAMP_STRUCT*>(cell);
-                    column.appendDateTime(
-                        QDateTime(QDate(v->year, v->month, v->day),
-                                  QTime(v->hour, v->minute, v->second, int(v->fraction / 1000000)),
-                                  Qt::UTC));
+                    column.appendDateTime(QDateTime(
+                        QDate(v->year, v->month, v->day),
+                        QTime(v->hour, v->minute, v->second, int(v->fraction / 1000000)), Qt::UTC));
                     break;
                 }
                 case SQL_C_CHAR: {
                     char first = cell[0];
-                    column.appendInteger(first == '1' || first == 't' || first == 'T'
-                                                 || first == '-'
-                                             ? 1
-                                             : 0);
+                    column.appendInteger(
+                        first == '1' || first == 't' || first == 'T' || first == '-' ? 1 : 0);
                     break;
                 }
                 default: {
@@ -264,4 +261,4 @@ uint32_t fetchInto(const odbc::Statement& stmt, RowSet& rows)
     return total;
 }
 
-} // namespace db
+}  // namespace db

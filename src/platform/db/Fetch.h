@@ -13,4 +13,4 @@ RowSet fetchAll(const odbc::Statement& statement);
 // none); returns how many came.
 uint32_t fetchInto(const odbc::Statement& statement, RowSet& rows);
 
-} // namespace db
+}  // namespace db

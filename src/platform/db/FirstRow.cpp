@@ -5,9 +5,7 @@
 
 namespace db {
 
-FirstRow::FirstRow(Connection& connection, const QString& sql) : FirstRow(connection, sql, {})
-{
-}
+FirstRow::FirstRow(Connection& connection, const QString& sql) : FirstRow(connection, sql, {}) {}
 
 FirstRow::FirstRow(Connection& connection, const QString& sql, const std::vector<QVariant>& values)
     : query_(&connection)
@@ -34,4 +32,4 @@ long long execute(Connection& connection, const QString& sql, const std::vector<
     return Command(&connection).Execute(sql, values);
 }
 
-} // namespace db
+}  // namespace db

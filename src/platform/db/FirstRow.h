@@ -32,4 +32,4 @@ private:
 long long execute(Connection& connection, const QString& sql);
 long long execute(Connection& connection, const QString& sql, const std::vector<QVariant>& values);
 
-} // namespace db
+}  // namespace db

@@ -19,14 +19,14 @@ StatementObserver& observer()
     static StatementObserver current;
     return current;
 }
-} // namespace
+}  // namespace
 
 StatementObserver setStatementObserver(StatementObserver replacement)
 {
     return std::exchange(observer(), std::move(replacement));
 }
 
-} // namespace db
+}  // namespace db
 
 namespace db::odbc {
 
@@ -127,7 +127,7 @@ QString inlined(const QString& sql, const QStringList& literals)
     return text;
 }
 
-} // namespace
+}  // namespace
 
 void Statement::bind(const std::vector<QVariant>& values)
 {
@@ -136,7 +136,7 @@ void Statement::bind(const std::vector<QVariant>& values)
     for (const QVariant& value : values) {
         const bool isDate = !value.isNull() && value.metaType().id() == QMetaType::QDate;
         boundLiterals_ << (isDate && !value.toDate().isValid() ? QStringLiteral("NULL")
-                                                              : literal(value));
+                                                               : literal(value));
     }
     for (size_t i = 0; i < values.size(); ++i) {
         const QVariant& value = values[i];
@@ -194,10 +194,9 @@ void Statement::bind(const std::vector<QVariant>& values)
             data = b.text.data();
             b.indicator = SQLLEN(b.text.size() * sizeof(char16_t));
         }
-        SQLRETURN rc = SQLBindParameter(handle_, SQLUSMALLINT(i + 1), SQL_PARAM_INPUT, cType,
-                                        sqlType, size, digits, data,
-                                        SQLLEN(b.text.size() * sizeof(char16_t)),
-                                        &b.indicator);
+        SQLRETURN rc =
+            SQLBindParameter(handle_, SQLUSMALLINT(i + 1), SQL_PARAM_INPUT, cType, sqlType, size,
+                             digits, data, SQLLEN(b.text.size() * sizeof(char16_t)), &b.indicator);
         check(rc, "SQLBindParameter");
     }
 }
@@ -234,4 +233,4 @@ void Statement::skipRemainingResults()
     }
 }
 
-} // namespace db::odbc
+}  // namespace db::odbc

@@ -10,7 +10,7 @@
 namespace db {
 class Connection;
 class Error;
-}
+}  // namespace db
 
 namespace db::odbc {
 
@@ -64,8 +64,8 @@ private:
 
     Connection& connection_;
     SQLHSTMT handle_ = SQL_NULL_HSTMT;
-    std::vector<Bound> bound_;  // the buffers the driver reads at execution
+    std::vector<Bound> bound_;   // the buffers the driver reads at execution
     QStringList boundLiterals_;  // the same values as literals, for the statement observer
 };
 
-} // namespace db::odbc
+}  // namespace db::odbc

@@ -47,7 +47,7 @@ void scan(const QString& sql, const std::function<void(QStringView)>& onText,
     onText(QStringView(sql).mid(start));
 }
 
-} // namespace
+}  // namespace
 
 const Parameters::Entry* Parameters::find(const QString& name) const
 {
@@ -94,11 +94,13 @@ QString Parameters::bind(const QString& sql) const
 QStringList Parameters::namesIn(const QString& sql)
 {
     QStringList names;
-    scan(sql, [](QStringView) {}, [&](const QString& name) {
-        if (!names.contains(name, Qt::CaseInsensitive))
-            names << name;
-    });
+    scan(
+        sql, [](QStringView) {},
+        [&](const QString& name) {
+            if (!names.contains(name, Qt::CaseInsensitive))
+                names << name;
+        });
     return names;
 }
 
-} // namespace db
+}  // namespace db

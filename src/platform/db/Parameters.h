@@ -33,4 +33,4 @@ private:
     QVector<Entry> entries_;
 };
 
-} // namespace db
+}  // namespace db

@@ -17,7 +17,7 @@ namespace db {
 namespace {
 // The column numbering a server-sorted list's rows in the list's own order.
 const char kRowNumber[] = "kirno_row";
-} // namespace
+}  // namespace
 
 QString Field::name() const
 {
@@ -30,19 +30,22 @@ bool Field::isNull() const
         || query_->rows_.column(column_).isNull(query_->rowAt(query_->position_));
 }
 
-#define FIELD_READ(expr, empty)                                                 \
-    if (!query_->onRow())                                                       \
-        return empty;                                                           \
-    const Column& c = query_->rows_.column(column_);                            \
-    uint32_t row = query_->rowAt(query_->position_);                            \
+#define FIELD_READ(expr, empty)                                                                    \
+    if (!query_->onRow())                                                                          \
+        return empty;                                                                              \
+    const Column& c = query_->rows_.column(column_);                                               \
+    uint32_t row = query_->rowAt(query_->position_);                                               \
     return expr;
 
-QString Field::asString() const { FIELD_READ(c.display(row), QString()) }
-qint64 Field::asInteger() const { FIELD_READ(c.integer(row), 0) }
-double Field::asFloat() const { FIELD_READ(c.number(row), 0.0) }
-QDate Field::asDate() const { FIELD_READ(c.date(row), QDate()) }
-QDateTime Field::asDateTime() const { FIELD_READ(c.dateTime(row), QDateTime()) }
-QVariant Field::value() const { FIELD_READ(c.variant(row), QVariant()) }
+QString Field::asString() const {
+    FIELD_READ(c.display(row), QString())} qint64 Field::asInteger() const
+{
+    FIELD_READ(c.integer(row), 0)
+}
+double Field::asFloat() const {FIELD_READ(c.number(row), 0.0)} QDate Field::asDate() const {
+    FIELD_READ(c.date(row), QDate())} QDateTime Field::asDateTime() const {
+    FIELD_READ(c.dateTime(row), QDateTime())} QVariant Field::value() const {
+    FIELD_READ(c.variant(row), QVariant())}
 
 #undef FIELD_READ
 
@@ -245,8 +248,8 @@ void Query::readSliceFromEventLoop()
         emit readFailed(error ? error->message() : QString::fromLocal8Bit(e.what()));
         return;
     }
-    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                    .count();
+    double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     sliceRows_ = uint32_t(std::clamp(sliceRows_ * kSliceMs / std::max(ms, 0.1), 500.0, 50000.0));
     if (cursor_)
         sliceTimer_->start();
@@ -624,4 +627,4 @@ void Query::rebuildView()
     viewAll_ = false;
 }
 
-} // namespace db
+}  // namespace db

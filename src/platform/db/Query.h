@@ -129,7 +129,7 @@ public:
 signals:
     void opened();
     void closed();
-    void rowsReordered();         // filter or sort changed the visible rows
+    void rowsReordered();  // filter or sort changed the visible rows
     void currentChanged(int recNo);
     // More rows were read; visible positions first..last are new.
     void rowsAboutToBeAppended(int first, int last);
@@ -173,14 +173,14 @@ private:
     bool bof_ = true;
     std::vector<uint32_t> view_;  // empty means all rows in fetched order
     bool viewAll_ = true;
-    uint32_t exposed_ = 0;        // rows shown while the view is all rows
+    uint32_t exposed_ = 0;  // rows shown while the view is all rows
     bool readInSlices_ = false;
     bool plannedForFirstScreen_ = false;
     QString sortGivenBySql_;
     std::unique_ptr<Cursor> cursor_;
-    bool cursorLost_ = false;     // the session ended before all rows were read
-    bool sortedByServer_ = false; // the rows come in the sort's order; the client's settles it
-    bool rowNumbered_ = false;    // sorted by the server, rows numbered in the list's order
+    bool cursorLost_ = false;      // the session ended before all rows were read
+    bool sortedByServer_ = false;  // the rows come in the sort's order; the client's settles it
+    bool rowNumbered_ = false;     // sorted by the server, rows numbered in the list's order
     uint32_t sliceRows_ = 2000;
     QTimer* sliceTimer_ = nullptr;
     int position_ = -1;
@@ -190,4 +190,4 @@ private:
     std::vector<std::pair<const QObject*, QStringList>> requiredFields_;
 };
 
-} // namespace db
+}  // namespace db

@@ -42,4 +42,4 @@ QueryScope::~QueryScope()
     }
 }
 
-} // namespace db
+}  // namespace db

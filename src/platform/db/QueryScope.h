@@ -34,4 +34,4 @@ private:
     QMetaObject::Connection watch_;
 };
 
-} // namespace db
+}  // namespace db

@@ -245,4 +245,4 @@ size_t RowSet::memoryBytes() const
     return total;
 }
 
-} // namespace db
+}  // namespace db

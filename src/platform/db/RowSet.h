@@ -37,7 +37,7 @@ public:
     void reserve(size_t rows);
     void reserveText(size_t chars) { chars_.reserve(chars); }
     size_t textLength() const { return chars_.size(); }
-    void finish();   // gives back what growth over-allocated
+    void finish();  // gives back what growth over-allocated
     void appendNull();
     void appendInteger(qint64 value);
     void appendNumber(double value);
@@ -54,14 +54,14 @@ private:
     FieldType type_;
     int size_;
     uint32_t rows_ = 0;
-    std::vector<int32_t> small_;   // Date as Julian day, 32-bit Integer, Boolean
-    std::vector<int64_t> large_;   // 64-bit Integer, DateTime as ms since the epoch
+    std::vector<int32_t> small_;  // Date as Julian day, 32-bit Integer, Boolean
+    std::vector<int64_t> large_;  // 64-bit Integer, DateTime as ms since the epoch
     std::vector<double> numbers_;
     std::vector<char16_t> chars_;
-    std::vector<uint32_t> ends_;   // end offset of each text value in chars_
-    std::vector<bool> nulls_;      // kept only once a null has been seen
+    std::vector<uint32_t> ends_;  // end offset of each text value in chars_
+    std::vector<bool> nulls_;     // kept only once a null has been seen
     bool hasNulls_ = false;
-    bool wide_ = false;            // Integer stored in large_
+    bool wide_ = false;  // Integer stored in large_
 };
 
 // The rows of one result, column by column.
@@ -71,7 +71,7 @@ public:
     uint32_t rowCount() const { return rows_; }
     const Column& column(int index) const { return columns_[size_t(index)]; }
     Column& column(int index) { return columns_[size_t(index)]; }
-    int indexOf(const QString& name) const;   // -1 when absent
+    int indexOf(const QString& name) const;  // -1 when absent
     void addColumn(Column column) { columns_.push_back(std::move(column)); }
     void setRowCount(uint32_t rows) { rows_ = rows; }
     size_t memoryBytes() const;
@@ -81,4 +81,4 @@ private:
     uint32_t rows_ = 0;
 };
 
-} // namespace db
+}  // namespace db

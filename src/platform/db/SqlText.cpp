@@ -30,10 +30,10 @@ QString literal(const QVariant& value)
     case QMetaType::Double:
     case QMetaType::Float: {
         double number = value.toDouble();
-        if (!std::isfinite(number)) // the server reads these only as quoted text
+        if (!std::isfinite(number))  // the server reads these only as quoted text
             return quoted(std::isnan(number) ? QStringLiteral("NaN")
-                                             : number > 0 ? QStringLiteral("Infinity")
-                                                          : QStringLiteral("-Infinity"))
+                              : number > 0   ? QStringLiteral("Infinity")
+                                             : QStringLiteral("-Infinity"))
                 + QStringLiteral("::float8");
         return QString::number(number, 'g', QLocale::FloatingPointShortest);
     }
@@ -72,4 +72,4 @@ bool parseNumber(const QString& text, double* value)
     return ok;
 }
 
-} // namespace db
+}  // namespace db

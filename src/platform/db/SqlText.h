@@ -18,4 +18,4 @@ QString numberText(double value);
 // Reads a number typed with a decimal comma or point; false for anything else.
 bool parseNumber(const QString& text, double* value);
 
-} // namespace db
+}  // namespace db

@@ -11,4 +11,4 @@ namespace db {
 using StatementObserver = std::function<void(const QString& sql)>;
 StatementObserver setStatementObserver(StatementObserver observer);
 
-} // namespace db
+}  // namespace db

@@ -34,7 +34,7 @@ void Table::setValue(const QString& field, const QVariant& value)
 {
     if (!editing_)
         throw Error(QStringLiteral("Таблица %1 не в режиме изменения").arg(tableName_));
-    FieldByName(field); // rejects unknown names
+    FieldByName(field);  // rejects unknown names
     edits_.insert(field, value);
 }
 
@@ -49,8 +49,9 @@ void Table::Post()
     for (auto it = edits_.cbegin(); it != edits_.cend(); ++it)
         assignments << QStringLiteral("%1 = %2").arg(it.key(), literal(it.value()));
     QString key = FieldByName(kRowKey).asString();
-    Command(connection()).Execute(QStringLiteral("update %1 set %2 where ctid = %3::tid")
-                                      .arg(tableName_, assignments.join(", "), quoted(key)));
+    Command(connection())
+        .Execute(QStringLiteral("update %1 set %2 where ctid = %3::tid")
+                     .arg(tableName_, assignments.join(", "), quoted(key)));
     edits_.clear();
     int recNo = RecNo();
     Close();
@@ -58,4 +59,4 @@ void Table::Post()
     setRecNo(recNo);
 }
 
-} // namespace db
+}  // namespace db

@@ -29,4 +29,4 @@ private:
     bool editing_ = false;
 };
 
-} // namespace db
+}  // namespace db

@@ -78,4 +78,4 @@ QHBoxLayout* ButtonRow::layout() const
     return box;
 }
 
-} // namespace ui
+}  // namespace ui

@@ -45,4 +45,4 @@ private:
     QPushButton* exit_ = nullptr;
 };
 
-} // namespace ui
+}  // namespace ui

@@ -45,7 +45,7 @@ public:
     }
 };
 
-} // namespace
+}  // namespace
 
 DataGrid::DataGrid(QWidget* parent) : QTableView(parent), model_(new QueryModel(this))
 {
@@ -74,9 +74,8 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent), model_(new QueryModel(
         if (section < columns_.size())
             emit titleClicked(columns_[section].field);
     });
-    connect(this, &QTableView::doubleClicked, this, [this](const QModelIndex&) {
-        emit rowDoubleClicked();
-    });
+    connect(this, &QTableView::doubleClicked, this,
+            [this](const QModelIndex&) { emit rowDoubleClicked(); });
     connect(this, &QTableView::clicked, this, &DataGrid::cellClicked);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
@@ -104,9 +103,8 @@ void DataGrid::setQuery(db::Query* query)
         // A list shows its first screen at once and takes the rest as it comes.
         query->setReadInSlices(true);
         connect(query, &db::Query::currentChanged, this, &DataGrid::syncFromQuery);
-        connect(query, &db::Query::readFailed, this, [](const QString& message) {
-            showError(message);
-        });
+        connect(query, &db::Query::readFailed, this,
+                [](const QString& message) { showError(message); });
     }
     claimFields();
 }
@@ -287,8 +285,8 @@ void DataGrid::syncFromQuery(int recNo)
     syncing_ = true;
     if (recNo > 0) {
         QModelIndex index = model_->index(recNo - 1, 0);
-        selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect
-                                                     | QItemSelectionModel::Rows);
+        selectionModel()->setCurrentIndex(
+            index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         scrollTo(index);
     } else {
         selectionModel()->clearSelection();
@@ -299,10 +297,10 @@ void DataGrid::syncFromQuery(int recNo)
 void DataGrid::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        event->ignore(); // let the window's default button have it
+        event->ignore();  // let the window's default button have it
         return;
     }
     QTableView::keyPressEvent(event);
 }
 
-} // namespace ui
+}  // namespace ui

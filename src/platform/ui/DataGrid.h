@@ -77,4 +77,4 @@ private:
     QAction* spreadsheetAction_;
 };
 
-} // namespace ui
+}  // namespace ui

@@ -28,4 +28,4 @@ void FieldBox::refresh()
         setText(query_->FieldByName(field_).asString());
 }
 
-} // namespace ui
+}  // namespace ui

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QPointer>
 #include <QLineEdit>
+#include <QPointer>
 
 namespace db {
 class Query;
@@ -22,4 +22,4 @@ private:
     QString field_;
 };
 
-} // namespace ui
+}  // namespace ui

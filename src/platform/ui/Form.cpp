@@ -48,7 +48,7 @@ Form::Form(const QString& globalName, QWidget* parent) : QDialog(parent)
 namespace {
 // Modal windows now open, innermost last.
 std::vector<QPointer<Form>> modalStack;
-} // namespace
+}  // namespace
 
 int Form::ShowModal()
 {
@@ -100,8 +100,8 @@ void Form::setClientSize(int width, int height)
 void Form::setVisible(bool visible)
 {
     if (visible && minimumSize() != maximumSize()) {
-        QSize chosen = testAttribute(Qt::WA_Resized) ? size().expandedTo(minimumSizeHint())
-                                                     : sizeHint();
+        QSize chosen =
+            testAttribute(Qt::WA_Resized) ? size().expandedTo(minimumSizeHint()) : sizeHint();
         setFixedSize(chosen);
     }
     QDialog::setVisible(visible);
@@ -130,4 +130,4 @@ void Form::reject()
         Close();
 }
 
-} // namespace ui
+}  // namespace ui

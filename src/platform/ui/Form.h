@@ -48,4 +48,4 @@ private:
 
 QIcon applicationIcon();
 
-} // namespace ui
+}  // namespace ui

@@ -40,7 +40,7 @@ void print(QPrinter& printer, const PrintedReport& report)
     document.print(&printer);
 }
 
-} // namespace
+}  // namespace
 
 PdfPathAsker askPdfPath = askWithDialog;
 
@@ -56,13 +56,13 @@ QString gridTable(const DataGrid& grid)
         if (i < 0 || i >= grid.columns().size() || !grid.columns()[i].visible
             || grid.isColumnHidden(i))
             continue;
-        const Qt::Alignment alignment = Qt::Alignment(
-                grid.model()->index(0, i).data(Qt::TextAlignmentRole).toInt());
+        const Qt::Alignment alignment =
+            Qt::Alignment(grid.model()->index(0, i).data(Qt::TextAlignmentRole).toInt());
         shown.push_back({i, bool(alignment & Qt::AlignRight)});
     }
-    QString html = QStringLiteral(
-            "<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\" width=\"100%\" "
-            "style=\"border-collapse: collapse\"><thead><tr>");
+    QString html =
+        QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\" width=\"100%\" "
+                       "style=\"border-collapse: collapse\"><thead><tr>");
     // Widths follow the content, not the screen: a column made narrow on the screen would
     // break its numbers on paper.
     for (const Out& o : shown)
@@ -74,9 +74,8 @@ QString gridTable(const DataGrid& grid)
         html += QStringLiteral("<tr>");
         for (const Out& o : shown)
             html += QStringLiteral("<td nowrap%1>%2</td>")
-                            .arg(o.right ? QStringLiteral(" align=\"right\"") : QString(),
-                                 grid.cellText(r, grid.columns()[o.column].field)
-                                         .toHtmlEscaped());
+                        .arg(o.right ? QStringLiteral(" align=\"right\"") : QString(),
+                             grid.cellText(r, grid.columns()[o.column].field).toHtmlEscaped());
         html += QStringLiteral("</tr>");
     }
     return html + QStringLiteral("</table>");
@@ -101,7 +100,7 @@ QString signatureLines(const QStringList& roles)
         html += QStringLiteral("<tr><td width=\"18%\" nowrap>%1</td><td width=\"36%\">"
                                "______________________</td><td>(______________________)</td>"
                                "</tr>")
-                        .arg(role.toHtmlEscaped());
+                    .arg(role.toHtmlEscaped());
     return html + QStringLiteral("</table>");
 }
 
@@ -131,8 +130,8 @@ void savePdf(const PrintedReport& report, const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw std::runtime_error(QStringLiteral("Не удалось сохранить файл %1: %2")
-                                         .arg(QDir::toNativeSeparators(path), file.errorString())
-                                         .toStdString());
+                                     .arg(QDir::toNativeSeparators(path), file.errorString())
+                                     .toStdString());
     file.close();
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -153,4 +152,4 @@ void saveReportAsPdf(QWidget* parent, const PrintedReport& report)
     savePdf(report, path);
 }
 
-} // namespace ui
+}  // namespace ui

@@ -51,4 +51,4 @@ extern PdfPathAsker askPdfPath;
 // Asks for the file and saves the report there; the file name follows the title.
 void saveReportAsPdf(QWidget* parent, const PrintedReport& report);
 
-} // namespace ui
+}  // namespace ui

@@ -26,7 +26,7 @@ QString integrityMessage(const QString& sqlState)
                           "список и повторите.");
 }
 
-} // namespace
+}  // namespace
 
 void showException(const std::exception& e)
 {
@@ -60,4 +60,4 @@ void guarded(const std::function<void()>& action)
     }
 }
 
-} // namespace ui
+}  // namespace ui

@@ -34,4 +34,4 @@ QMetaObject::Connection on(Sender* sender, Signal signal, Receiver* receiver, Ha
     });
 }
 
-} // namespace ui
+}  // namespace ui

@@ -77,7 +77,7 @@ void place(QGridLayout* grid, const GridField& f, int row, int column)
         grid->addWidget(f.after, row, column + 1 + f.span);
 }
 
-} // namespace
+}  // namespace
 
 QGridLayout* fieldRows(std::initializer_list<GridField> fields)
 {
@@ -102,4 +102,4 @@ QGridLayout* fieldPairs(std::initializer_list<GridField> fields, int stretchColu
     return grid;
 }
 
-} // namespace ui
+}  // namespace ui

@@ -34,8 +34,18 @@ class Item {
 public:
     Item(QWidget* widget) : widget_(widget) {}
     Item(QLayout* layout) : layout_(layout) {}
-    static Item stretch(int factor = 1) { Item i; i.stretch_ = factor; return i; }
-    static Item space(int pixels) { Item i; i.space_ = pixels; return i; }
+    static Item stretch(int factor = 1)
+    {
+        Item i;
+        i.stretch_ = factor;
+        return i;
+    }
+    static Item space(int pixels)
+    {
+        Item i;
+        i.space_ = pixels;
+        return i;
+    }
     void addTo(QBoxLayout* box) const;
 
 private:
@@ -62,13 +72,11 @@ struct GridField {
     GridField(const char* labelName, const char* text, QWidget* field, QWidget* after = nullptr,
               int span = 1)
         : labelName(labelName), text(text), field(field), after(after), span(span)
-    {
-    }
+    {}
     // A label the window keeps to change it later, or none (a check box under the fields).
     GridField(QLabel* label, QWidget* field, QWidget* after = nullptr, int span = 1)
         : label(label), field(field), after(after), span(span)
-    {
-    }
+    {}
 
     const char* labelName = nullptr;
     const char* text = nullptr;
@@ -83,4 +91,4 @@ QGridLayout* fieldRows(std::initializer_list<GridField> fields);
 // takes a row of its own); `stretchColumn` takes the spare width.
 QGridLayout* fieldPairs(std::initializer_list<GridField> fields, int stretchColumn = 1);
 
-} // namespace ui
+}  // namespace ui

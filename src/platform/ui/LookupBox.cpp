@@ -87,4 +87,4 @@ bool wheelFocusedLookup(QWheelEvent* event, std::initializer_list<LookupBox*> lo
     return false;
 }
 
-} // namespace ui
+}  // namespace ui

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QPointer>
 #include <QComboBox>
+#include <QPointer>
 #include <QVector>
 #include <initializer_list>
 
@@ -37,7 +37,7 @@ private:
     QString keyField_;
     QString listField_;
     QVector<qint64> keys_;
-    qint64 wanted_ = -1;   // chosen again when the list is reloaded
+    qint64 wanted_ = -1;  // chosen again when the list is reloaded
     bool reloading_ = false;
 };
 
@@ -46,4 +46,4 @@ private:
 // the turn.
 bool wheelFocusedLookup(QWheelEvent* event, std::initializer_list<LookupBox*> lookups);
 
-} // namespace ui
+}  // namespace ui

@@ -45,7 +45,7 @@ public:
 DialogRunner dialogRunner;
 MessageRunner* current = &dialogRunner;
 
-} // namespace
+}  // namespace
 
 MessageRunner* setMessageRunner(MessageRunner* runner)
 {
@@ -103,4 +103,4 @@ bool fitsColumn(const QString& text, int width, const QString& fieldName)
     return false;
 }
 
-} // namespace ui
+}  // namespace ui

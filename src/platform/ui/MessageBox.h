@@ -30,16 +30,16 @@ MessageRunner* setMessageRunner(MessageRunner* runner);
 int MessageBox(const QString& text, const QString& title, Buttons buttons, Icon icon);
 
 // The conventional boxes.
-void showError(const QString& text);                  // "Ошибка", OK, error icon
-void showNotice(const QString& text);                 // "Сообщение", OK, information icon
-void showWarning(const QString& text);                // "Внимание", OK, warning icon
+void showError(const QString& text);    // "Ошибка", OK, error icon
+void showNotice(const QString& text);   // "Сообщение", OK, information icon
+void showWarning(const QString& text);  // "Внимание", OK, warning icon
 bool confirmDelete(const QString& text = QStringLiteral("Удалить строку?"));  // "Удаление"
-bool askWarning(const QString& text);                 // "Внимание", Yes/No, warning icon
-bool askQuantity(const QString& text);                // "Запрос", Yes/No, warning icon
-bool askSave(const QString& text = QStringLiteral("Сохранить изменения?"));   // "Сохраннение"
+bool askWarning(const QString& text);   // "Внимание", Yes/No, warning icon
+bool askQuantity(const QString& text);  // "Запрос", Yes/No, warning icon
+bool askSave(const QString& text = QStringLiteral("Сохранить изменения?"));  // "Сохраннение"
 
 // A typed text longer than the column that keeps it: says so in the error box and
 // returns false, so the caller writes nothing.
 bool fitsColumn(const QString& text, int width, const QString& fieldName);
 
-} // namespace ui
+}  // namespace ui

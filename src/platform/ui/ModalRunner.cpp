@@ -14,7 +14,7 @@ public:
 EventLoopRunner eventLoopRunner;
 ModalRunner* current = &eventLoopRunner;
 
-} // namespace
+}  // namespace
 
 ModalRunner* setModalRunner(ModalRunner* runner)
 {
@@ -28,4 +28,4 @@ ModalRunner& modalRunner()
     return *current;
 }
 
-} // namespace ui
+}  // namespace ui

@@ -15,4 +15,4 @@ public:
 ModalRunner* setModalRunner(ModalRunner* runner);
 ModalRunner& modalRunner();
 
-} // namespace ui
+}  // namespace ui

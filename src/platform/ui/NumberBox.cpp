@@ -51,7 +51,7 @@ QString nameOf(const NumberBox* box)
     return name.isEmpty() ? box->objectName() : name;
 }
 
-} // namespace
+}  // namespace
 
 bool checkNumbers(std::initializer_list<const NumberBox*> boxes)
 {
@@ -82,7 +82,7 @@ bool checkFit(std::initializer_list<const NumberBox*> boxes, Largest largest, co
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool checkNumbersFit(std::initializer_list<const NumberBox*> boxes)
 {
@@ -97,7 +97,8 @@ bool checkNumbersFit(std::initializer_list<const NumberBox*> boxes)
 bool checkNumbersFit(std::initializer_list<const NumberBox*> boxes, double largest,
                      const char* tooLarge)
 {
-    return checkFit(boxes, [largest](const NumberBox*) { return largest; }, tooLarge);
+    return checkFit(
+        boxes, [largest](const NumberBox*) { return largest; }, tooLarge);
 }
 
 void commaForPoint(NumberBox* box)
@@ -111,4 +112,4 @@ void commaForPoint(NumberBox* box)
     });
 }
 
-} // namespace ui
+}  // namespace ui

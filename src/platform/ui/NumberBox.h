@@ -48,4 +48,4 @@ bool checkNumbersFit(std::initializer_list<const NumberBox*> boxes, double large
 // The office types the decimal comma; a point typed is shown as one.
 void commaForPoint(NumberBox* box);
 
-} // namespace ui
+}  // namespace ui

@@ -30,7 +30,7 @@ private:
     QPointer<QPushButton> button_;
 };
 
-} // namespace
+}  // namespace
 
 QPushButton* pickButton(QWidget* parent, const char* name)
 {
@@ -44,4 +44,4 @@ void pickOnClick(QLineEdit* box, QPushButton* button)
     box->installEventFilter(new ClickToPick(box, button));
 }
 
-} // namespace ui
+}  // namespace ui

@@ -12,4 +12,4 @@ QPushButton* pickButton(QWidget* parent, const char* name);
 // A click on a read-only box does what its "..." button does.
 void pickOnClick(QLineEdit* box, QPushButton* button);
 
-} // namespace ui
+}  // namespace ui

@@ -29,4 +29,4 @@ void leavePickMode(Form& list, const ListControls& controls)
     list.setDefaultButton(controls.add);
 }
 
-} // namespace ui
+}  // namespace ui

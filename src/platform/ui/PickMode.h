@@ -25,8 +25,7 @@ void leavePickMode(Form& list, const ListControls& controls);
 // Pick mode for the time a list is shown to a caller, left however the pick ends.
 class PickScope {
 public:
-    PickScope(Form& list, const ListControls& controls, int mode)
-        : list_(list), controls_(controls)
+    PickScope(Form& list, const ListControls& controls, int mode) : list_(list), controls_(controls)
     {
         enterPickMode(list_, controls_, mode);
     }
@@ -39,4 +38,4 @@ private:
     ListControls controls_;
 };
 
-} // namespace ui
+}  // namespace ui

@@ -14,7 +14,7 @@ bool isNumeric(db::FieldType type)
 {
     return type == db::FieldType::Integer || type == db::FieldType::Number;
 }
-} // namespace
+}  // namespace
 
 QString RowView::text(const QString& field) const
 {
@@ -58,11 +58,8 @@ void QueryModel::setQuery(db::Query* query)
                      << connect(query_, &db::Query::closed, this, &QueryModel::reset)
                      << connect(query_, &db::Query::rowsReordered, this, &QueryModel::reset)
                      << connect(query_, &db::Query::rowsAboutToBeAppended, this,
-                                [this](int first, int last) {
-                                    beginInsertRows({}, first, last);
-                                })
-                     << connect(query_, &db::Query::rowsAppended, this,
-                                &QueryModel::endInsertRows)
+                                [this](int first, int last) { beginInsertRows({}, first, last); })
+                     << connect(query_, &db::Query::rowsAppended, this, &QueryModel::endInsertRows)
                      << connect(query_, &QObject::destroyed, this, [this] {
                             query_ = nullptr;
                             reset();
@@ -151,4 +148,4 @@ QVariant QueryModel::headerData(int section, Qt::Orientation orientation, int ro
     return {};
 }
 
-} // namespace ui
+}  // namespace ui

@@ -72,4 +72,4 @@ private:
     QVector<QMetaObject::Connection> connections_;
 };
 
-} // namespace ui
+}  // namespace ui

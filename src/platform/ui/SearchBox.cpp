@@ -51,17 +51,16 @@ void SearchBox::keyPressEvent(QKeyEvent* event)
         return;
     }
     bool typed = !event->text().isEmpty() && event->text().at(0).isPrint();
-    if (typed || event->key() == Qt::Key_Backspace
-        || event->matches(QKeySequence::Paste)) {
+    if (typed || event->key() == Qt::Key_Backspace || event->matches(QKeySequence::Paste)) {
         QLineEdit::keyPressEvent(event);
         return;
     }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter
         || event->key() == Qt::Key_Escape || event->key() == Qt::Key_Tab) {
-        event->ignore(); // the window's default and cancel buttons still work
+        event->ignore();  // the window's default and cancel buttons still work
         return;
     }
     event->accept();
 }
 
-} // namespace ui
+}  // namespace ui

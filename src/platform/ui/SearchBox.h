@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QPointer>
 #include <QLineEdit>
+#include <QPointer>
 
 namespace db {
 class Query;
@@ -39,4 +39,4 @@ private:
     KeyPolicy keys_ = AllKeys;
 };
 
-} // namespace ui
+}  // namespace ui

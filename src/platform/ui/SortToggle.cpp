@@ -9,4 +9,4 @@ void toggleSort(db::Query* list, const QString& ascending, const QString& descen
     list->setSort(list->Sort().contains(QLatin1String("DESC")) ? ascending : descending);
 }
 
-} // namespace ui
+}  // namespace ui

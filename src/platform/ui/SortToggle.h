@@ -12,4 +12,4 @@ namespace ui {
 // and so on. A current order with "DESC" in it counts as descending.
 void toggleSort(db::Query* list, const QString& ascending, const QString& descending);
 
-} // namespace ui
+}  // namespace ui

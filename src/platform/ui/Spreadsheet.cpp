@@ -37,13 +37,13 @@ lxw_datetime toExcel(const QDateTime& moment)
 [[noreturn]] void fail(const QString& path, lxw_error error)
 {
     QFile::remove(path);
-    throw std::runtime_error(QStringLiteral("Не удалось сохранить файл %1: %2")
-                                 .arg(QDir::toNativeSeparators(path),
-                                      QString::fromUtf8(lxw_strerror(error)))
-                                 .toStdString());
+    throw std::runtime_error(
+        QStringLiteral("Не удалось сохранить файл %1: %2")
+            .arg(QDir::toNativeSeparators(path), QString::fromUtf8(lxw_strerror(error)))
+            .toStdString());
 }
 
-} // namespace
+}  // namespace
 
 SpreadsheetPathAsker askSpreadsheetPath = askWithDialog;
 
@@ -102,9 +102,9 @@ bool saveSpreadsheet(const DataGrid& grid, const QString& path)
     const int rows = query && query->Active() ? query->RecordCount() : 0;
     std::unique_ptr<QProgressDialog> progress;
     if (rows > kRowsWorthAProgress) {
-        progress = std::make_unique<QProgressDialog>(QStringLiteral("Сохранение в Excel…"),
-                                                     QStringLiteral("Отмена"), 0, rows,
-                                                     grid.window());
+        progress =
+            std::make_unique<QProgressDialog>(QStringLiteral("Сохранение в Excel…"),
+                                              QStringLiteral("Отмена"), 0, rows, grid.window());
         progress->setWindowModality(Qt::WindowModal);
         progress->setMinimumDuration(0);
     }
@@ -113,7 +113,7 @@ bool saveSpreadsheet(const DataGrid& grid, const QString& path)
             progress->setValue(r);
             QApplication::processEvents();
             if (progress->wasCanceled())
-                return false; // the closer removes the part written
+                return false;  // the closer removes the part written
         }
         const uint32_t stored = query->rowAt(r);
         const lxw_row_t row = lxw_row_t(r + 1);
@@ -154,4 +154,4 @@ bool saveSpreadsheet(const DataGrid& grid, const QString& path)
     return true;
 }
 
-} // namespace ui
+}  // namespace ui

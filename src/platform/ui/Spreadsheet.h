@@ -21,4 +21,4 @@ bool saveSpreadsheet(const DataGrid& grid, const QString& path);
 using SpreadsheetPathAsker = std::function<QString(QWidget* parent, const QString& suggested)>;
 extern SpreadsheetPathAsker askSpreadsheetPath;
 
-} // namespace ui
+}  // namespace ui

@@ -21,8 +21,8 @@ struct ProgramStyle {
 const ProgramStyle programStyles[] = {
     {"Windows", QColor(240, 240, 240), Qt::white, Qt::black, QColor(225, 225, 225),
      QColor(0, 120, 215)},
-    {"Onyx Blue", QColor(46, 52, 64), QColor(59, 66, 82), QColor(229, 233, 240),
-     QColor(67, 76, 94), QColor(94, 129, 172)},
+    {"Onyx Blue", QColor(46, 52, 64), QColor(59, 66, 82), QColor(229, 233, 240), QColor(67, 76, 94),
+     QColor(94, 129, 172)},
     {"Aqua Light Slate", QColor(232, 238, 242), Qt::white, QColor(33, 43, 54),
      QColor(214, 224, 232), QColor(58, 134, 168)},
 };
@@ -44,7 +44,7 @@ QPalette paletteOf(const ProgramStyle& s)
     return p;
 }
 
-} // namespace
+}  // namespace
 
 QStringList registeredStyleNames()
 {
@@ -95,4 +95,4 @@ bool applyStyle(const QString& name)
     return false;
 }
 
-} // namespace ui
+}  // namespace ui

@@ -13,4 +13,4 @@ QString activeStyleName();
 // Applies a style by name. An unknown name shows the error and keeps the current style.
 bool applyStyle(const QString& name);
 
-} // namespace ui
+}  // namespace ui
