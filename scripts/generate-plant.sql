@@ -379,25 +379,25 @@ SELECT d.id, ps.id_gds, (SELECT id FROM cmn_msm.msm WHERE s_identification = 'к
        ps.gds_price, round(ps.cnt * ps.gds_price * 0.2, 2), d.month::date, true, ps.id
   FROM ps JOIN delivery d ON d.request = ps.id_purchase_doc;
 
--- The log is written here directly, as the superuser, with the trigger off while the rows
--- are made: the trigger would log each row once at "now" with its final count, while the
--- plant's history needs each movement on its own date. The client never writes the log, and
--- the stock rows below are exactly the sum of what is logged, so the two add up.
-ALTER TABLE stk_stocks.stock DISABLE TRIGGER stock_move;
-
-INSERT INTO stk_stocks.stk_move(id_stock, id_ii, d_date, cnt, all_cnt, s_user)
-SELECT id_stock, id_ii, d_date, cnt,
-       sum(cnt) OVER (PARTITION BY id_stock, id_ii, id_ral ORDER BY d_date, cnt DESC
-                      ROWS UNBOUNDED PRECEDING),
-       'sklad'
-  FROM ev ORDER BY d_date, cnt DESC;
+-- The log is written here directly, as the superuser: the trigger logs each new row once at
+-- "now" with its final count, while the plant's history needs each movement on its own
+-- date. Those entries give way to the history, which adds up to the same rows. The client
+-- never writes the log.
+CREATE TEMP TABLE log_before ON COMMIT DROP AS
+SELECT coalesce(max(id), 0) AS id FROM stk_stocks.stk_move;
 
 INSERT INTO stk_stocks.stock(id_stock, id_ii, id_ral, count, reserve, price)
 SELECT e.id_stock, e.id_ii, e.id_ral, sum(e.cnt), 0, coalesce(r.price, pa.price, 0)
   FROM ev e LEFT JOIN raw r ON r.id = e.id_ii LEFT JOIN paint pa ON pa.id = e.id_ii
  GROUP BY e.id_stock, e.id_ii, e.id_ral, r.price, pa.price;
 
-ALTER TABLE stk_stocks.stock ENABLE TRIGGER stock_move;
+DELETE FROM stk_stocks.stk_move WHERE id > (SELECT id FROM log_before);
+INSERT INTO stk_stocks.stk_move(id_stock, id_ii, d_date, cnt, all_cnt, s_user)
+SELECT id_stock, id_ii, d_date, cnt,
+       sum(cnt) OVER (PARTITION BY id_stock, id_ii, id_ral ORDER BY d_date, cnt DESC
+                      ROWS UNBOUNDED PRECEDING),
+       'sklad'
+  FROM ev ORDER BY d_date, cnt DESC;
 
 -- Reserves: the raw material of reserved lines, the finished goods of lines on a shipment.
 UPDATE stk_stocks.stock s SET reserve = x.qty

@@ -367,8 +367,8 @@ void TForm1::N10Click()
     WorkSummaryReport->browse();
 }
 
-// Очистить базу: all working data goes, the catalogues stay. One transaction, so a failure
-// part way clears nothing.
+// Очистить базу: all working data goes, the catalogues stay; what work records used goes with
+// them and with the stock. One transaction, so a failure part way clears nothing.
 void TForm1::N28Click()
 {
     if (ui::MessageBox(QStringLiteral("Очистить базу?"), QStringLiteral("Ошибка"),
@@ -383,7 +383,7 @@ void TForm1::N28Click()
         "SELECT truncate_tables('mnf_app');\n"
         "truncate table mnf_proc_tech.tp_operation;truncate table accounts_dep.smena;"
         "truncate table accounts_dep.h_tabel;truncate table accounts_dep.person_temp;"
-        "SELECT truncate_tables('stk_stocks');SELECT truncate_tables('stk_purchase');"
+        "truncate table accounts_dep.smena_use;SELECT truncate_tables('stk_stocks');SELECT truncate_tables('stk_purchase');"
         "update cmn_inventory_items.inventory_items set cost_price =0;");
     control->Open();
     transaction.commit();

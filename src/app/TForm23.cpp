@@ -15,6 +15,7 @@
 #include <data/Session.h>
 #include <data/TDataModule6.h>
 #include <db/Connection.h>
+#include <ui/ButtonRow.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 #include <ui/MessageBox.h>
@@ -37,22 +38,15 @@ TForm23::TForm23(QWidget* parent) : ui::Form(QStringLiteral("Form23"), parent)
     ComboBox1 = ui::make<QComboBox>(this, "ComboBox1");
     ComboBox1->setFocusPolicy(Qt::ClickFocus);  // skipped by Tab
     Label4 = ui::label(this, "Label4", QStringLiteral("Стиль"), ComboBox1);
-    Button1 = ui::make<QPushButton>(this, "Button1", QStringLiteral("Вход"));
-    Button2 = ui::make<QPushButton>(this, "Button2", QStringLiteral("Отмена"));
+    ui::ButtonRow buttons(*this);
+    buttons.accept(Button1, "Button1", QStringLiteral("Вход")).cancel(Button2, "Button2");
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(5500);
 
-    auto* grid = new QGridLayout;
-    grid->addWidget(Label1, 0, 0);
-    grid->addWidget(Edit1, 0, 1);
-    grid->addWidget(Label2, 1, 0);
-    grid->addWidget(Edit2, 1, 1);
-    grid->addWidget(Label4, 2, 0);
-    grid->addWidget(ComboBox1, 2, 1);
+    QGridLayout* grid = ui::fieldRows({{Label1, Edit1}, {Label2, Edit2}, {Label4, ComboBox1}});
     grid->setColumnStretch(1, 1);
-    setLayout(ui::column(
-        {grid, Label3, ui::Item::stretch(), ui::row({ui::Item::stretch(), Button1, Button2})}));
+    setLayout(ui::column({grid, Label3, ui::Item::stretch(), buttons.layout()}));
     setClientSize(338, 165);
     setTabOrder(Edit1, Edit2);
     setTabOrder(Edit2, Button1);
@@ -64,8 +58,6 @@ TForm23::TForm23(QWidget* parent) : ui::Form(QStringLiteral("Form23"), parent)
     ui::on(ComboBox1, &QComboBox::activated, this, &TForm23::ComboBox1Change);
     ui::on(Timer1, &QTimer::timeout, this, &TForm23::Timer1Timer);
 
-    setDefaultButton(Button1);
-    setCancelButton(Button2);
     commandLine = app::commandLine();
     FormCreate();
 }

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <data/TDataModule6.h>
 #include <db/SqlText.h>
+#include <ui/ButtonRow.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 #include <ui/MessageBox.h>
@@ -18,23 +19,18 @@ TForm14::TForm14(QWidget* parent) : ui::Form(QStringLiteral("Form14"), parent)
     Edit1 = ui::make<QLineEdit>(group, "Edit1");
     Edit3 = ui::make<QLineEdit>(group, "Edit3");
     Edit4 = ui::make<QLineEdit>(group, "Edit4");
-    Button5 = ui::make<QPushButton>(this, "Button5", QStringLiteral("Записать"));
-    Button6 = ui::make<QPushButton>(this, "Button6", QStringLiteral("Отмена"));
+    ui::ButtonRow buttons(*this);
+    buttons.accept(Button5, "Button5").cancel(Button6, "Button6");
 
-    group->setLayout(ui::form({
-        {ui::label(group, "Label1", QStringLiteral("Наименование")), Edit2},
-        {ui::label(group, "Label2", QStringLiteral("Полное ниамен.")), Edit1},
-        {ui::label(group, "Label3", QStringLiteral("ИНН")), Edit3},
-        {ui::label(group, "Label4", QStringLiteral("ОГРН")), Edit4},
-    }));
-    setLayout(ui::column({group, ui::row({ui::Item::stretch(), Button5, Button6})}));
+    group->setLayout(ui::fieldRows({{"Label1", "Наименование", Edit2},
+                                    {"Label2", "Полное ниамен.", Edit1},
+                                    {"Label3", "ИНН", Edit3},
+                                    {"Label4", "ОГРН", Edit4}}));
+    setLayout(ui::column({group, buttons.layout()}));
     Edit1->setMinimumWidth(360);
 
     ui::on(Button5, &QPushButton::clicked, this, &TForm14::Button5Click);
     ui::on(Button6, &QPushButton::clicked, this, &TForm14::Button6Click);
-
-    setDefaultButton(Button5);
-    setCancelButton(Button6);
 }
 
 void TForm14::openNew()

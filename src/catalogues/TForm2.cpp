@@ -8,6 +8,7 @@
 #include <db/Command.h>
 #include <db/SqlText.h>
 #include <db/Table.h>
+#include <ui/ButtonRow.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 #include <ui/LookupBox.h>
@@ -47,25 +48,20 @@ TForm2::TForm2(QWidget* parent) : ui::Form(QStringLiteral("Form2"), parent)
     LCB_department = captionLookup(group, "LCB_department", department);
     LCB_staffpos = captionLookup(group, "LCB_staffpos", staffpos);
     LCB_roles = captionLookup(group, "LCB_roles", roles);
-    Button1 = ui::make<QPushButton>(this, "Button1", QStringLiteral("Записать"));
-    Button2 = ui::make<QPushButton>(this, "Button2", QStringLiteral("Отмена"));
+    ui::ButtonRow buttons(*this);
+    buttons.accept(Button1, "Button1").cancel(Button2, "Button2");
 
-    group->setLayout(ui::form({
-        {ui::label(group, "Label1", QStringLiteral("Фамилия")), Edit1},
-        {ui::label(group, "Label2", QStringLiteral("Имя")), Edit2},
-        {ui::label(group, "Label3", QStringLiteral("Отчество")), Edit3},
-        {ui::label(group, "Label4", QStringLiteral("Подразделение")), LCB_department},
-        {ui::label(group, "Label5", QStringLiteral("Должность")), LCB_staffpos},
-        {ui::label(group, "Label6", QStringLiteral("Роль")), LCB_roles},
-    }));
-    setLayout(ui::column({group, ui::row({ui::Item::stretch(), Button1, Button2})}));
+    group->setLayout(ui::fieldRows({{"Label1", "Фамилия", Edit1},
+                                    {"Label2", "Имя", Edit2},
+                                    {"Label3", "Отчество", Edit3},
+                                    {"Label4", "Подразделение", LCB_department},
+                                    {"Label5", "Должность", LCB_staffpos},
+                                    {"Label6", "Роль", LCB_roles}}));
+    setLayout(ui::column({group, buttons.layout()}));
     Edit1->setMinimumWidth(320);
 
     ui::on(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
     ui::on(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
-
-    setDefaultButton(Button1);
-    setCancelButton(Button2);
 }
 
 void TForm2::openNew()

@@ -67,7 +67,7 @@ void TForm26::Button2Click()
 void TForm26::Button3Click()
 {
     deleteUnusedRow(DataModule6->staffpos, QStringLiteral("hrms_staffpos.staffpos"),
-                    {QStringLiteral("cmn_contractor.person where id_staffpos=%1")},
+                    {{"cmn_contractor.person.id_staffpos"}},
                     QStringLiteral("Должность нельзя удалить: она указана у работников."));
 }
 

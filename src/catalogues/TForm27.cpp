@@ -7,6 +7,7 @@
 #include <data/TDataModule6.h>
 #include <db/SqlText.h>
 #include <db/Table.h>
+#include <ui/ButtonRow.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 #include <ui/LookupBox.h>
@@ -25,22 +26,17 @@ TForm27::TForm27(QWidget* parent) : ui::Form(QStringLiteral("Form27"), parent)
     Edit2 = ui::make<QLineEdit>(group, "Edit2");
     p_department = ui::make<ui::LookupBox>(group, "p_department");
     p_department->setListSource(cb_department, QStringLiteral("id"), QStringLiteral("s_caption"));
-    Button1 = ui::make<QPushButton>(this, "Button1", QStringLiteral("Записать"));
-    Button2 = ui::make<QPushButton>(this, "Button2", QStringLiteral("Отмена"));
+    ui::ButtonRow buttons(*this);
+    buttons.accept(Button1, "Button1").cancel(Button2, "Button2");
 
-    group->setLayout(ui::form({
-        {ui::label(group, "Label1", QStringLiteral("Наименование")), Edit1},
-        {ui::label(group, "Label2", QStringLiteral("Описание")), Edit2},
-        {ui::label(group, "Label3", QStringLiteral("Подразделение")), p_department},
-    }));
-    setLayout(ui::column({group, ui::row({ui::Item::stretch(), Button1, Button2})}));
+    group->setLayout(ui::fieldRows({{"Label1", "Наименование", Edit1},
+                                    {"Label2", "Описание", Edit2},
+                                    {"Label3", "Подразделение", p_department}}));
+    setLayout(ui::column({group, buttons.layout()}));
     Edit1->setMinimumWidth(320);
 
     ui::on(Button1, &QPushButton::clicked, this, &TForm27::Button1Click);
     ui::on(Button2, &QPushButton::clicked, this, &TForm27::Button2Click);
-
-    setDefaultButton(Button1);
-    setCancelButton(Button2);
 }
 
 void TForm27::openNew()

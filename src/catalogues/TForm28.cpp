@@ -66,7 +66,7 @@ void TForm28::Button2Click()
 void TForm28::Button3Click()
 {
     deleteUnusedRow(DataModule6->nomenclature, QStringLiteral("cmn_inventory_items.nomenclature"),
-                    {QStringLiteral("cmn_inventory_items.inventory_items where id_nom=%1")},
+                    {{"cmn_inventory_items.inventory_items.id_nom"}},
                     QStringLiteral("Вид номенклатуры нельзя удалить: к нему относятся ТМЦ."));
 }
 

@@ -5,6 +5,7 @@
 #include <data/TDataModule6.h>
 #include <db/SqlText.h>
 #include <db/Table.h>
+#include <ui/ButtonRow.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 #include <ui/LookupBox.h>
@@ -20,21 +21,16 @@ TForm29::TForm29(QWidget* parent) : ui::Form(QStringLiteral("Form29"), parent)
     Edit1 = ui::make<QLineEdit>(this, "Edit1");
     p_department = ui::make<ui::LookupBox>(this, "p_department");
     p_department->setListSource(cb_department, QStringLiteral("id"), QStringLiteral("s_caption"));
-    Button1 = ui::make<QPushButton>(this, "Button1", QStringLiteral("Записать"));
-    Button2 = ui::make<QPushButton>(this, "Button2", QStringLiteral("Отмена"));
+    ui::ButtonRow buttons(*this);
+    buttons.accept(Button1, "Button1").cancel(Button2, "Button2");
 
-    setLayout(ui::column({
-        ui::form({{ui::label(this, "Label1", QStringLiteral("Наименование")), Edit1},
-                  {ui::label(this, "Label2", QStringLiteral("Склад")), p_department}}),
-        ui::row({ui::Item::stretch(), Button1, Button2}),
-    }));
+    setLayout(ui::column(
+        {ui::fieldRows({{"Label1", "Наименование", Edit1}, {"Label2", "Склад", p_department}}),
+         buttons.layout()}));
     Edit1->setMinimumWidth(300);
 
     ui::on(Button1, &QPushButton::clicked, this, &TForm29::Button1Click);
     ui::on(Button2, &QPushButton::clicked, this, &TForm29::Button2Click);
-
-    setDefaultButton(Button1);
-    setCancelButton(Button2);
 }
 
 bool TForm29::openNew()

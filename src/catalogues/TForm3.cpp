@@ -24,15 +24,19 @@ const QString kProducts = QStringLiteral("where ii.id_type <> 0");
 // operations, request lines (item, colour, material), receipt, issue and purchase lines,
 // stock rows (item, colour) and work records. The journal and the lists join them, so a
 // deleted item would hide them.
-const QStringList kItemUsers = {
-    QStringLiteral("mnf_proc_tech.proc_tech where id_inventory_items=%1 or id_gds=%1"),
-    QStringLiteral("mnf_operation.operation where id_inventory_items=%1"),
-    QStringLiteral("mnf_app.app_spec where id_ii=%1 or id_ral=%1 or id_gds=%1"),
-    QStringLiteral("stk_stocks.spec_in where id_gds=%1"),
-    QStringLiteral("stk_stocks.spec_out where id_gds=%1"),
-    QStringLiteral("stk_stocks.stock where id_ii=%1 or id_ral=%1"),
-    QStringLiteral("stk_purchase.purchase_spec where id_gds=%1"),
-    QStringLiteral("accounts_dep.smena where i_id=%1"),
+const std::vector<Reference> kItemUsers = {
+    {"mnf_proc_tech.proc_tech.id_inventory_items"},
+    {"mnf_proc_tech.proc_tech.id_gds"},
+    {"mnf_operation.operation.id_inventory_items"},
+    {"mnf_app.app_spec.id_ii"},
+    {"mnf_app.app_spec.id_ral"},
+    {"mnf_app.app_spec.id_gds"},
+    {"stk_stocks.spec_in.id_gds"},
+    {"stk_stocks.spec_out.id_gds"},
+    {"stk_stocks.stock.id_ii"},
+    {"stk_stocks.stock.id_ral"},
+    {"stk_purchase.purchase_spec.id_gds"},
+    {"accounts_dep.smena.i_id"},
 };
 
 // Request lines and purchases list items with the material of their process.

@@ -15,19 +15,21 @@
 namespace {
 
 // Rows that keep a department's id; deleting it would hide them from every list.
-const QStringList kDepartmentUsers = {
-    QStringLiteral("cmn_department.department where id_parent=%1"),
-    QStringLiteral("cmn_contractor.person where id_department=%1"),
-    QStringLiteral("hrms_staffpos.staffpos where id_department=%1"),
-    QStringLiteral("cmn_inventory_items.nomenclature where id_department=%1"),
-    QStringLiteral("stk_stocks.stock where id_stock=%1"),
-    QStringLiteral("stk_stocks.stock_in where id_department=%1"),
+const std::vector<Reference> kDepartmentUsers = {
+    {"cmn_department.department.id_parent"},
+    {"cmn_contractor.person.id_department"},
+    {"hrms_staffpos.staffpos.id_department"},
+    {"cmn_inventory_items.nomenclature.id_department"},
+    {"stk_stocks.stock.id_stock"},
+    {"stk_stocks.stock_in.id_department"},
     // a receipt into the finished-goods or blanks warehouse may come from production
-    QStringLiteral("stk_stocks.stock_in si, cmn_department.department d "
-                   "where si.id_jur_pers=%1 and d.id=si.id_department and d.\"type\" in (0, 1)"),
+    {.column = "stk_stocks.stock_in.id_jur_pers",
+     .kind = "id_department",
+     .kindOf = "cmn_department.department.type",
+     .kinds = {0, 1}},
     // a material line names its warehouse there; a shipment line (on a shipment
     // document) names its customer
-    QStringLiteral("stk_stocks.spec_out where id_stock=%1 and id_stock_out=0"),
+    {.column = "stk_stocks.spec_out.id_stock", .kind = "id_stock_out", .kinds = {0}},
 };
 
 }  // namespace

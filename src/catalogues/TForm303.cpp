@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <data/TDataModule6.h>
+#include <ui/ButtonRow.h>
 #include <ui/DataGrid.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
@@ -26,8 +27,8 @@ TForm303::TForm303(QWidget* parent) : ui::Form(QStringLiteral("Form303"), parent
     inventory_items->setPlannedForFirstScreen(true);
     inventory_items->setSortGivenBySql(QLatin1String(TDataModule6::kItemsByName));
 
-    Button2 = ui::make<QPushButton>(this, "Button2", QStringLiteral("Изменить"));
-    Button8 = ui::make<QPushButton>(this, "Button8", QStringLiteral("Выход"));
+    ui::ButtonRow buttons(*this);
+    buttons.edit(Button2, "Button2").exit(Button8, "Button8");
     Edit1 = ui::make<ui::SearchBox>(this, "Edit1");
     DBGridEh1 = ui::make<ui::DataGrid>(this, "DBGridEh1");
     DBGridEh1->setQuery(inventory_items);
@@ -43,7 +44,7 @@ TForm303::TForm303(QWidget* parent) : ui::Form(QStringLiteral("Form303"), parent
     Edit1->attach(inventory_items, QStringLiteral("marka"), ui::SearchBox::Anywhere,
                   ui::SearchBox::ArrowsOnly);
 
-    setLayout(ui::column({Edit1, DBGridEh1, ui::row({Button2, ui::Item::stretch(), Button8})}));
+    setLayout(ui::column({Edit1, DBGridEh1, buttons.layout()}));
     resize(900, 480);
 
     ui::on(Button2, &QPushButton::clicked, this, &TForm303::Button2Click);
@@ -52,7 +53,6 @@ TForm303::TForm303(QWidget* parent) : ui::Form(QStringLiteral("Form303"), parent
     ui::on(DBGridEh1, &ui::DataGrid::titleClicked, this, &TForm303::DBGridEh1TitleClick);
 
     setDefaultButton(Button2);
-    setCancelButton(Button8);
 }
 
 std::optional<PickedItem> TForm303::pick(PickMode mode)

@@ -10,6 +10,7 @@
 #include <data/TDataModule6.h>
 #include <db/SqlText.h>
 #include <db/Table.h>
+#include <ui/ButtonRow.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 #include <ui/LookupBox.h>
@@ -33,25 +34,21 @@ TForm31::TForm31(QWidget* parent) : ui::Form(QStringLiteral("Form31"), parent)
     type_combo = ui::make<QComboBox>(group, "type_combo");
     type_combo->addItems({QStringLiteral("Склад ГП"), QStringLiteral("Склад заготовок"),
                           QStringLiteral("Склад сырья")});
-    Button1 = ui::make<QPushButton>(this, "Button1", QStringLiteral("Записать"));
-    Button2 = ui::make<QPushButton>(this, "Button2", QStringLiteral("Отмена"));
+    ui::ButtonRow buttons(*this);
+    buttons.accept(Button1, "Button1").cancel(Button2, "Button2");
 
-    group->setLayout(ui::form({
-        {ui::label(group, "Label1", QStringLiteral("Наименование")), Edit1},
-        {ui::label(group, "Label2", QStringLiteral("Описание")), Edit2},
-        {ui::label(group, "Label4", QStringLiteral("Род. подразделение")), p_department},
-        {nullptr, CheckBox1},
-        {Label3, type_combo},
-    }));
-    setLayout(ui::column({group, ui::row({ui::Item::stretch(), Button1, Button2})}));
+    group->setLayout(ui::fieldRows({{"Label1", "Наименование", Edit1},
+                                    {"Label2", "Описание", Edit2},
+                                    {"Label4", "Род. подразделение", p_department},
+                                    {nullptr, CheckBox1},
+                                    {Label3, type_combo}}));
+    setLayout(ui::column({group, buttons.layout()}));
     Edit1->setMinimumWidth(320);
 
     ui::on(CheckBox1, &QCheckBox::clicked, this, &TForm31::CheckBox1Click);
     ui::on(Button1, &QPushButton::clicked, this, &TForm31::Button1Click);
     ui::on(Button2, &QPushButton::clicked, this, &TForm31::Button2Click);
 
-    setDefaultButton(Button1);
-    setCancelButton(Button2);
     showWarehouseKind(-1);
 }
 

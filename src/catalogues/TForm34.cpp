@@ -19,13 +19,15 @@ namespace {
 // Documents that name a counterparty. A supplier receipt goes to a warehouse of kind 1 or 2,
 // while a finished-goods receipt keeps a department in the same column; a shipment line keeps
 // its customer where a material line keeps its warehouse.
-const QStringList kCounterpartyUsers = {
-    QStringLiteral("mnf_app.app_doc where id_jur_person=%1"),
-    QStringLiteral("stk_purchase.purchase_doc where id_jur_person=%1"),
-    QStringLiteral("stk_stocks.stock_out where id_jur_pers=%1"),
-    QStringLiteral("stk_stocks.spec_out where id_stock=%1 and id_stock_out<>0"),
-    QStringLiteral("stk_stocks.stock_in si, cmn_department.department d "
-                   "where si.id_jur_pers=%1 and d.id=si.id_department and d.\"type\" <> 0"),
+const std::vector<Reference> kCounterpartyUsers = {
+    {"mnf_app.app_doc.id_jur_person"},
+    {"stk_purchase.purchase_doc.id_jur_person"},
+    {"stk_stocks.stock_out.id_jur_pers"},
+    {.column = "stk_stocks.spec_out.id_stock", .kind = "id_stock_out", .otherKinds = {0}},
+    {.column = "stk_stocks.stock_in.id_jur_pers",
+     .kind = "id_department",
+     .kindOf = "cmn_department.department.type",
+     .otherKinds = {0}},
 };
 
 }  // namespace

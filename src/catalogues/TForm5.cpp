@@ -17,14 +17,14 @@
 namespace {
 
 // Rows that keep a person's id: work, timesheets, documents and logins.
-const QStringList kPersonUsers = {
-    QStringLiteral("accounts_dep.smena where w_id=%1"),
-    QStringLiteral("accounts_dep.h_tabel where w_id=%1"),
-    QStringLiteral("accounts_dep.person_temp where id_person=%1"),
-    QStringLiteral("mnf_app.app_doc where id_person=%1"),
-    QStringLiteral("stk_purchase.purchase_doc where id_person=%1"),
-    QStringLiteral("stk_stocks.stock_out where id_person=%1"),
-    QStringLiteral("adm_user.users where id_person=%1"),
+const std::vector<Reference> kPersonUsers = {
+    {"accounts_dep.smena.w_id"},
+    {"accounts_dep.h_tabel.w_id"},
+    {"accounts_dep.person_temp.id_person"},
+    {"mnf_app.app_doc.id_person"},
+    {"stk_purchase.purchase_doc.id_person"},
+    {"stk_stocks.stock_out.id_person"},
+    {"adm_user.users.id_person"},
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <data/TDataModule6.h>
 #include <db/SqlText.h>
+#include <ui/ButtonRow.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 #include <ui/MessageBox.h>
@@ -17,22 +18,17 @@ TForm58::TForm58(QWidget* parent) : ui::Form(QStringLiteral("Form58"), parent)
     Edit2 = ui::make<QLineEdit>(group, "Edit2");
     Edit1 = ui::make<QLineEdit>(group, "Edit1");
     CheckBox1 = ui::make<QCheckBox>(group, "CheckBox1", QStringLiteral("Активна"));
-    Button5 = ui::make<QPushButton>(this, "Button5", QStringLiteral("Записать"));
-    Button4 = ui::make<QPushButton>(this, "Button4", QStringLiteral("Выход"));
+    ui::ButtonRow buttons(*this);
+    buttons.accept(Button5, "Button5").exit(Button4, "Button4");
 
-    group->setLayout(ui::form({
-        {ui::label(group, "Label1", QStringLiteral("Наименование")), Edit2},
-        {ui::label(group, "Label2", QStringLiteral("Ситемное имя")), Edit1},
-        {nullptr, CheckBox1},
-    }));
-    setLayout(ui::column({group, ui::row({ui::Item::stretch(), Button5, Button4})}));
+    group->setLayout(ui::fieldRows({{"Label1", "Наименование", Edit2},
+                                    {"Label2", "Ситемное имя", Edit1},
+                                    {nullptr, CheckBox1}}));
+    setLayout(ui::column({group, buttons.layout()}));
     Edit2->setMinimumWidth(300);
 
     ui::on(Button5, &QPushButton::clicked, this, &TForm58::Button5Click);
     ui::on(Button4, &QPushButton::clicked, this, &TForm58::Button4Click);
-
-    setDefaultButton(Button5);
-    setCancelButton(Button4);
 }
 
 // A role saved as active starts anew today; saved as inactive it ends today.

@@ -7,6 +7,7 @@
 #include <data/TDataModule6.h>
 #include <db/SqlText.h>
 #include <db/Table.h>
+#include <ui/ButtonRow.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 #include <ui/LookupBox.h>
@@ -46,31 +47,23 @@ TForm7::TForm7(QWidget* parent) : ui::Form(QStringLiteral("Form7"), parent)
     Edit4 = ui::make<ui::NumberBox>(GroupBox1, "Edit4");
     Edit6 = ui::make<ui::NumberBox>(GroupBox1, "Edit6");
     Edit5 = ui::make<ui::NumberBox>(GroupBox1, "Edit5");
-    Button1 = ui::make<QPushButton>(this, "Button1", QStringLiteral("Записать"));
-    Button2 = ui::make<QPushButton>(this, "Button2", QStringLiteral("Отмена"));
+    ui::ButtonRow buttons(*this);
+    buttons.accept(Button1, "Button1").cancel(Button2, "Button2");
 
-    auto label = [this](const char* name, const char* text) {
-        return ui::label(GroupBox1, name, QString::fromUtf8(text));
-    };
-    GroupBox1->setLayout(ui::form({
-        {label("Label1", "Наименование"), Edit1},
-        {label("Label2", "Вид номенклатуры"), combo_nomenclature},
-        {label("Label3", "Тип"), cb_operation_state},
-        {label("Label4", "Ед. изм."), cb_msm},
-        {label("Label5", "Расх. МТР"), Edit2},
-        {label("Label6", "Длина (мм)"), Edit3},
-        {label("Label7", "Толщина (мм)"), Edit4},
-        {label("Label8", "Масса"), Edit6},
-        {label("Label9", "Расх. краски"), Edit5},
-    }));
-    setLayout(ui::column({GroupBox1, ui::row({ui::Item::stretch(), Button1, Button2})}));
+    GroupBox1->setLayout(ui::fieldRows({{"Label1", "Наименование", Edit1},
+                                        {"Label2", "Вид номенклатуры", combo_nomenclature},
+                                        {"Label3", "Тип", cb_operation_state},
+                                        {"Label4", "Ед. изм.", cb_msm},
+                                        {"Label5", "Расх. МТР", Edit2},
+                                        {"Label6", "Длина (мм)", Edit3},
+                                        {"Label7", "Толщина (мм)", Edit4},
+                                        {"Label8", "Масса", Edit6},
+                                        {"Label9", "Расх. краски", Edit5}}));
+    setLayout(ui::column({GroupBox1, buttons.layout()}));
     Edit1->setMinimumWidth(320);
 
     ui::on(Button1, &QPushButton::clicked, this, &TForm7::Button1Click);
     ui::on(Button2, &QPushButton::clicked, this, &TForm7::Button2Click);
-
-    setDefaultButton(Button1);
-    setCancelButton(Button2);
 }
 
 bool TForm7::openNew(qint64 kindId)

@@ -158,6 +158,7 @@ TDataModule6::TDataModule6(const QString& connectionString, QObject* parent) : Q
     ADO_DB->setObjectName(QStringLiteral("ADO_DB"));
     ADO_DB->setConnectionString(connectionString);
     ADO_DB->recordActionsIn(QStringLiteral("public.action_done"));
+    ADO_DB->setLimits({});
 
     workers = query("workers", QString::fromUtf8(k_workers));
     Control = query("Control", {});

@@ -56,7 +56,8 @@ public:
 
     QString decimal_separator;
 
-    // Every decimal number written into SQL text goes through here.
+    // Every decimal number written into SQL text goes through here; anything but a plain
+    // number, or a separator other than "." or ",", is refused (Refusal).
     QString SqlNumber(const QString& text) const;
 
     // Runs a statement built at run time through cmd_all.

@@ -13,14 +13,22 @@ QVariant amountOf(const QString& decimalText)
 }
 
 // The stock rows `rows` selects (a select of stock row ids with the given values), locked in
-// id order.
+// id order. Reached by their ids: joined to a select of rows written since the statistics
+// were gathered, the planner may walk the stock table's whole key to meet them.
 void lockRows(db::Connection& connection, const QString& rows, const std::vector<QVariant>& values)
 {
     db::execute(connection,
-                QStringLiteral("select id from stk_stocks.stock where id in (%1) order by id "
-                               "for update")
+                QStringLiteral("select id from stk_stocks.stock where id = any(array(%1)) order "
+                               "by id for update")
                     .arg(rows),
                 values);
+}
+
+// The values of a statement that names the same selection twice.
+std::vector<QVariant> twice(std::vector<QVariant> values)
+{
+    values.insert(values.end(), values.begin(), values.end());
+    return values;
 }
 
 // The uses of the records `records` selects (a select of work record ids with the given
@@ -33,17 +41,19 @@ void giveBack(db::Connection& connection, const QString& records,
     // The rows of the line's material before those of its paint, each by id: the order in
     // which taking a line into work and recording work lock them. By id alone, a paint row
     // below a material row would be taken first, and a workstation holding the material and
-    // waiting for the paint would wait for this one in a circle.
+    // waiting for the paint would wait for this one in a circle. The rows are reached by
+    // their ids: joined to uses newer than the statistics, the planner walks the whole key.
     db::execute(connection,
                 QStringLiteral("select s.id from stk_stocks.stock s join (select "
                                "u.id_stock_row, bool_or(a.id_ral <> 0 and so.id_gds = "
                                "a.id_ral) as paint from (select u.id_stock_row, u.id_spec_out "
                                "from %1) u join stk_stocks.spec_out so on so.id = u.id_spec_out "
                                "join mnf_app.app_spec a on a.id = so.id_app_spec group by "
-                               "u.id_stock_row) used on used.id_stock_row = s.id order by "
-                               "used.paint, s.id for update of s")
+                               "u.id_stock_row) used on used.id_stock_row = s.id where s.id = "
+                               "any(array(select u.id_stock_row from %1)) order by used.paint, "
+                               "s.id for update of s")
                     .arg(uses),
-                values);
+                twice(values));
     db::execute(connection,
                 QStringLiteral("update stk_stocks.stock s set count = s.count + t.cnt, reserve = "
                                "s.reserve + t.cnt from (select id_stock_row, sum(cnt) as cnt from "
@@ -167,18 +177,23 @@ bool use(db::Connection& connection, qint64 issueLine, qint64 workRecord, const 
                 {workRecord, amountOf(share), issueLine});
     const QString taken = QStringLiteral("(select id_stock_row, cnt from accounts_dep.smena_use "
                                          "where id_smena = ? and id_spec_out = ?)");
+    // The stock rows of the uses just written, by id (see lockRows).
+    const QString takenRows = QStringLiteral("s.id = any(array(select id_stock_row from "
+                                             "accounts_dep.smena_use where id_smena = ? and "
+                                             "id_spec_out = ?))");
     if (db::FirstRow(connection,
                      QStringLiteral("select 1 from %1 u join stk_stocks.stock s on s.id = "
-                                    "u.id_stock_row where s.count < u.cnt or s.reserve < u.cnt")
-                         .arg(taken),
-                     {workRecord, issueLine})
+                                    "u.id_stock_row where %2 and (s.count < u.cnt or s.reserve < "
+                                    "u.cnt)")
+                         .arg(taken, takenRows),
+                     {workRecord, issueLine, workRecord, issueLine})
             .found())
         return false;
     db::execute(connection,
                 QStringLiteral("update stk_stocks.stock s set count = s.count - u.cnt, reserve = "
-                               "s.reserve - u.cnt from %1 u where s.id = u.id_stock_row")
-                    .arg(taken),
-                {workRecord, issueLine});
+                               "s.reserve - u.cnt from %1 u where s.id = u.id_stock_row and %2")
+                    .arg(taken, takenRows),
+                {workRecord, issueLine, workRecord, issueLine});
     db::execute(connection,
                 QStringLiteral("delete from stk_stocks.spec_out_stock r using %1 u where "
                                "r.id_spec_out = ? and r.id_stock_row = u.id_stock_row and r.cnt "

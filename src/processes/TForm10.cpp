@@ -7,11 +7,13 @@
 #include <QScopeGuard>
 #include <data/TDataModule6.h>
 #include <db/Table.h>
+#include <ui/ButtonRow.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 #include <ui/LookupBox.h>
 #include <ui/MessageBox.h>
 #include <ui/NumberBox.h>
+#include <ui/PickButton.h>
 
 TForm10::TForm10(QWidget* parent) : ui::Form(QStringLiteral("Form10"), parent)
 {
@@ -29,34 +31,24 @@ TForm10::TForm10(QWidget* parent) : ui::Form(QStringLiteral("Form10"), parent)
     Edit1->setKind(ui::NumberBox::Whole);
     Edit2 = ui::make<QLineEdit>(this, "Edit2");
     Edit2->setReadOnly(true);
-    Button4 = ui::make<QPushButton>(this, "Button4", QStringLiteral("..."));
-    Button4->setFixedWidth(30);
+    Button4 = ui::pickButton(this, "Button4");
     cb_operation_state = ui::make<ui::LookupBox>(this, "cb_operation_state");
     cb_operation_state->setListSource(operation_state, QStringLiteral("id"),
                                       QStringLiteral("s_caption"));
     Edit3 = ui::make<ui::NumberBox>(this, "Edit3");
-    Button3 = ui::make<QPushButton>(this, "Button3", QStringLiteral("Записать"));
-    Button5 = ui::make<QPushButton>(this, "Button5", QStringLiteral("Отмена"));
+    ui::ButtonRow buttons(*this);
+    buttons.accept(Button3, "Button3").cancel(Button5, "Button5");
 
-    auto* typeRow = new QWidget(this);
-    typeRow->setLayout(ui::row({Edit2, Button4}));
-    typeRow->layout()->setContentsMargins(0, 0, 0, 0);
-    setLayout(ui::column({
-        ui::form({{ui::label(this, "Label1", QStringLiteral("№ по порядку")), Edit1},
-                  {ui::label(this, "Label2", QStringLiteral("Операция")), typeRow},
-                  {ui::label(this, "Label3", QStringLiteral("Вид")), cb_operation_state},
-                  {ui::label(this, "Label4", QStringLiteral("Цена")), Edit3}}),
-        ui::row({ui::Item::stretch(), Button3, Button5}),
-    }));
-    Edit2->setAccessibleName(QStringLiteral("Операция"));
+    setLayout(ui::column({ui::fieldRows({{"Label1", "№ по порядку", Edit1},
+                                         {"Label2", "Операция", Edit2, Button4},
+                                         {"Label3", "Вид", cb_operation_state},
+                                         {"Label4", "Цена", Edit3}}),
+                          buttons.layout()}));
     Edit2->setMinimumWidth(260);
 
     ui::on(Button3, &QPushButton::clicked, this, &TForm10::Button1Click);
     ui::on(Button4, &QPushButton::clicked, this, &TForm10::Button4Click);
     ui::on(Button5, &QPushButton::clicked, this, &TForm10::Button5Click);
-
-    setDefaultButton(Button3);
-    setCancelButton(Button5);
 }
 
 bool TForm10::openNew(qint64 processId, qint64 itemId)

@@ -17,14 +17,15 @@
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 #include <ui/MessageBox.h>
+#include <ui/PickButton.h>
 #include <windowhelpers/ListActions.h>
 
 namespace {
 
 // An operation copied for request lines or named by work records stays: those rows join it.
-const QStringList kOperationUsers = {
-    QStringLiteral("mnf_proc_tech.tp_operation where operation_id=%1"),
-    QStringLiteral("accounts_dep.smena where o_id=%1"),
+const std::vector<Reference> kOperationUsers = {
+    {"mnf_proc_tech.tp_operation.operation_id"},
+    {"accounts_dep.smena.o_id"},
 };
 
 }  // namespace
@@ -39,11 +40,11 @@ TForm33::TForm33(QWidget* parent) : ui::Form(QStringLiteral("Form33"), parent)
     GroupBox1 = ui::make<QGroupBox>(this, "GroupBox1", QStringLiteral("Техпроцесс № "));
     Edit2 = ui::make<QLineEdit>(GroupBox1, "Edit2");
     Edit2->setReadOnly(true);
-    Button5 = ui::make<QPushButton>(GroupBox1, "Button5", QStringLiteral("..."));
+    Button5 = ui::pickButton(GroupBox1, "Button5");
     Edit3 = ui::make<QLineEdit>(GroupBox1, "Edit3");
     Edit4 = ui::make<QLineEdit>(GroupBox1, "Edit4");
     Edit4->setReadOnly(true);
-    Button7 = ui::make<QPushButton>(GroupBox1, "Button7", QStringLiteral("..."));
+    Button7 = ui::pickButton(GroupBox1, "Button7");
     Button6 = ui::make<QPushButton>(GroupBox1, "Button6", QStringLiteral("Сохранить"));
     price = ui::make<QLabel>(GroupBox1, "price");
     DBGrid1 = ui::make<ui::DataGrid>(this, "DBGrid1");
@@ -55,26 +56,15 @@ TForm33::TForm33(QWidget* parent) : ui::Form(QStringLiteral("Form33"), parent)
     ui::ButtonRow buttons(*this);
     buttons.add(Button1, "Button1").edit(Button2, "Button2").remove(Button3, "Button3");
     buttons.right(Button4, "Button4", QStringLiteral("Сохранить и выйти"))
-        .exit(Button8, "Button8", QStringLiteral("Отмена"));
-    for (QPushButton* pick : {Button5, Button7})
-        pick->setFixedWidth(30);
+        .cancel(Button8, "Button8");
 
-    auto label = [this](const char* name, const char* text, QWidget* buddy) {
-        return ui::label(GroupBox1, name, QString::fromUtf8(text), buddy);
-    };
-    auto* header = new QGridLayout;
-    header->addWidget(label("Label1", "Изделие:", Edit2), 0, 0);
-    header->addWidget(Edit2, 0, 1);
-    header->addWidget(Button5, 0, 2);
-    header->addWidget(label("Label2", "Наименование ТП:", Edit3), 1, 0);
-    header->addWidget(Edit3, 1, 1, 1, 2);
-    header->addWidget(label("Label3", "Исходный ТМЦ:", Edit4), 2, 0);
-    header->addWidget(Edit4, 2, 1);
-    header->addWidget(Button7, 2, 2);
+    QGridLayout* header = ui::fieldRows({{"Label1", "Изделие:", Edit2, Button5},
+                                         {"Label2", "Наименование ТП:", Edit3, nullptr, 2},
+                                         {"Label3", "Исходный ТМЦ:", Edit4, Button7}});
     header->addLayout(
         ui::row({Button6, ui::Item::stretch(),
                  ui::make<QLabel>(GroupBox1, "Label4", QStringLiteral("Итого:")), price}),
-        3, 1, 1, 2);
+        header->rowCount(), 1, 1, 2);
     GroupBox1->setLayout(header);
     setLayout(ui::column({GroupBox1, DBGrid1, buttons.layout()}));
     resize(640, 520);

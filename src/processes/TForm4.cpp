@@ -17,12 +17,11 @@ namespace {
 
 // A process whose operations were copied for request lines or named by work records stays:
 // deleting it would take the operations those rows join.
-const QStringList kProcessUsers = {
-    QStringLiteral("mnf_proc_tech.tp_operation where tp_id=%1"),
-    QStringLiteral("mnf_proc_tech.tp_operation t, mnf_operation.operation o "
-                   "where o.id_proc_tech=%1 and t.operation_id=o.id"),
-    QStringLiteral("accounts_dep.smena s, mnf_operation.operation o "
-                   "where o.id_proc_tech=%1 and s.o_id=o.id"),
+const std::vector<Reference> kProcessUsers = {
+    {"mnf_proc_tech.tp_operation.tp_id"},
+    {.column = "mnf_proc_tech.tp_operation.operation_id",
+     .through = "mnf_operation.operation.id_proc_tech"},
+    {.column = "accounts_dep.smena.o_id", .through = "mnf_operation.operation.id_proc_tech"},
 };
 
 }  // namespace

@@ -93,7 +93,7 @@ void TForm8::Button2Click()
 void TForm8::Button3Click()
 {
     deleteUnusedRow(DataModule6->operation_type, QStringLiteral("mnf_operation.operation_type"),
-                    {QStringLiteral("mnf_operation.operation where id_type=%1")},
+                    {{"mnf_operation.operation.id_type"}},
                     QStringLiteral("Операцию нельзя удалить: она входит в техпроцессы."));
 }
 

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <data/TDataModule6.h>
 #include <db/SqlText.h>
+#include <ui/ButtonRow.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 #include <ui/MessageBox.h>
@@ -13,21 +14,16 @@ TForm9::TForm9(QWidget* parent) : ui::Form(QStringLiteral("Form9"), parent)
     setCaption(QStringLiteral("Ведение оераций"));
     Edit1 = ui::make<QLineEdit>(this, "Edit1");
     Edit2 = ui::make<QLineEdit>(this, "Edit2");
-    Button1 = ui::make<QPushButton>(this, "Button1", QStringLiteral("Записать"));
-    Button2 = ui::make<QPushButton>(this, "Button2", QStringLiteral("Отмена"));
+    ui::ButtonRow buttons(*this);
+    buttons.accept(Button1, "Button1").cancel(Button2, "Button2");
 
-    setLayout(ui::column({
-        ui::form({{ui::label(this, "Label1", QStringLiteral("Операция")), Edit1},
-                  {ui::label(this, "Label2", QStringLiteral("Описание")), Edit2}}),
-        ui::row({ui::Item::stretch(), Button1, Button2}),
-    }));
+    setLayout(
+        ui::column({ui::fieldRows({{"Label1", "Операция", Edit1}, {"Label2", "Описание", Edit2}}),
+                    buttons.layout()}));
     Edit1->setMinimumWidth(360);
 
     ui::on(Button1, &QPushButton::clicked, this, &TForm9::Button1Click);
     ui::on(Button2, &QPushButton::clicked, this, &TForm9::Button2Click);
-
-    setDefaultButton(Button1);
-    setCancelButton(Button2);
 }
 
 bool TForm9::openNew()

@@ -7,6 +7,7 @@
 #include <QSpinBox>
 #include <data/TDataModule6.h>
 #include <db/Query.h>
+#include <ui/ButtonRow.h>
 #include <ui/DataGrid.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
@@ -80,15 +81,17 @@ TTimesheetReport::TTimesheetReport(QWidget* parent)
         return row.integer(QStringLiteral("line")) == 1 ? QColor(0xe8, 0xee, 0xf2) : QColor();
     });
     lb_total = ui::make<QLabel>(this, "lb_total");
-    Button2 = ui::make<QPushButton>(this, "Button2", QStringLiteral("Печать"));
-    Button3 = ui::make<QPushButton>(this, "Button3", QStringLiteral("В PDF"));
-    Button4 = ui::make<QPushButton>(this, "Button4", QStringLiteral("Выход"));
+    ui::ButtonRow buttons(*this);
+    buttons.left(lb_total)
+        .right(Button2, "Button2", QStringLiteral("Печать"))
+        .right(Button3, "Button3", QStringLiteral("В PDF"))
+        .exit(Button4, "Button4");
     setLayout(
         ui::column({ui::row({ui::label(this, "Label1", QStringLiteral("Месяц:"), cb_month),
                              cb_month, ui::label(this, "Label2", QStringLiteral("Год:"), ed_year),
                              ed_year, ui::label(this, "Label3", QStringLiteral("Смена:"), cb_shift),
                              cb_shift, ui::Item::stretch()}),
-                    DBGrid1, ui::row({lb_total, ui::Item::stretch(), Button2, Button3, Button4})}));
+                    DBGrid1, buttons.layout()}));
     resize(1470, 520);
 
     auto changed = [this] {
@@ -101,7 +104,6 @@ TTimesheetReport::TTimesheetReport(QWidget* parent)
     ui::on(Button2, &QPushButton::clicked, this, &TTimesheetReport::Button2Click);
     ui::on(Button3, &QPushButton::clicked, this, &TTimesheetReport::Button3Click);
     ui::on(Button4, &QPushButton::clicked, this, &TTimesheetReport::Close);
-    setCancelButton(Button4);
 }
 
 void TTimesheetReport::browse()

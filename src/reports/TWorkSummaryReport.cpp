@@ -22,6 +22,7 @@
 #include <db/Connection.h>
 #include <db/Query.h>
 #include <map>
+#include <ui/ButtonRow.h>
 #include <ui/DataGrid.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
@@ -145,21 +146,21 @@ TWorkSummaryReport::TWorkSummaryReport(QWidget* parent)
     products->setLayout(ui::row({DBGrid2, chart_products}));
     PageControl1->addTab(products, QStringLiteral("По изделиям"));
     lb_total = ui::make<QLabel>(this, "lb_total");
-    Button2 = ui::make<QPushButton>(this, "Button2", QStringLiteral("Печать"));
-    Button3 = ui::make<QPushButton>(this, "Button3", QStringLiteral("В PDF"));
-    Button4 = ui::make<QPushButton>(this, "Button4", QStringLiteral("Выход"));
+    ui::ButtonRow buttons(*this);
+    buttons.left(lb_total)
+        .right(Button2, "Button2", QStringLiteral("Печать"))
+        .right(Button3, "Button3", QStringLiteral("В PDF"))
+        .exit(Button4, "Button4");
     setLayout(ui::column({ui::row({ui::label(this, "Label1", QStringLiteral("С:"), d_from), d_from,
                                    ui::label(this, "Label2", QStringLiteral("по:"), d_to), d_to,
                                    Button1, ui::Item::stretch()}),
-                          PageControl1,
-                          ui::row({lb_total, ui::Item::stretch(), Button2, Button3, Button4})}));
+                          PageControl1, buttons.layout()}));
     resize(1000, 560);
 
     ui::on(Button1, &QPushButton::clicked, this, &TWorkSummaryReport::Button1Click);
     ui::on(Button2, &QPushButton::clicked, this, &TWorkSummaryReport::Button2Click);
     ui::on(Button3, &QPushButton::clicked, this, &TWorkSummaryReport::Button3Click);
     ui::on(Button4, &QPushButton::clicked, this, &TWorkSummaryReport::Close);
-    setCancelButton(Button4);
 }
 
 void TWorkSummaryReport::browse()

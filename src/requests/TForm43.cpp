@@ -2,19 +2,19 @@
 
 #include <catalogues/TForm34.h>
 #include <catalogues/TForm5.h>
-#include <ui/PickButton.h>
 
 #include <QDateEdit>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <data/TDataModule6.h>
 #include <db/Command.h>
 #include <db/SqlText.h>
+#include <ui/ButtonRow.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 #include <ui/MessageBox.h>
+#include <ui/PickButton.h>
 
 namespace {
 
@@ -32,38 +32,25 @@ TForm43::TForm43(QWidget* parent) : ui::Form(QStringLiteral("Form43"), parent)
     GroupBox1 = ui::make<QGroupBox>(this, "GroupBox1", QStringLiteral("Заявка в производство"));
     Edit1 = ui::make<QLineEdit>(GroupBox1, "Edit1");
     Edit1->setReadOnly(true);
-    Button3 = ui::make<QPushButton>(GroupBox1, "Button3", QStringLiteral("..."));
+    Edit1->setMinimumWidth(280);
+    Button3 = ui::pickButton(GroupBox1, "Button3");
     Edit2 = ui::make<QLineEdit>(GroupBox1, "Edit2");
     Edit2->setReadOnly(true);
-    Button5 = ui::make<QPushButton>(GroupBox1, "Button5", QStringLiteral("..."));
+    Button5 = ui::pickButton(GroupBox1, "Button5");
     DateTimePicker1 = ui::make<QDateEdit>(GroupBox1, "DateTimePicker1");
     DateTimePicker2 = ui::make<QDateEdit>(GroupBox1, "DateTimePicker2");
     for (QDateEdit* picker : {DateTimePicker1, DateTimePicker2}) {
         picker->setCalendarPopup(true);
         picker->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     }
-    for (QPushButton* pick : {Button3, Button5})
-        pick->setFixedWidth(30);
-    Button1 = ui::make<QPushButton>(this, "Button1", QStringLiteral("Записать"));
-    Button2 = ui::make<QPushButton>(this, "Button2", QStringLiteral("Отмена"));
+    ui::ButtonRow buttons(*this);
+    buttons.accept(Button1, "Button1").cancel(Button2, "Button2");
 
-    auto label = [this](const char* name, const char* text, QWidget* buddy) {
-        return ui::label(GroupBox1, name, QString::fromUtf8(text), buddy);
-    };
-    auto* box = new QGridLayout;
-    box->addWidget(label("Label1", "Контрагент:", Edit1), 0, 0);
-    box->addWidget(Edit1, 0, 1);
-    box->addWidget(Button3, 0, 2);
-    box->addWidget(label("Label2", "Исполнитель:", Edit2), 1, 0);
-    box->addWidget(Edit2, 1, 1);
-    box->addWidget(Button5, 1, 2);
-    box->addWidget(label("Label3", "Дата пр-ва:", DateTimePicker1), 2, 0);
-    box->addWidget(DateTimePicker1, 2, 1);
-    box->addWidget(label("Label4", "Дата отгрузки:", DateTimePicker2), 3, 0);
-    box->addWidget(DateTimePicker2, 3, 1);
-    GroupBox1->setLayout(box);
-    Edit1->setMinimumWidth(280);
-    setLayout(ui::column({GroupBox1, ui::row({ui::Item::stretch(), Button1, Button2})}));
+    GroupBox1->setLayout(ui::fieldRows({{"Label1", "Контрагент:", Edit1, Button3},
+                                        {"Label2", "Исполнитель:", Edit2, Button5},
+                                        {"Label3", "Дата пр-ва:", DateTimePicker1},
+                                        {"Label4", "Дата отгрузки:", DateTimePicker2}}));
+    setLayout(ui::column({GroupBox1, buttons.layout()}));
 
     ui::on(Button1, &QPushButton::clicked, this, &TForm43::Button1Click);
     ui::on(Button2, &QPushButton::clicked, this, &TForm43::Button2Click);
@@ -71,9 +58,6 @@ TForm43::TForm43(QWidget* parent) : ui::Form(QStringLiteral("Form43"), parent)
     ui::on(Button5, &QPushButton::clicked, this, &TForm43::Button5Click);
     ui::pickOnClick(Edit1, Button3);
     ui::pickOnClick(Edit2, Button5);
-
-    setDefaultButton(Button1);
-    setCancelButton(Button2);
 }
 
 bool TForm43::openNew()

@@ -44,8 +44,7 @@ TForm44::TForm44(QWidget* parent) : ui::Form(QStringLiteral("Form44"), parent)
     DBEditEh1 = ui::make<ui::FieldBox>(GroupBox1, "DBEditEh1");
     DBEditEh1->setField(cost_price, QStringLiteral("cost_price"));
     ui::ButtonRow buttons(*this);
-    buttons.right(Button1, "Button1", QStringLiteral("Записать"))
-        .exit(Button2, "Button2", QStringLiteral("Отмена"));
+    buttons.accept(Button1, "Button1").cancel(Button2, "Button2");
 
     GroupBox1->setLayout(ui::fieldRows({{"Label1", "Изделие:", Edit2, Button5},
                                         {"Label3", "Количество:", Edit3, Label2},
@@ -60,8 +59,6 @@ TForm44::TForm44(QWidget* parent) : ui::Form(QStringLiteral("Form44"), parent)
     ui::pickOnClick(Edit2, Button5);
     ui::commaForPoint(Edit3);
     ui::commaForPoint(Edit1);
-
-    setDefaultButton(Button1);
 }
 
 bool TForm44::openNew(qint64 requestId)

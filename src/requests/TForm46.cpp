@@ -6,6 +6,7 @@
 #include <data/TDataModule6.h>
 #include <db/Query.h>
 #include <db/QueryScope.h>
+#include <ui/ButtonRow.h>
 #include <ui/DataGrid.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
@@ -33,14 +34,14 @@ TForm46::TForm46(QWidget* parent) : ui::Form(QStringLiteral("Form46"), parent)
                            {"msm_s_caption", "Ед. изм.", 60},
                            {"gds_need", "Потребность", 90},
                            {"stk_gds", "Склад", 90}});
-    Button4 = ui::make<QPushButton>(this, "Button4", QStringLiteral("Выход"));
+    ui::ButtonRow buttons(*this);
+    buttons.exit(Button4, "Button4");
 
-    setLayout(ui::column({DBGridEh1, ui::row({ui::Item::stretch(), Button4})}));
+    setLayout(ui::column({DBGridEh1, buttons.layout()}));
     resize(960, 460);
 
     ui::on(DBGridEh1, &ui::DataGrid::rowDoubleClicked, this, &TForm46::DBGridEh1DblClick);
     ui::on(Button4, &QPushButton::clicked, this, [this] { Close(); });
-    setCancelButton(Button4);
 }
 
 void TForm46::browse()

@@ -8,6 +8,7 @@
 #include <data/TDataModule6.h>
 #include <db/Query.h>
 #include <db/QueryScope.h>
+#include <ui/ButtonRow.h>
 #include <ui/DataGrid.h>
 #include <ui/FieldBox.h>
 #include <ui/Handlers.h>
@@ -36,20 +37,18 @@ TForm48::TForm48(QWidget* parent) : ui::Form(QStringLiteral("Form48"), parent)
                            {"gds_need", "Потреб. ТМЦ", 90},
                            {"stk_gds", "Склад ТМЦ", 90},
                            {"ad_id_app_doc", "Основание", 70}});
-    Button1 = ui::make<QPushButton>(this, "Button1", QStringLiteral("Резерв"));
-    Button4 = ui::make<QPushButton>(this, "Button4", QStringLiteral("Выход"));
+    ui::ButtonRow buttons(*this);
+    buttons.left(Button1, "Button1", QStringLiteral("Резерв")).exit(Button4, "Button4");
 
     setLayout(ui::column(
-        {ui::form({{ui::label(this, "Label1", QStringLiteral("Изделие:"), DBEditEh1), DBEditEh1},
-                   {ui::label(this, "Label2", QStringLiteral("ТМЦ:"), DBEditEh2), DBEditEh2}}),
-         DBGridEh1, ui::row({Button1, ui::Item::stretch(), Button4})}));
+        {ui::fieldRows({{"Label1", "Изделие:", DBEditEh1}, {"Label2", "ТМЦ:", DBEditEh2}}),
+         DBGridEh1, buttons.layout()}));
     resize(900, 460);
 
     ui::on(Button1, &QPushButton::clicked, this, &TForm48::Button1Click);
     ui::on(DBGridEh1, &ui::DataGrid::rowDoubleClicked, this, &TForm48::Button1Click);
     ui::on(Button4, &QPushButton::clicked, this, [this] { Close(); });
     setDefaultButton(Button1);
-    setCancelButton(Button4);
 }
 
 void TForm48::reserveItem(qint64 itemId)

@@ -9,6 +9,7 @@
 #include <data/TDataModule6.h>
 #include <db/Query.h>
 #include <db/QueryScope.h>
+#include <ui/ButtonRow.h>
 #include <ui/DataGrid.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
@@ -52,10 +53,12 @@ TForm55::TForm55(QWidget* parent) : ui::Form(QStringLiteral("Form55"), parent)
                            {"stk_gds", "Склад ТМЦ", 90},
                            {"yesno_stk", "Принято", 60}});
     CheckBox1 = ui::make<QCheckBox>(this, "CheckBox1", QStringLiteral("Все"));
-    Button1 = ui::make<QPushButton>(this, "Button1", QStringLiteral("Очистить работы"));
-    Button4 = ui::make<QPushButton>(this, "Button4", QStringLiteral("Выход"));
+    ui::ButtonRow buttons(*this);
+    buttons.left(CheckBox1)
+        .left(Button1, "Button1", QStringLiteral("Очистить работы"))
+        .exit(Button4, "Button4");
 
-    setLayout(ui::column({DBGridEh1, ui::row({CheckBox1, Button1, ui::Item::stretch(), Button4})}));
+    setLayout(ui::column({DBGridEh1, buttons.layout()}));
     resize(1250, 520);
 
     ui::on(DBGridEh1, &ui::DataGrid::rowDoubleClicked, this, &TForm55::DBGridEh1DblClick);
@@ -63,7 +66,6 @@ TForm55::TForm55(QWidget* parent) : ui::Form(QStringLiteral("Form55"), parent)
     ui::on(Button1, &QPushButton::clicked, this, &TForm55::Button1Click);
     ui::on(Button4, &QPushButton::clicked, this, [this] { Close(); });
 
-    setCancelButton(Button4);
     Button1->setVisible(false);
 }
 

@@ -13,6 +13,7 @@
 #include <db/QueryScope.h>
 #include <db/SqlText.h>
 #include <optional>
+#include <ui/ButtonRow.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 #include <ui/LookupBox.h>
@@ -64,16 +65,14 @@ TForm72::TForm72(QWidget* parent) : ui::Form(QStringLiteral("Form72"), parent)
     cb_stock->setListSource(Stock, QStringLiteral("id"), QStringLiteral("s_full_caption"));
     cb_ral_stock = ui::make<ui::LookupBox>(GroupBox1, "cb_ral_stock");
     cb_ral_stock->setListSource(ral_stock, QStringLiteral("id"), QStringLiteral("s_full_caption"));
-    GroupBox1->setLayout(ui::form(
-        {{ui::label(GroupBox1, "Label1", QStringLiteral("Количество:"), Edit1), Edit1},
-         {ui::label(GroupBox1, "Label4", QStringLiteral("Потребность ТМЦ:"), Label5), Label5},
-         {ui::label(GroupBox1, "Label2", QStringLiteral("Склад расхода ТМЦ:"), cb_stock), cb_stock},
-         {ui::label(GroupBox1, "Label3", QStringLiteral("Склад расхода краски:"), cb_ral_stock),
-          cb_ral_stock}}));
-    Button1 = ui::make<QPushButton>(this, "Button1", QStringLiteral("Записать"));
-    Button2 = ui::make<QPushButton>(this, "Button2", QStringLiteral("Отмена"));
+    GroupBox1->setLayout(ui::fieldRows({{"Label1", "Количество:", Edit1},
+                                        {"Label4", "Потребность ТМЦ:", Label5},
+                                        {"Label2", "Склад расхода ТМЦ:", cb_stock},
+                                        {"Label3", "Склад расхода краски:", cb_ral_stock}}));
+    ui::ButtonRow buttons(*this);
+    buttons.accept(Button1, "Button1").cancel(Button2, "Button2");
 
-    setLayout(ui::column({GroupBox1, ui::row({ui::Item::stretch(), Button1, Button2})}));
+    setLayout(ui::column({GroupBox1, buttons.layout()}));
     resize(520, 230);
 
     // A point typed is the decimal comma the box shows.
@@ -87,8 +86,6 @@ TForm72::TForm72(QWidget* parent) : ui::Form(QStringLiteral("Form72"), parent)
     ui::on(Edit1, &QLineEdit::editingFinished, this, &TForm72::Edit1Exit);
     ui::on(Button1, &QPushButton::clicked, this, &TForm72::Button1Click);
     ui::on(Button2, &QPushButton::clicked, this, [this] { Close(); });
-    setDefaultButton(Button1);
-    setCancelButton(Button2);
 }
 
 void TForm72::release(const Line& line)

@@ -5,15 +5,16 @@
 #include <plant/shipping/Shipments.h>
 
 #include <QDateEdit>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <data/TDataModule6.h>
 #include <db/SqlText.h>
+#include <ui/ButtonRow.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 #include <ui/MessageBox.h>
+#include <ui/PickButton.h>
 
 TForm68::TForm68(QWidget* parent) : ui::Form(QStringLiteral("Form68"), parent)
 {
@@ -22,40 +23,25 @@ TForm68::TForm68(QWidget* parent) : ui::Form(QStringLiteral("Form68"), parent)
     Edit2 = ui::make<QLineEdit>(GroupBox1, "Edit2");
     Edit2->setReadOnly(true);
     Edit2->setMinimumWidth(280);
-    Button5 = ui::make<QPushButton>(GroupBox1, "Button5", QStringLiteral("..."));
+    Button5 = ui::pickButton(GroupBox1, "Button5");
     Edit1 = ui::make<QLineEdit>(GroupBox1, "Edit1");
     Edit1->setReadOnly(true);
-    Button3 = ui::make<QPushButton>(GroupBox1, "Button3", QStringLiteral("..."));
-    for (QPushButton* pick : {Button5, Button3})
-        pick->setFixedWidth(30);
+    Button3 = ui::pickButton(GroupBox1, "Button3");
     DateT = ui::make<QDateEdit>(GroupBox1, "DateT");
     DateT->setCalendarPopup(true);
     DateT->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    Button1 = ui::make<QPushButton>(this, "Button1", QStringLiteral("Записать"));
-    Button2 = ui::make<QPushButton>(this, "Button2", QStringLiteral("Отмена"));
+    ui::ButtonRow buttons(*this);
+    buttons.accept(Button1, "Button1").cancel(Button2, "Button2");
 
-    auto label = [this](const char* name, const char* text, QWidget* buddy) {
-        return ui::label(GroupBox1, name, QString::fromUtf8(text), buddy);
-    };
-    auto* box = new QGridLayout;
-    box->addWidget(label("Label1", "Исполнитель:", Edit2), 0, 0);
-    box->addWidget(Edit2, 0, 1);
-    box->addWidget(Button5, 0, 2);
-    box->addWidget(label("Label2", "Контрагент:", Edit1), 1, 0);
-    box->addWidget(Edit1, 1, 1);
-    box->addWidget(Button3, 1, 2);
-    box->addWidget(label("Label3", "Дата отгрузки:", DateT), 2, 0);
-    box->addWidget(DateT, 2, 1);
-    GroupBox1->setLayout(box);
-    setLayout(ui::column({GroupBox1, ui::row({ui::Item::stretch(), Button1, Button2})}));
+    GroupBox1->setLayout(ui::fieldRows({{"Label1", "Исполнитель:", Edit2, Button5},
+                                        {"Label2", "Контрагент:", Edit1, Button3},
+                                        {"Label3", "Дата отгрузки:", DateT}}));
+    setLayout(ui::column({GroupBox1, buttons.layout()}));
 
     ui::on(Button1, &QPushButton::clicked, this, &TForm68::Button1Click);
     ui::on(Button2, &QPushButton::clicked, this, &TForm68::Button2Click);
     ui::on(Button3, &QPushButton::clicked, this, &TForm68::Button3Click);
     ui::on(Button5, &QPushButton::clicked, this, &TForm68::Button5Click);
-
-    setDefaultButton(Button1);
-    setCancelButton(Button2);
 }
 
 bool TForm68::openNew()

@@ -8,6 +8,7 @@
 #include <QScopeGuard>
 #include <data/TDataModule6.h>
 #include <db/Query.h>
+#include <ui/ButtonRow.h>
 #include <ui/DataGrid.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
@@ -59,19 +60,18 @@ TForm70::TForm70(QWidget* parent) : ui::Form(QStringLiteral("Form70"), parent)
                            {"cost_price", "Себес.", 80},
                            {"s_state", "Состояние", 90}});
     CheckBox1 = ui::make<QCheckBox>(this, "CheckBox1", QStringLiteral("Все"));
-    Button1 = ui::make<QPushButton>(this, "Button1", QStringLiteral("Выбрать"));
-    Button4 = ui::make<QPushButton>(this, "Button4", QStringLiteral("Выход"));
+    ui::ButtonRow buttons(*this);
+    buttons.left(CheckBox1)
+        .accept(Button1, "Button1", QStringLiteral("Выбрать"))
+        .exit(Button4, "Button4");
 
-    setLayout(ui::column({DBGridEh2, ui::row({CheckBox1, ui::Item::stretch(), Button1, Button4})}));
+    setLayout(ui::column({DBGridEh2, buttons.layout()}));
     resize(1100, 460);
 
     ui::on(Button1, &QPushButton::clicked, this, &TForm70::Button1Click);
     ui::on(Button4, &QPushButton::clicked, this, &TForm70::Button4Click);
     ui::on(DBGridEh2, &ui::DataGrid::rowDoubleClicked, this, &TForm70::Button1Click);
     ui::on(CheckBox1, &QCheckBox::clicked, this, &TForm70::CheckBox1Click);
-
-    setDefaultButton(Button1);
-    setCancelButton(Button4);
 }
 
 bool TForm70::openNew(qint64 request, qint64 personId)

@@ -4,6 +4,7 @@
 
 #include <QPushButton>
 #include <data/TDataModule6.h>
+#include <ui/ButtonRow.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 #include <ui/MessageBox.h>
@@ -13,19 +14,14 @@ TForm71::TForm71(QWidget* parent) : ui::Form(QStringLiteral("Form71"), parent)
 {
     setCaption(QStringLiteral("Ввод количества (71)"));
     Edit1 = ui::make<ui::NumberBox>(this, "Edit1");
-    Button1 = ui::make<QPushButton>(this, "Button1", QStringLiteral("Записать"));
-    Button2 = ui::make<QPushButton>(this, "Button2", QStringLiteral("Отмена"));
+    ui::ButtonRow buttons(*this);
+    buttons.accept(Button1, "Button1").cancel(Button2, "Button2");
 
-    setLayout(ui::column(
-        {ui::form({{ui::label(this, "Label1", QStringLiteral("Количество:"), Edit1), Edit1}}),
-         ui::row({ui::Item::stretch(), Button1, Button2})}));
+    setLayout(ui::column({ui::fieldRows({{"Label1", "Количество:", Edit1}}), buttons.layout()}));
     Edit1->setMinimumWidth(160);
 
     ui::on(Button1, &QPushButton::clicked, this, &TForm71::Button1Click);
     ui::on(Button2, &QPushButton::clicked, this, &TForm71::Button2Click);
-
-    setDefaultButton(Button1);
-    setCancelButton(Button2);
 }
 
 std::optional<double> TForm71::askQuantity(double available)

@@ -3,7 +3,6 @@
 #include <plant/shopfloor/WorkRecords.h>
 
 #include <QDateEdit>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -79,8 +78,7 @@ TForm11::TForm11(QWidget* parent) : ui::Form(QStringLiteral("Form11"), parent)
                                    QStringLiteral("s_full_caption"));
     Edit1 = ui::make<QLineEdit>(GroupBox1, "Edit1");
     Edit1->setReadOnly(true);
-    Button3 = ui::make<QPushButton>(GroupBox1, "Button3", QStringLiteral("..."));
-    Button3->setFixedWidth(30);
+    Button3 = ui::pickButton(GroupBox1, "Button3");
     DBText1 = ui::make<ui::FieldBox>(GroupBox1, "DBText1");
     DBText1->setField(tp_operation, QStringLiteral("vid_oper"));
     Edit3 = ui::make<ui::NumberBox>(GroupBox1, "Edit3");
@@ -105,34 +103,17 @@ TForm11::TForm11(QWidget* parent) : ui::Form(QStringLiteral("Form11"), parent)
     buttons.add(Button7, "Button7").remove(Button8, "Button8");
     buttons.right(Button9, "Button9", QStringLiteral("Сохранить")).exit(Button2, "Button2");
 
-    auto label = [this](const char* name, const char* text, QWidget* buddy) {
-        return ui::label(GroupBox1, name, QString::fromUtf8(text), buddy);
-    };
-    auto* grid = new QGridLayout;
-    grid->addWidget(Label13, 0, 0);
-    grid->addWidget(LCB_id_doc, 0, 1, 1, 4);
-    grid->addWidget(label("Label1", "Строка", LCB_id_doc_item), 1, 0);
-    grid->addWidget(LCB_id_doc_item, 1, 1, 1, 4);
-    grid->addWidget(label("Label2", "ФИО", Edit1), 2, 0);
-    grid->addWidget(Edit1, 2, 1, 1, 3);
-    grid->addWidget(Button3, 2, 4);
-    grid->addWidget(label("Label3", "Операция", DBText1), 3, 0);
-    grid->addWidget(DBText1, 3, 1, 1, 4);
-    grid->addWidget(label("Label4", "Кол-во", Edit3), 4, 0);
-    grid->addWidget(Edit3, 4, 1);
-    grid->addWidget(label("Label5", "Время", Edit6), 4, 2);
-    grid->addWidget(Edit6, 4, 3);
-    grid->addWidget(label("Label6", "Дата", DTimeP), 5, 0);
-    grid->addWidget(DTimeP, 5, 1);
-    grid->addWidget(label("Label7", "Брак", Edit4), 5, 2);
-    grid->addWidget(Edit4, 5, 3);
-    grid->addWidget(label("Label8", "Цена база", Edit7), 6, 0);
-    grid->addWidget(Edit7, 6, 1);
-    grid->addWidget(label("Label9", "Цена итог", Edit8), 6, 2);
-    grid->addWidget(Edit8, 6, 3);
-    grid->addWidget(label("Label11", "Сумма", Edit5), 7, 0);
-    grid->addWidget(Edit5, 7, 1);
-    GroupBox1->setLayout(grid);
+    GroupBox1->setLayout(ui::fieldPairs({{Label13, LCB_id_doc, nullptr, 4},
+                                         {"Label1", "Строка", LCB_id_doc_item, nullptr, 4},
+                                         {"Label2", "ФИО", Edit1, Button3, 3},
+                                         {"Label3", "Операция", DBText1, nullptr, 4},
+                                         {"Label4", "Кол-во", Edit3},
+                                         {"Label5", "Время", Edit6},
+                                         {"Label6", "Дата", DTimeP},
+                                         {"Label7", "Брак", Edit4},
+                                         {"Label8", "Цена база", Edit7},
+                                         {"Label9", "Цена итог", Edit8},
+                                         {"Label11", "Сумма", Edit5}}));
     setLayout(ui::column({GroupBox1, ui::row({Button1, Label10, ui::Item::stretch()}),
                           ui::label(this, "Label12", QStringLiteral("Бригада")), DBGrid2,
                           buttons.layout()}));

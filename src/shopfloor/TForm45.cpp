@@ -13,6 +13,7 @@
 #include <data/Session.h>
 #include <data/TDataModule6.h>
 #include <requests/TForm55.h>
+#include <ui/ButtonRow.h>
 #include <ui/DataGrid.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
@@ -64,16 +65,15 @@ TForm45::TForm45(QWidget* parent) : ui::Form(QStringLiteral("Form45"), parent)
     DBGrid2->setColumnVisible(QStringLiteral("prize"), false);
     for (const char* field : {"s_caption_color", "ok", "vvod"})
         DBGrid2->setColumnAlignment(QString::fromLatin1(field), Qt::AlignCenter);
-    Button1 = ui::make<QPushButton>(this, "Button1", QStringLiteral("Добавить"));
-    Button3 = ui::make<QPushButton>(this, "Button3", QStringLiteral("Удалить"));
-    Button7 = ui::make<QPushButton>(this, "Button7", QStringLiteral("Заявки"));
-    Button8 = ui::make<QPushButton>(this, "Button8", QStringLiteral("Обновить"));
-    Button4 = ui::make<QPushButton>(this, "Button4", QStringLiteral("Выход"));
+    ui::ButtonRow buttons(*this);
+    buttons.add(Button1, "Button1").remove(Button3, "Button3");
+    buttons.left(Button7, "Button7", QStringLiteral("Заявки"))
+        .left(Button8, "Button8", QStringLiteral("Обновить"))
+        .exit(Button4, "Button4");
 
-    setLayout(ui::column(
-        {ui::row({RadioButton1, RadioButton2, RadioButton3, RadioButton4, ui::Item::space(20),
-                  DateT, CBox1, ui::Item::stretch()}),
-         DBGrid2, ui::row({Button1, Button3, Button7, Button8, ui::Item::stretch(), Button4})}));
+    setLayout(ui::column({ui::row({RadioButton1, RadioButton2, RadioButton3, RadioButton4,
+                                   ui::Item::space(20), DateT, CBox1, ui::Item::stretch()}),
+                          DBGrid2, buttons.layout()}));
     setClientSize(1100, 520);
 
     int shift = 1;
@@ -90,7 +90,6 @@ TForm45::TForm45(QWidget* parent) : ui::Form(QStringLiteral("Form45"), parent)
     ui::on(Button7, &QPushButton::clicked, this, &TForm45::Button7Click);
     ui::on(Button8, &QPushButton::clicked, this, &TForm45::Button8Click);
     ui::on(Button4, &QPushButton::clicked, this, [this] { Close(); });
-    setCancelButton(Button4);
 
     RadioButton1->setChecked(true);
 }

@@ -7,6 +7,7 @@
 #include <data/TDataModule6.h>
 #include <db/Query.h>
 #include <db/QueryScope.h>
+#include <ui/ButtonRow.h>
 #include <ui/DataGrid.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
@@ -49,16 +50,15 @@ TForm47::TForm47(QWidget* parent) : ui::Form(QStringLiteral("Form47"), parent)
                            {"id_app_doc", "Заявка", 70},
                            {"id_app_spec", "Стр. спец.", 70},
                            {"yesno", "Отпущено", 70}});
-    Button1 = ui::make<QPushButton>(this, "Button1", QStringLiteral("Отгрузить"));
-    Button4 = ui::make<QPushButton>(this, "Button4", QStringLiteral("Выход"));
-    setLayout(ui::column({DBGridEh1, ui::row({Button1, ui::Item::stretch(), Button4})}));
+    ui::ButtonRow buttons(*this);
+    buttons.left(Button1, "Button1", QStringLiteral("Отгрузить")).exit(Button4, "Button4");
+    setLayout(ui::column({DBGridEh1, buttons.layout()}));
     resize(900, 480);
 
     ui::on(Button1, &QPushButton::clicked, this, &TForm47::Button1Click);
     ui::on(Button4, &QPushButton::clicked, this, &TForm47::Close);
     ui::on(DBGridEh1, &ui::DataGrid::rowDoubleClicked, this, &TForm47::Button1Click);
     ui::on(DBGridEh1, &ui::DataGrid::cellButtonClicked, this, &TForm47::DBGridEh1CellButtonClick);
-    setCancelButton(Button4);
 }
 
 void TForm47::browse()

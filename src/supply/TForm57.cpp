@@ -2,10 +2,10 @@
 
 #include <plant/supply/Issue.h>
 
-#include <QLabel>
 #include <QPushButton>
 #include <data/TDataModule6.h>
 #include <db/Query.h>
+#include <ui/ButtonRow.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 #include <ui/LookupBox.h>
@@ -26,18 +26,15 @@ TForm57::TForm57(QWidget* parent) : ui::Form(QStringLiteral("Form57"), parent)
 
     LCB_id_stk = ui::make<ui::LookupBox>(this, "LCB_id_stk");
     LCB_id_stk->setListSource(stk_id, QStringLiteral("id"), QStringLiteral("s_full_caption"));
-    Button1 = ui::make<QPushButton>(this, "Button1", QStringLiteral("Выбрать"));
-    Button8 = ui::make<QPushButton>(this, "Button8", QStringLiteral("Выход"));
-    auto* label = new QLabel(QStringLiteral("Склад отгрузки:"), this);
-    setLayout(ui::column(
-        {ui::row({label, LCB_id_stk}), ui::row({ui::Item::stretch(), Button1, Button8})}));
+    ui::ButtonRow buttons(*this);
+    buttons.accept(Button1, "Button1", QStringLiteral("Выбрать")).exit(Button8, "Button8");
+    setLayout(
+        ui::column({ui::fieldRows({{"Label1", "Склад отгрузки:", LCB_id_stk}}), buttons.layout()}));
     resize(520, 110);
 
     ui::on(Button1, &QPushButton::clicked, this, &TForm57::Button1Click);
     ui::on(Button8, &QPushButton::clicked, this, &TForm57::Close);
     ui::on(LCB_id_stk, &ui::LookupBox::keyValueChanged, this, &TForm57::LCB_id_stkChange);
-    setDefaultButton(Button1);
-    setCancelButton(Button8);
 }
 
 bool TForm57::choose(qint64 materialLineId, qint64 item)

@@ -4,6 +4,7 @@
 #include <data/TDataModule6.h>
 #include <db/Query.h>
 #include <db/QueryScope.h>
+#include <ui/ButtonRow.h>
 #include <ui/DataGrid.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
@@ -51,12 +52,12 @@ TForm59::TForm59(QWidget* parent) : ui::Form(QStringLiteral("Form59"), parent)
         qint64 n = need(row);
         return n > 0 ? ui::bgrColor(kShortFont) : n < 0 ? ui::bgrColor(kSurplusFont) : QColor();
     });
-    Button1 = ui::make<QPushButton>(this, "Button1", QStringLiteral("Выход"));
-    setLayout(ui::column({DBGridEh1, ui::row({ui::Item::stretch(), Button1})}));
+    ui::ButtonRow buttons(*this);
+    buttons.exit(Button1, "Button1");
+    setLayout(ui::column({DBGridEh1, buttons.layout()}));
     resize(640, 420);
 
     ui::on(Button1, &QPushButton::clicked, this, &TForm59::Close);
-    setCancelButton(Button1);
 }
 
 void TForm59::browse()

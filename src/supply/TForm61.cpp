@@ -5,15 +5,16 @@
 #include <plant/supply/Purchases.h>
 
 #include <QDateEdit>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <data/TDataModule6.h>
 #include <db/SqlText.h>
+#include <ui/ButtonRow.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 #include <ui/MessageBox.h>
+#include <ui/PickButton.h>
 
 TForm61::TForm61(QWidget* parent) : ui::Form(QStringLiteral("Form61"), parent)
 {
@@ -22,40 +23,25 @@ TForm61::TForm61(QWidget* parent) : ui::Form(QStringLiteral("Form61"), parent)
     Edit1 = ui::make<QLineEdit>(GroupBox1, "Edit1");
     Edit1->setReadOnly(true);
     Edit1->setMinimumWidth(280);
-    Button3 = ui::make<QPushButton>(GroupBox1, "Button3", QStringLiteral("..."));
+    Button3 = ui::pickButton(GroupBox1, "Button3");
     DateTimePicker1 = ui::make<QDateEdit>(GroupBox1, "DateTimePicker1");
     DateTimePicker1->setCalendarPopup(true);
     DateTimePicker1->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     Edit2 = ui::make<QLineEdit>(GroupBox1, "Edit2");
     Edit2->setReadOnly(true);
-    Button5 = ui::make<QPushButton>(GroupBox1, "Button5", QStringLiteral("..."));
-    for (QPushButton* pick : {Button3, Button5})
-        pick->setFixedWidth(30);
-    Button1 = ui::make<QPushButton>(this, "Button1", QStringLiteral("Записать"));
-    Button2 = ui::make<QPushButton>(this, "Button2", QStringLiteral("Отмена"));
+    Button5 = ui::pickButton(GroupBox1, "Button5");
+    ui::ButtonRow buttons(*this);
+    buttons.accept(Button1, "Button1").cancel(Button2, "Button2");
 
-    auto label = [this](const char* name, const char* text, QWidget* buddy) {
-        return ui::label(GroupBox1, name, QString::fromUtf8(text), buddy);
-    };
-    auto* box = new QGridLayout;
-    box->addWidget(label("Label1", "Контрагент:", Edit1), 0, 0);
-    box->addWidget(Edit1, 0, 1);
-    box->addWidget(Button3, 0, 2);
-    box->addWidget(label("Label2", "Дата поставки:", DateTimePicker1), 1, 0);
-    box->addWidget(DateTimePicker1, 1, 1);
-    box->addWidget(label("Label3", "Исполнитель:", Edit2), 2, 0);
-    box->addWidget(Edit2, 2, 1);
-    box->addWidget(Button5, 2, 2);
-    GroupBox1->setLayout(box);
-    setLayout(ui::column({GroupBox1, ui::row({ui::Item::stretch(), Button1, Button2})}));
+    GroupBox1->setLayout(ui::fieldRows({{"Label1", "Контрагент:", Edit1, Button3},
+                                        {"Label2", "Дата поставки:", DateTimePicker1},
+                                        {"Label3", "Исполнитель:", Edit2, Button5}}));
+    setLayout(ui::column({GroupBox1, buttons.layout()}));
 
     ui::on(Button1, &QPushButton::clicked, this, &TForm61::Button1Click);
     ui::on(Button2, &QPushButton::clicked, this, &TForm61::Button2Click);
     ui::on(Button3, &QPushButton::clicked, this, &TForm61::Button3Click);
     ui::on(Button5, &QPushButton::clicked, this, &TForm61::Button5Click);
-
-    setDefaultButton(Button1);
-    setCancelButton(Button2);
 }
 
 bool TForm61::openNew()

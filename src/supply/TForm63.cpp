@@ -36,8 +36,7 @@ TForm63::TForm63(QWidget* parent) : ui::Form(QStringLiteral("Form63"), parent)
     Edit3 = ui::make<ui::NumberBox>(GroupBox1, "Edit3");
     Edit1 = ui::make<ui::NumberBox>(GroupBox1, "Edit1");
     ui::ButtonRow buttons(*this);
-    buttons.right(Button1, "Button1", QStringLiteral("Записать"))
-        .exit(Button2, "Button2", QStringLiteral("Отмена"));
+    buttons.accept(Button1, "Button1").cancel(Button2, "Button2");
 
     GroupBox1->setLayout(ui::fieldRows({{"Label1", "МТР:", Edit2, Button5},
                                         {"Label3", "Количество:", Edit3, Label2},
@@ -49,8 +48,6 @@ TForm63::TForm63(QWidget* parent) : ui::Form(QStringLiteral("Form63"), parent)
     ui::on(Button5, &QPushButton::clicked, this, &TForm63::Button5Click);
     ui::commaForPoint(Edit3);
     ui::commaForPoint(Edit1);
-
-    setDefaultButton(Button1);
 }
 
 bool TForm63::openNew(qint64 requestId)

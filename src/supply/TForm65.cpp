@@ -6,6 +6,7 @@
 #include <QScopeGuard>
 #include <data/TDataModule6.h>
 #include <db/Query.h>
+#include <ui/ButtonRow.h>
 #include <ui/DataGrid.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
@@ -32,17 +33,15 @@ TForm65::TForm65(QWidget* parent) : ui::Form(QStringLiteral("Form65"), parent)
     DBGridEh1->addColumn(QStringLiteral("id_purchase_doc"), QStringLiteral("Заявка"), 70);
     DBGridEh1->addColumn(QStringLiteral("gds_price"), QStringLiteral("Цена"), 90);
     DBGridEh1->addColumn(QStringLiteral("s_state"), QStringLiteral("Состояние"), 90);
-    Button2 = ui::make<QPushButton>(this, "Button2", QStringLiteral("Выбрать"));
-    Button4 = ui::make<QPushButton>(this, "Button4", QStringLiteral("Выход"));
+    ui::ButtonRow buttons(*this);
+    buttons.left(Button2, "Button2", QStringLiteral("Выбрать")).exit(Button4, "Button4");
 
-    setLayout(ui::column({DBGridEh1, ui::row({Button2, ui::Item::stretch(), Button4})}));
+    setLayout(ui::column({DBGridEh1, buttons.layout()}));
     resize(720, 420);
 
     ui::on(Button2, &QPushButton::clicked, this, &TForm65::Button2Click);
     ui::on(Button4, &QPushButton::clicked, this, &TForm65::Button4Click);
     ui::on(DBGridEh1, &ui::DataGrid::rowDoubleClicked, this, &TForm65::Button2Click);
-
-    setCancelButton(Button4);
 }
 
 void TForm65::pickInto(qint64 orderId)

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <data/TDataModule6.h>
+#include <ui/ButtonRow.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 #include <ui/MessageBox.h>
@@ -18,18 +19,15 @@ TForm66::TForm66(QWidget* parent) : ui::Form(QStringLiteral("Form66"), parent)
     GroupBox1 = ui::make<QGroupBox>(this, "GroupBox1");
     Edit1 = ui::make<ui::NumberBox>(GroupBox1, "Edit1");
     Label7 = ui::label(GroupBox1, "Label7", QStringLiteral("Цена:"), Edit1);
-    Button1 = ui::make<QPushButton>(this, "Button1", QStringLiteral("Записать"));
-    Button2 = ui::make<QPushButton>(this, "Button2", QStringLiteral("Отмена"));
-    GroupBox1->setLayout(ui::row({Label7, Edit1}));
-    setLayout(ui::column({GroupBox1, ui::row({ui::Item::stretch(), Button1, Button2})}));
+    ui::ButtonRow buttons(*this);
+    buttons.accept(Button1, "Button1").cancel(Button2, "Button2");
+    GroupBox1->setLayout(ui::fieldRows({{Label7, Edit1}}));
+    setLayout(ui::column({GroupBox1, buttons.layout()}));
     resize(320, 120);
 
     ui::on(Button1, &QPushButton::clicked, this, &TForm66::Button1Click);
     ui::on(Button2, &QPushButton::clicked, this, &TForm66::Button2Click);
     ui::commaForPoint(Edit1);
-
-    setDefaultButton(Button1);
-    setCancelButton(Button2);
 }
 
 bool TForm66::editPrice(qint64 lineId, const QString& item, const QString& value)

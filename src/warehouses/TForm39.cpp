@@ -1,21 +1,21 @@
 #include "TForm39.h"
 
 #include <catalogues/TForm34.h>
-#include <ui/PickButton.h>
 
 #include <QDateEdit>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <data/TDataModule6.h>
 #include <db/SqlText.h>
+#include <ui/ButtonRow.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 #include <ui/LookupBox.h>
 #include <ui/MessageBox.h>
 #include <ui/NumberBox.h>
+#include <ui/PickButton.h>
 
 namespace {
 
@@ -46,35 +46,21 @@ TForm39::TForm39(QWidget* parent) : ui::Form(QStringLiteral("Form39"), parent)
     Edit3 = ui::make<QLineEdit>(GroupBox1, "Edit3");
     Edit3->setReadOnly(true);
     Edit3->setMinimumWidth(260);
-    Button3 = ui::make<QPushButton>(GroupBox1, "Button3", QStringLiteral("..."));
-    Button3->setFixedWidth(30);
-    Button1 = ui::make<QPushButton>(this, "Button1", QStringLiteral("Записать"));
-    Button2 = ui::make<QPushButton>(this, "Button2", QStringLiteral("Отмена"));
+    Button3 = ui::pickButton(GroupBox1, "Button3");
+    ui::ButtonRow buttons(*this);
+    buttons.accept(Button1, "Button1").cancel(Button2, "Button2");
 
-    auto label = [this](const char* name, const char* text, QWidget* buddy) {
-        return ui::label(GroupBox1, name, QString::fromUtf8(text), buddy);
-    };
-    auto* box = new QGridLayout;
-    box->addWidget(label("Label1", "Номер:", Edit1), 0, 0);
-    box->addWidget(Edit1, 0, 1);
-    box->addWidget(label("Label2", "Сопроводит. док-т:", Edit2), 1, 0);
-    box->addWidget(Edit2, 1, 1);
-    box->addWidget(label("Label3", "Дата:", DateTimePicker1), 2, 0);
-    box->addWidget(DateTimePicker1, 2, 1);
-    box->addWidget(label("Label4", "Склад:", cb_department), 3, 0);
-    box->addWidget(cb_department, 3, 1);
-    box->addWidget(label("Label5", "Контрагент:", Edit3), 4, 0);
-    box->addWidget(Edit3, 4, 1);
-    box->addWidget(Button3, 4, 2);
-    GroupBox1->setLayout(box);
-    setLayout(ui::column({GroupBox1, ui::row({ui::Item::stretch(), Button1, Button2})}));
+    GroupBox1->setLayout(ui::fieldRows({{"Label1", "Номер:", Edit1},
+                                        {"Label2", "Сопроводит. док-т:", Edit2},
+                                        {"Label3", "Дата:", DateTimePicker1},
+                                        {"Label4", "Склад:", cb_department},
+                                        {"Label5", "Контрагент:", Edit3, Button3}}));
+    setLayout(ui::column({GroupBox1, buttons.layout()}));
 
     ui::on(Button1, &QPushButton::clicked, this, &TForm39::Button1Click);
     ui::on(Button2, &QPushButton::clicked, this, &TForm39::Close);
     ui::on(Button3, &QPushButton::clicked, this, &TForm39::Button3Click);
     ui::pickOnClick(Edit3, Button3);
-    setDefaultButton(Button1);
-    setCancelButton(Button2);
 }
 
 bool TForm39::openNew()

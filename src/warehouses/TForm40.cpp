@@ -27,8 +27,7 @@ TForm40::TForm40(QWidget* parent) : ui::Form(QStringLiteral("Form40"), parent)
     Edit3 = ui::make<ui::NumberBox>(GroupBox1, "Edit3");
     Edit4 = ui::make<ui::NumberBox>(GroupBox1, "Edit4");
     ui::ButtonRow buttons(*this);
-    buttons.right(Button1, "Button1", QStringLiteral("Записать"))
-        .exit(Button2, "Button2", QStringLiteral("Отмена"));
+    buttons.accept(Button1, "Button1").cancel(Button2, "Button2");
 
     GroupBox1->setLayout(ui::fieldRows({{"Label1", "ТМЦ:", Edit2, Button5},
                                         {"Label2", "Количество:", Edit3, Label5},
@@ -39,7 +38,6 @@ TForm40::TForm40(QWidget* parent) : ui::Form(QStringLiteral("Form40"), parent)
     ui::on(Button2, &QPushButton::clicked, this, &TForm40::Close);
     ui::on(Button5, &QPushButton::clicked, this, &TForm40::Button5Click);
     ui::pickOnClick(Edit2, Button5);
-    setDefaultButton(Button1);
 }
 
 bool TForm40::openNew(qint64 orderId)

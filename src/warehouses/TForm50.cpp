@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <data/TDataModule6.h>
 #include <db/QueryScope.h>
+#include <ui/ButtonRow.h>
 #include <ui/DataGrid.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
@@ -41,19 +42,18 @@ TForm50::TForm50(QWidget* parent) : ui::Form(QStringLiteral("Form50"), parent)
                            {"price", "Себестоимость", 100},
                            {"gds_price", "МТР", 80},
                            {"job_price", "Работа", 80}});
-    Button1 = ui::make<QPushButton>(this, "Button1", QStringLiteral("Приход"));
-    Button2 = ui::make<QPushButton>(this, "Button2", QStringLiteral("Перемещение"));
-    Button3 = ui::make<QPushButton>(this, "Button3", QStringLiteral("Отгрузка"));
-    Button4 = ui::make<QPushButton>(this, "Button4", QStringLiteral("Выход"));
-    setLayout(ui::column(
-        {DBGridEh1, ui::row({Button1, Button2, Button3, ui::Item::stretch(), Button4})}));
+    ui::ButtonRow buttons(*this);
+    buttons.left(Button1, "Button1", QStringLiteral("Приход"))
+        .left(Button2, "Button2", QStringLiteral("Перемещение"))
+        .left(Button3, "Button3", QStringLiteral("Отгрузка"))
+        .exit(Button4, "Button4");
+    setLayout(ui::column({DBGridEh1, buttons.layout()}));
     resize(920, 480);
 
     ui::on(Button1, &QPushButton::clicked, this, &TForm50::Button1Click);
     ui::on(Button2, &QPushButton::clicked, this, &TForm50::Button2Click);
     ui::on(Button3, &QPushButton::clicked, this, &TForm50::Button3Click);
     ui::on(Button4, &QPushButton::clicked, this, &TForm50::Close);
-    setCancelButton(Button4);
 }
 
 void TForm50::browse()

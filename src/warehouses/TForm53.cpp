@@ -59,19 +59,18 @@ TForm53::TForm53(QWidget* parent) : ui::Form(QStringLiteral("Form53"), parent)
                            {"one_price", "Цена", 90},
                            {"price", "Сумма", 90},
                            {"id_app_doc", "Заявка", 60}});
-    Button1 = ui::make<QPushButton>(this, "Button1", QStringLiteral("Принять"));
-    Button2 = ui::make<QPushButton>(this, "Button2", QStringLiteral("Принять все"));
-    Button3 = ui::make<QPushButton>(this, "Button3", QStringLiteral("Сохранить"));
-    Button4 = ui::make<QPushButton>(this, "Button4", QStringLiteral("Отмена"));
-    Button5 = ui::make<QPushButton>(this, "Button5", QStringLiteral("Печать"));
-    Button6 = ui::make<QPushButton>(this, "Button6", QStringLiteral("В PDF"));
+    ui::ButtonRow buttons(*this);
+    buttons.left(Button1, "Button1", QStringLiteral("Принять"))
+        .left(Button2, "Button2", QStringLiteral("Принять все"))
+        .left(Button3, "Button3", QStringLiteral("Сохранить"))
+        .cancel(Button4, "Button4")
+        .right(Button5, "Button5", QStringLiteral("Печать"))
+        .right(Button6, "Button6", QStringLiteral("В PDF"));
 
     GroupBox1->setLayout(ui::fieldPairs({{"Label1", "Подразделение:", DBEditEh1},
                                          {"Label2", "Дата:", DBEditEh2},
                                          {"Label3", "Склад отгрузки:", DBEditEh3}}));
-    setLayout(ui::column(
-        {GroupBox1, DBGridEh1, DBGridEh2,
-         ui::row({Button1, Button2, Button3, ui::Item::stretch(), Button5, Button6, Button4})}));
+    setLayout(ui::column({GroupBox1, DBGridEh1, DBGridEh2, buttons.layout()}));
     resize(760, 480);
 
     ui::on(Button1, &QPushButton::clicked, this, &TForm53::Button1Click);
@@ -81,7 +80,6 @@ TForm53::TForm53(QWidget* parent) : ui::Form(QStringLiteral("Form53"), parent)
     ui::on(Button4, &QPushButton::clicked, this, &TForm53::Close);
     ui::on(Button5, &QPushButton::clicked, this, &TForm53::Button5Click);
     ui::on(Button6, &QPushButton::clicked, this, &TForm53::Button6Click);
-    setCancelButton(Button4);
 }
 
 void TForm53::openOrder(const FinishedOrder& order)

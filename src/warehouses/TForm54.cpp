@@ -1,12 +1,12 @@
 #include "TForm54.h"
 
 #include <QDateEdit>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <data/TDataModule6.h>
 #include <db/SqlText.h>
+#include <ui/ButtonRow.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 #include <ui/LookupBox.h>
@@ -31,26 +31,16 @@ TForm54::TForm54(QWidget* parent) : ui::Form(QStringLiteral("Form54"), parent)
     lcb_dep_from->setMinimumWidth(240);
     lcb_stock = ui::make<ui::LookupBox>(GroupBox1, "lcb_stock");
     lcb_stock->setListSource(dep_in, QStringLiteral("id"), QStringLiteral("s_caption"));
-    Button1 = ui::make<QPushButton>(this, "Button1", QStringLiteral("Записать"));
-    Button2 = ui::make<QPushButton>(this, "Button2", QStringLiteral("Отмена"));
+    ui::ButtonRow buttons(*this);
+    buttons.accept(Button1, "Button1").cancel(Button2, "Button2");
 
-    auto label = [this](const char* name, const char* text, QWidget* buddy) {
-        return ui::label(GroupBox1, name, QString::fromUtf8(text), buddy);
-    };
-    auto* box = new QGridLayout;
-    box->addWidget(label("Label1", "Дата:", DateT), 0, 0);
-    box->addWidget(DateT, 0, 1);
-    box->addWidget(label("Label2", "Подразделение:", lcb_dep_from), 1, 0);
-    box->addWidget(lcb_dep_from, 1, 1);
-    box->addWidget(label("Label3", "Склад отгрузки:", lcb_stock), 2, 0);
-    box->addWidget(lcb_stock, 2, 1);
-    GroupBox1->setLayout(box);
-    setLayout(ui::column({GroupBox1, ui::row({ui::Item::stretch(), Button1, Button2})}));
+    GroupBox1->setLayout(ui::fieldRows({{"Label1", "Дата:", DateT},
+                                        {"Label2", "Подразделение:", lcb_dep_from},
+                                        {"Label3", "Склад отгрузки:", lcb_stock}}));
+    setLayout(ui::column({GroupBox1, buttons.layout()}));
 
     ui::on(Button1, &QPushButton::clicked, this, &TForm54::Button1Click);
     ui::on(Button2, &QPushButton::clicked, this, &TForm54::Close);
-    setDefaultButton(Button1);
-    setCancelButton(Button2);
 }
 
 bool TForm54::openNew()

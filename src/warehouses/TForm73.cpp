@@ -2,13 +2,13 @@
 
 #include <plant/warehouses/Transfers.h>
 
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <data/TDataModule6.h>
 #include <db/SqlText.h>
+#include <ui/ButtonRow.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 #include <ui/LookupBox.h>
@@ -43,31 +43,19 @@ TForm73::TForm73(QWidget* parent) : ui::Form(QStringLiteral("Form73"), parent)
     cb_stock->setListSource(Stock, QStringLiteral("id"), QStringLiteral("s_caption"));
     cb_stock->setMinimumWidth(220);
     Edit1 = ui::make<ui::NumberBox>(GroupBox1, "Edit1");
-    Button1 = ui::make<QPushButton>(this, "Button1", QStringLiteral("Записать"));
-    Button2 = ui::make<QPushButton>(this, "Button2", QStringLiteral("Отмена"));
+    ui::ButtonRow buttons(*this);
+    buttons.accept(Button1, "Button1").cancel(Button2, "Button2");
 
-    auto label = [this](const char* name, const char* text, QWidget* buddy) {
-        return ui::label(GroupBox1, name, QString::fromUtf8(text), buddy);
-    };
-    auto* box = new QGridLayout;
-    box->addWidget(label("Label1", "Склад списания:", DBEditEh1), 0, 0);
-    box->addWidget(DBEditEh1, 0, 1);
-    box->addWidget(label("Label2", "Кол-во на складе:", DBEditEh2), 0, 2);
-    box->addWidget(DBEditEh2, 0, 3);
-    box->addWidget(label("Label3", "Склад прихода:", cb_stock), 1, 0);
-    box->addWidget(cb_stock, 1, 1);
-    box->addWidget(label("Label4", "Кол-во на складе:", DBEditEh3), 1, 2);
-    box->addWidget(DBEditEh3, 1, 3);
-    box->addWidget(label("Label5", "Кол-во для перемещения:", Edit1), 2, 0);
-    box->addWidget(Edit1, 2, 1);
-    GroupBox1->setLayout(box);
-    setLayout(ui::column({GroupBox1, ui::row({ui::Item::stretch(), Button1, Button2})}));
+    GroupBox1->setLayout(ui::fieldPairs({{"Label1", "Склад списания:", DBEditEh1},
+                                         {"Label2", "Кол-во на складе:", DBEditEh2},
+                                         {"Label3", "Склад прихода:", cb_stock},
+                                         {"Label4", "Кол-во на складе:", DBEditEh3},
+                                         {"Label5", "Кол-во для перемещения:", Edit1}}));
+    setLayout(ui::column({GroupBox1, buttons.layout()}));
 
     ui::on(Button1, &QPushButton::clicked, this, &TForm73::Button1Click);
     ui::on(Button2, &QPushButton::clicked, this, &TForm73::Close);
     ui::on(cb_stock, &ui::LookupBox::keyValueChanged, this, &TForm73::cb_stockCloseUp);
-    setDefaultButton(Button1);
-    setCancelButton(Button2);
 }
 
 bool TForm73::openForStockRow(qint64 stockRowId, Source from)

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <data/TDataModule6.h>
 #include <db/QueryScope.h>
+#include <ui/ButtonRow.h>
 #include <ui/DataGrid.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
@@ -50,17 +51,17 @@ TForm74::TForm74(QWidget* parent) : ui::Form(QStringLiteral("Form74"), parent)
     cb_stock = ui::make<ui::LookupBox>(this, "cb_stock");
     cb_stock->setListSource(stocks, QStringLiteral("id"), QStringLiteral("s_caption"));
     cb_stock->setMinimumWidth(220);
-    Button4 = ui::make<QPushButton>(this, "Button4", QStringLiteral("Выход"));
-    setLayout(ui::column(
-        {DBGridEh1,
-         ui::row({CheckBox1, ui::label(this, "Label1", QStringLiteral("Склад прихода:"), cb_stock),
-                  cb_stock, ui::Item::stretch(), Button4})}));
+    ui::ButtonRow buttons(*this);
+    buttons.left(CheckBox1)
+        .left(ui::label(this, "Label1", QStringLiteral("Склад прихода:"), cb_stock))
+        .left(cb_stock)
+        .exit(Button4, "Button4");
+    setLayout(ui::column({DBGridEh1, buttons.layout()}));
     resize(960, 500);
 
     ui::on(CheckBox1, &QCheckBox::clicked, this, &TForm74::CheckBox1Click);
     ui::on(cb_stock, &ui::LookupBox::keyValueChanged, this, &TForm74::cb_stockCloseUp);
     ui::on(Button4, &QPushButton::clicked, this, &TForm74::Close);
-    setCancelButton(Button4);
 }
 
 void TForm74::browse()

@@ -187,6 +187,22 @@ TEST_F(BuildStampCheck, MainWindowTimerRunsTheCheckEveryThirtySeconds)
     EXPECT_TRUE(Form23->Timer1->isActive());
 }
 
+// Signed in with a clerk's login, whose rights on ver are the stamp's columns only, the
+// tick still raises the stamp.
+TEST_F(BuildStampCheck, APlantLoginsTickRaisesTheStamp)
+{
+    const app::BuildStamp stamp =
+        app::parseBuildStamp(app::programDateText(), app::programTimeText());
+    signIn(QStringLiteral("zulmira"), QStringLiteral("zulmira1"), [&](TForm1& menu) {
+        storeStamp(stamp.date - 1, 0);
+        menu.Timer1Timer();
+        EXPECT_EQ(currentUser(), QStringLiteral("zulmira"));
+    });
+    EXPECT_EQ(storedDate(), stamp.date);
+    EXPECT_EQ(storedTime(), stamp.time);
+    EXPECT_TRUE(messages.shown().empty());
+}
+
 // A tick that would join an action's transaction, or that comes after a failed sign-in
 // closed the connection (whose message is up), does nothing and shows nothing.
 TEST_F(BuildStampCheck, TickInsideATransactionOrWithoutAConnectionDoesNothing)

@@ -316,6 +316,11 @@ TEST_F(ClearDatabaseTest, AnsweredYesClearsTheWorkingDataAndKeepsTheCatalogues)
     EXPECT_EQ(after.stockIn, 0);
     EXPECT_EQ(after.purchases, 0);
     EXPECT_EQ(number("select count(*) from accounts_dep.person_temp"), 0);
+    // Nothing the stock's reservations, uses and log said of rows that are gone.
+    EXPECT_EQ(number("select (select count(*) from stk_stocks.spec_out_stock) + (select "
+                     "count(*) from accounts_dep.smena_use) + (select count(*) from "
+                     "stk_stocks.stk_move)"),
+              0);
     EXPECT_EQ(after.costPriced, 0);
     EXPECT_EQ(after.items, before.items);
     EXPECT_EQ(after.operations, before.operations);

@@ -1,5 +1,6 @@
 #include "ShellTestSupport.h"
 
+#include <Gestures.h>
 #include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,15 +29,15 @@ void ShellTest::TearDown()
 void ShellTest::signIn(const QString& login, const QString& password,
                        const std::function<void(TForm1&)>& inMenu)
 {
-    Form23->Edit1->setText(login);
-    Form23->Edit2->setText(password);
+    gestures::typeOver(Form23->Edit1, login);
+    gestures::typeOver(Form23->Edit2, password);
     pressSignIn(inMenu);
 }
 
 void ShellTest::signInWithServiceCode(const QString& login,
                                       const std::function<void(TForm1&)>& inMenu)
 {
-    Form23->Edit1->setText(login);
+    gestures::typeOver(Form23->Edit1, login);
     pressSignIn(inMenu);
 }
 

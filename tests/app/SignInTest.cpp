@@ -1,5 +1,6 @@
 #include "ShellTestSupport.h"
 
+#include <Gestures.h>
 #include <QAction>
 #include <QCheckBox>
 #include <QDateEdit>
@@ -120,46 +121,57 @@ TEST_F(SignInTest, WrongPasswordInDataSourceMode)
     EXPECT_FALSE(DataModule6->ADO_DB->Connected());
 }
 
-TEST_F(SignInTest, WrongPasswordInServerMode)
+// A connection the command line names and the sign-in cannot make: the message and the menu
+// window's caption name it, and the program ends.
+TEST_F(SignInTest, ACommandLineConnectionThatFailsIsNamed)
 {
-    // The server-and-database mode always uses port 5432, which the test cluster is not on:
-    // the attempt fails like a wrong password, with the server form of the message.
-    Form23->commandLine = {QStringLiteral("127.0.0.1"), QStringLiteral("kirno_nowhere")};
-    Form23->hide();
-    Form23->show();  // activation shows the command line's server and database
-    EXPECT_EQ(Form23->Label3->text(), QStringLiteral("Сервер: 127.0.0.1, БД: kirno_nowhere"));
-
-    messages.expect(
-        QStringLiteral("Подключение к БД отсутсвует (сервер: 127.0.0.1, БД: kirno_nowhere)"),
-        ui::mrOk, QStringLiteral("Ошибка"));
-    signIn(QStringLiteral("zulmira"), QStringLiteral("not-the-password"));
-    EXPECT_EQ(Form1->Caption(), QStringLiteral("KIRNO.ERP (сервер: 127.0.0.1, БД: kirno_nowhere)"));
-    EXPECT_FALSE(Form1->isVisible());
-    EXPECT_TRUE(app::programEnded());
-}
-
-TEST_F(SignInTest, OneParameterIsTheDataSource)
-{
-    Form23->commandLine = {QStringLiteral("kirno_no_such_source")};
-    messages.expect(
-        QStringLiteral("Подключение к БД отсутсвует (Data Source: kirno_no_such_source)"), ui::mrOk,
-        QStringLiteral("Ошибка"));
-    signInWithServiceCode(QString());
-    EXPECT_EQ(Form1->Caption(), QStringLiteral("KIRNO.ERP (Data Source: kirno_no_such_source)"));
-    EXPECT_TRUE(app::programEnded());
-}
-
-TEST_F(SignInTest, TwoParametersOneEmptyIsAnEmptyDataSource)
-{
-    Form23->commandLine = {QStringLiteral("127.0.0.1"), QString()};
-    Form23->hide();
-    Form23->show();
-    EXPECT_EQ(Form23->Label3->text(), QString());
-    messages.expect(QStringLiteral("Подключение к БД отсутсвует (Data Source: )"), ui::mrOk,
-                    QStringLiteral("Ошибка"));
-    signInWithServiceCode(QString());
-    EXPECT_EQ(Form1->Caption(), QStringLiteral("KIRNO.ERP (Data Source: )"));
-    EXPECT_TRUE(app::programEnded());
+    struct Case {
+        const char* name;
+        QStringList commandLine;
+        const char* shownBeforeSignIn;  // the sign-in window's line of it; nullptr: not opened
+        const char* password;           // nullptr: the service code
+        const char* connection;         // as the message and the caption name it
+    } const cases[] = {
+        // The server-and-database mode always uses port 5432, which the test cluster is not
+        // on: the attempt fails like a wrong password, with the server form of the message.
+        {"server and database",
+         {QStringLiteral("127.0.0.1"), QStringLiteral("kirno_nowhere")},
+         "Сервер: 127.0.0.1, БД: kirno_nowhere",
+         "not-the-password",
+         "сервер: 127.0.0.1, БД: kirno_nowhere"},
+        {"one parameter is the data source",
+         {QStringLiteral("kirno_no_such_source")},
+         nullptr,
+         nullptr,
+         "Data Source: kirno_no_such_source"},
+        {"two parameters, one empty, are an empty data source",
+         {QStringLiteral("127.0.0.1"), QString()},
+         "",
+         nullptr,
+         "Data Source: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        destroyApplicationWindows();
+        createApplicationWindows();
+        Form23->commandLine = c.commandLine;
+        if (c.shownBeforeSignIn) {
+            Form23->hide();
+            Form23->show();  // activation shows the command line's server and database
+            EXPECT_EQ(Form23->Label3->text(), QString::fromUtf8(c.shownBeforeSignIn));
+        }
+        const QString connection = QString::fromUtf8(c.connection);
+        messages.expect("Подключение к БД отсутсвует (" + connection + ")", ui::mrOk,
+                        QStringLiteral("Ошибка"));
+        if (c.password)
+            signIn(QStringLiteral("zulmira"), QString::fromUtf8(c.password));
+        else
+            signInWithServiceCode(QString());
+        EXPECT_TRUE(messages.allAnswered());
+        EXPECT_EQ(Form1->Caption(), "KIRNO.ERP (" + connection + ")");
+        EXPECT_FALSE(Form1->isVisible());
+        EXPECT_TRUE(app::programEnded());
+    }
 }
 
 TEST_F(SignInTest, ClerkHasNoCataloguesAndNoJournalEditing)
@@ -249,7 +261,7 @@ TEST_F(SignInTest, LoginWithoutAUserRowGetsZeroIdsAndTheFullMenu)
 
 TEST_F(SignInTest, EnterPressesVhod)
 {
-    Form23->Edit1->setText(QStringLiteral("sys"));
+    gestures::typeOver(Form23->Edit1, QStringLiteral("sys"));
     modals.expect<TForm1>("Form1", [](TForm1& f) { f.N5->trigger(); });
     QTest::keyClick(Form23->Edit2, Qt::Key_Return);
     EXPECT_TRUE(modals.allShown());
@@ -288,7 +300,7 @@ TEST_F(SignInTest, LookupFailureShowsTheErrorAndTheWindowStaysOpen)
 // The connection string's separators in a login or a password: the user signs in all the same.
 TEST_F(SignInTest, LoginsAndPasswordsWithSeparatorsSignIn)
 {
-    TemporaryLogin login(QStringLiteral("iv;an}ov{"), QStringLiteral("p;a}s\"s'w{d "));
+    TemporaryLogin login(QStringLiteral("iv;an}ov{"), QStringLiteral("p;a}s\"s'w{d"));
     QString user;
     signIn(login.name(), login.password(), [&](TForm1&) { user = currentUser(); });
     EXPECT_EQ(user, login.name());

@@ -74,41 +74,35 @@ TEST_F(StyleFileTest, MissingFolderIsMade)
               QByteArray("Windows\n"));
 }
 
-TEST_F(StyleFileTest, EmptyFirstLineAppendsWindows)
+// The program runs in "Onyx Blue" when the file is read at start.
+TEST_F(StyleFileTest, TheFileChoosesTheStyleByItsFirstLine)
 {
-    writeFile(path(), "\nOnyx Blue\n");
-    ui::applyStyle(QStringLiteral("Onyx Blue"));
-    app::applySavedStyle();
-    EXPECT_EQ(ui::activeStyleName(), QStringLiteral("Windows"));
-    EXPECT_EQ(readFile(path()), QByteArray("\nOnyx Blue\nWindows\n"));
-}
-
-TEST_F(StyleFileTest, FileWithoutLinesGetsWindows)
-{
-    writeFile(path(), "");
-    ui::applyStyle(QStringLiteral("Onyx Blue"));
-    app::applySavedStyle();
-    EXPECT_EQ(ui::activeStyleName(), QStringLiteral("Windows"));
-    EXPECT_EQ(readFile(path()), QByteArray("Windows\n"));
-}
-
-TEST_F(StyleFileTest, FirstLineNamesTheStyleAndTheRestIsIgnored)
-{
-    writeFile(path(), "Aqua Light Slate\nOnyx Blue\n");
-    app::applySavedStyle();
-    EXPECT_EQ(ui::activeStyleName(), QStringLiteral("Aqua Light Slate"));
-    EXPECT_EQ(readFile(path()), QByteArray("Aqua Light Slate\nOnyx Blue\n"));
-}
-
-TEST_F(StyleFileTest, UnregisteredNameShowsTheErrorAndKeepsTheCurrentStyle)
-{
-    writeFile(path(), "Carbon Fibre\n");
-    ui::applyStyle(QStringLiteral("Onyx Blue"));
-    messages.expect(QStringLiteral("Стиль «Carbon Fibre» не найден"), ui::mrOk,
-                    QStringLiteral("Ошибка"));
-    app::applySavedStyle();
-    EXPECT_EQ(ui::activeStyleName(), QStringLiteral("Onyx Blue"));
-    EXPECT_EQ(readFile(path()), QByteArray("Carbon Fibre\n"));
+    struct Case {
+        const char* name;
+        QByteArray file;
+        const char* error;  // nullptr: none
+        const char* style;
+        QByteArray fileAfter;
+    } const cases[] = {
+        {"an empty first line appends Windows", "\nOnyx Blue\n", nullptr, "Windows",
+         "\nOnyx Blue\nWindows\n"},
+        {"a file without lines gets Windows", "", nullptr, "Windows", "Windows\n"},
+        {"the first line names the style and the rest is ignored", "Aqua Light Slate\nOnyx Blue\n",
+         nullptr, "Aqua Light Slate", "Aqua Light Slate\nOnyx Blue\n"},
+        {"an unregistered name shows the error and keeps the current style", "Carbon Fibre\n",
+         "Стиль «Carbon Fibre» не найден", "Onyx Blue", "Carbon Fibre\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(path(), c.file);
+        ui::applyStyle(QStringLiteral("Onyx Blue"));
+        if (c.error)
+            messages.expect(QString::fromUtf8(c.error), ui::mrOk, QStringLiteral("Ошибка"));
+        app::applySavedStyle();
+        EXPECT_TRUE(messages.allAnswered());
+        EXPECT_EQ(ui::activeStyleName(), QString::fromUtf8(c.style));
+        EXPECT_EQ(readFile(path()), c.fileAfter);
+    }
 }
 
 TEST_F(StyleFileTest, UnwritableFileStopsTheStart)

@@ -39,8 +39,7 @@ protected:
 
     void remove(db::Connection& on, long long id)
     {
-        deleteUnused(on, QLatin1String(kItems), id,
-                     {QStringLiteral("stk_purchase.purchase_spec where id_gds=%1")},
+        deleteUnused(on, QLatin1String(kItems), id, {{"stk_purchase.purchase_spec.id_gds"}},
                      QString::fromUtf8(kInUse));
     }
 

@@ -72,9 +72,9 @@ TEST_F(CounterpartiesTest, AddThenEditAnotherKeepsBothAndTheTypedText)
 {
     inCounterparties([&](TForm34& list) {
         modals.expect<TForm14>("Form14", [](TForm14& f) {
-            f.Edit2->setText(QStringLiteral(" Д'Арт "));
-            f.Edit1->setText(QStringLiteral("ООО «Д'Арт» "));
-            f.Edit3->setText(QStringLiteral("7701"));
+            gestures::typeOver(f.Edit2, QStringLiteral(" Д'Арт "));
+            gestures::typeOver(f.Edit1, QStringLiteral("ООО «Д'Арт» "));
+            gestures::typeOver(f.Edit3, QStringLiteral("7701"));
             f.Button5->click();
         });
         list.Button1->click();
@@ -83,7 +83,7 @@ TEST_F(CounterpartiesTest, AddThenEditAnotherKeepsBothAndTheTypedText)
         modals.expect<TForm14>("Form14", [](TForm14& f) {
             EXPECT_EQ(f.Edit1->text(), QStringLiteral("ООО «Металлсервис»"));
             EXPECT_EQ(f.Edit4->text(), QStringLiteral("1037739012345"));
-            f.Edit3->setText(QStringLiteral("7705000000"));
+            gestures::typeOver(f.Edit3, QStringLiteral("7705000000"));
             f.Button5->click();
         });
         emit list.DBGrid1->rowDoubleClicked();
@@ -106,10 +106,10 @@ TEST_F(CounterpartiesTest, EditorRefusesMissingOrTooLongFullName)
                         QStringLiteral("Ошибка"));
         messages.expect(QStringLiteral("Поле «Полное ниамен.» длиннее 254 символов!"));
         modals.expect<TForm14>("Form14", [](TForm14& f) {
-            f.Edit2->setText(QStringLiteral("Без полного"));
-            f.Edit1->setText(QStringLiteral("  "));
+            gestures::typeOver(f.Edit2, QStringLiteral("Без полного"));
+            gestures::typeOver(f.Edit1, QStringLiteral("  "));
             f.Button5->click();
-            f.Edit1->setText(QString(255, QChar(0x0416)));
+            gestures::typeOver(f.Edit1, QString(255, QChar(0x0416)));
             f.Button5->click();
             EXPECT_TRUE(f.isVisible());
             f.Button6->click();
@@ -125,8 +125,7 @@ TEST_F(CounterpartiesTest, SearchMatchesTheShortName)
     inCounterparties([&](TForm34& list) {
         gestures::type(list.Edit1, QStringLiteral("Ме"));
         EXPECT_EQ(fullNames(), QStringList{QStringLiteral("ООО «Металлсервис»")});
-        list.Edit1->clear();
-        gestures::type(list.Edit1, QStringLiteral("ООО"));
+        gestures::typeOver(list.Edit1, QStringLiteral("ООО"));
         EXPECT_TRUE(fullNames().isEmpty());
     });
 }

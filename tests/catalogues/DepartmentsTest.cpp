@@ -69,12 +69,12 @@ TEST_F(DepartmentsTest, KindChosenInEditorIsWrittenAndShownBack)
             modals.expect<TForm31>("Form31", [&](TForm31& f) {
                 EXPECT_FALSE(f.CheckBox1->isChecked());
                 EXPECT_FALSE(f.type_combo->isEnabled());
-                f.Edit1->setText(QString::fromUtf8(kind.name));
+                gestures::typeOver(f.Edit1, QString::fromUtf8(kind.name));
                 if (kind.comboIndex >= 0) {
                     f.CheckBox1->click();
                     EXPECT_EQ(f.type_combo->currentText(), QStringLiteral("Склад ГП"));
                     EXPECT_TRUE(f.type_combo->isEnabled() && f.Label3->isEnabled());
-                    f.type_combo->setCurrentIndex(kind.comboIndex);
+                    gestures::choose(f.type_combo, QString::fromUtf8(kind.typeCaption));
                 }
                 f.Button1->click();
             });
@@ -124,9 +124,9 @@ TEST_F(DepartmentsTest, EditKeepsTypedTextParentAndTheCurrentRow)
         int recNo = DataModule6->department->RecNo();
         modals.expect<TForm31>("Form31", [](TForm31& f) {
             EXPECT_EQ(f.Edit1->text(), QStringLiteral("Механический цех"));
-            f.Edit1->setText(QStringLiteral("  Механический цех «Д'Артаньян»  "));
-            f.Edit2->setText(QStringLiteral(" 'резка'; drop table x; -- "));
-            f.p_department->setCurrentText(QStringLiteral("Администрация"));
+            gestures::typeOver(f.Edit1, QStringLiteral("  Механический цех «Д'Артаньян»  "));
+            gestures::typeOver(f.Edit2, QStringLiteral(" 'резка'; drop table x; -- "));
+            gestures::choose(f.p_department, QStringLiteral("Администрация"));
             f.Button1->click();
         });
         list.Button2->click();
@@ -149,10 +149,10 @@ TEST_F(DepartmentsTest, EditorRefusesEmptyOrTooLongName)
         messages.expect(QStringLiteral("Поле «Наименование» длиннее 254 символов!"), ui::mrOk,
                         QStringLiteral("Ошибка"));
         modals.expect<TForm31>("Form31", [](TForm31& f) {
-            f.Edit1->setText(QStringLiteral("   "));
+            gestures::typeOver(f.Edit1, QStringLiteral("   "));
             f.Button1->click();
             EXPECT_TRUE(f.isVisible());
-            f.Edit1->setText(QString(255, QChar(0x0416)));
+            gestures::typeOver(f.Edit1, QString(255, QChar(0x0416)));
             f.Button1->click();
             EXPECT_TRUE(f.isVisible());
             f.Button2->click();
@@ -167,7 +167,7 @@ TEST_F(DepartmentsTest, SearchFiltersByNamePrefixAndArrowsMoveTheList)
     inDepartments([&](TForm30& list) {
         gestures::type(list.Edit1, QStringLiteral("Ме"));
         EXPECT_EQ(names(), QStringList{QStringLiteral("Механический цех")});
-        list.Edit1->clear();
+        gestures::erase(list.Edit1);
         EXPECT_EQ(names().size(), 4);
         DataModule6->department->First();
         QTest::keyClick(list.Edit1, Qt::Key_Down);
@@ -255,8 +255,8 @@ TEST_F(PositionsTest, AddEditAndSearchPositions)
     inPositions([&](TForm26& list) {
         modals.expect<TForm27>("Form27", [](TForm27& f) {
             EXPECT_TRUE(f.Edit1->text().isEmpty());
-            f.Edit1->setText(QStringLiteral(" Маляр «RAL» "));
-            f.p_department->setCurrentText(QStringLiteral("Механический цех"));
+            gestures::typeOver(f.Edit1, QStringLiteral(" Маляр «RAL» "));
+            gestures::choose(f.p_department, QStringLiteral("Механический цех"));
             f.Button1->click();
         });
         list.Button1->click();
@@ -270,7 +270,7 @@ TEST_F(PositionsTest, AddEditAndSearchPositions)
         modals.expect<TForm27>("Form27", [](TForm27& f) {
             EXPECT_EQ(f.Edit2->text(), QStringLiteral("Разряд 5"));
             EXPECT_EQ(f.p_department->KeyValue(), 0);
-            f.Edit2->setText(QStringLiteral("Разряд 6"));
+            gestures::typeOver(f.Edit2, QStringLiteral("Разряд 6"));
             f.Button1->click();
         });
         emit list.DBGrid1->rowDoubleClicked();

@@ -121,12 +121,12 @@ TEST_F(ItemCatalogueTest, TextThatIsNotANumberIsRefusedAndNothingWritten)
             editor.Button1->click();
             EXPECT_TRUE(editor.isVisible()) << "the editor stays open";
 
-            editor.Edit3->setText("120");
+            gestures::typeOver(editor.Edit3, "120");
             editor.cb_msm->setKeyValue(-1);
             messages.expect("Выберите тип ТМЦ и единицу измерения!", ui::mrOk, "Ошибка");
             editor.Button1->click();
 
-            editor.Edit1->clear();
+            gestures::erase(editor.Edit1);
             messages.expect("Все поля должны быть заполнены!", ui::mrOk, "Ошибка");
             editor.Button1->click();
             editor.Button2->click();
@@ -151,8 +151,8 @@ TEST_F(ItemCatalogueTest, EditorShowsTheItemAndSavesItInPlace)
             EXPECT_EQ(editor.Edit5->text(), "0,06");
             EXPECT_EQ(editor.cb_operation_state->Text(), QStringLiteral("Продукция"));
             EXPECT_EQ(editor.cb_msm->Text(), QStringLiteral("шт"));
-            editor.Edit2->setText("1,75");
-            editor.Edit1->setText(QStringLiteral("Стойка С-40 'усиленная'"));
+            gestures::typeOver(editor.Edit2, "1,75");
+            gestures::typeOver(editor.Edit1, QStringLiteral("Стойка С-40 'усиленная'"));
             editor.Button1->click();
         });
         gestures::doubleClickCurrentRow(*list.DBGridEh1);
@@ -174,7 +174,7 @@ TEST_F(ItemCatalogueTest, SearchFindsTheTextAnywhereInTheName)
         EXPECT_EQ(found,
                   QStringList(
                       {QStringLiteral("Стойка С-40"), QStringLiteral("Труба профильная 40х20х2")}));
-        list.Edit1->clear();
+        gestures::erase(list.Edit1);
         EXPECT_EQ(list.DBGridEh1->visibleRowCount(), 12);
         list.Button8->click();
     });
@@ -254,7 +254,7 @@ TEST_F(ItemCatalogueTest, KindListSearchesEditsAndListsTheKindsItems)
         gestures::clickCellButton(*kinds.DBGridEh1, QString());
         EXPECT_FALSE(DataModule6->inventory_items->Filtered());
 
-        kinds.Edit1->clear();
+        gestures::erase(kinds.Edit1);
         modals.expect<TForm29>("Form29", [&](TForm29& editor) {
             messages.expect("Все поля должны быть заполнены!", ui::mrOk, "Ошибка");
             editor.Button1->click();
@@ -268,7 +268,7 @@ TEST_F(ItemCatalogueTest, KindListSearchesEditsAndListsTheKindsItems)
         modals.expect<TForm29>("Form29", [&](TForm29& editor) {
             EXPECT_EQ(editor.Tag, 0);
             EXPECT_EQ(editor.p_department->KeyValue(), rawStore);
-            editor.Edit1->setText("Профиль");
+            gestures::typeOver(editor.Edit1, "Профиль");
             editor.Button1->click();
         });
         kinds.Button2->click();
@@ -519,7 +519,7 @@ TEST_F(ItemCatalogueTest, NamesLongerThanTheirColumnAreRefused)
          [&](const QString& name, bool refused) {
              inItemList([&](TForm3& list) {
                  modals.expect<TForm7>("Form7", [&](TForm7& editor) {
-                     editor.Edit1->setText(name);
+                     gestures::typeOver(editor.Edit1, name);
                      editor.cb_operation_state->setKeyValue(0);
                      editor.cb_msm->setKeyValue(4);
                      refuseOrSave(editor.Button1, editor.Button2, refused);
@@ -532,7 +532,7 @@ TEST_F(ItemCatalogueTest, NamesLongerThanTheirColumnAreRefused)
          [&](const QString& name, bool refused) {
              modals.expect<TForm28>("Form28", [&](TForm28& kinds) {
                  modals.expect<TForm29>("Form29", [&](TForm29& editor) {
-                     editor.Edit1->setText(name);
+                     gestures::typeOver(editor.Edit1, name);
                      refuseOrSave(editor.Button1, editor.Button2, refused);
                  });
                  kinds.Button5->click();

@@ -75,12 +75,12 @@ TEST_F(PersonnelTest, NewEmployeeGetsFullNameAndIsListed)
     inPersonnel([&](TForm5& list) {
         modals.expect<TForm2>("Form2", [](TForm2& f) {
             EXPECT_EQ(f.Caption(), QStringLiteral("Заведение данных нового работника"));
-            f.Edit1->setText(QStringLiteral(" Иванов "));
-            f.Edit2->setText(QStringLiteral("Иван"));
-            f.Edit3->setText(QStringLiteral("Иванович"));
-            f.LCB_department->setCurrentText(QStringLiteral("Участок покраски"));
-            f.LCB_staffpos->setCurrentText(QStringLiteral("Маляр"));
-            f.LCB_roles->setCurrentText(QStringLiteral("Рабочий"));
+            gestures::typeOver(f.Edit1, QStringLiteral(" Иванов "));
+            gestures::typeOver(f.Edit2, QStringLiteral("Иван"));
+            gestures::typeOver(f.Edit3, QStringLiteral("Иванович"));
+            gestures::choose(f.LCB_department, QStringLiteral("Участок покраски"));
+            gestures::choose(f.LCB_staffpos, QStringLiteral("Маляр"));
+            gestures::choose(f.LCB_roles, QStringLiteral("Рабочий"));
             f.Button1->click();
         });
         list.Button1->click();
@@ -111,7 +111,7 @@ TEST_F(PersonnelTest, EditShowsTheEmployeeAndUpdatesOnlyThem)
             EXPECT_EQ(f.LCB_staffpos->Text(), QStringLiteral("Слесарь"));
             EXPECT_EQ(f.LCB_department->Text(), QStringLiteral("Механический цех"));
             EXPECT_EQ(f.LCB_roles->Text(), QStringLiteral("Рабочий"));
-            f.Edit1->setText(QStringLiteral("Д'Белов"));
+            gestures::typeOver(f.Edit1, QStringLiteral("Д'Белов"));
             QApplication::setActiveWindow(&f);
             f.LCB_roles->setFocus();
             ASSERT_TRUE(f.LCB_roles->hasFocus());
@@ -145,18 +145,18 @@ TEST_F(PersonnelTest, EditorRefusesMissingChoiceOrTooLongName)
                         QStringLiteral("Ошибка"));
         messages.expect(QStringLiteral("Поле «ФИО» длиннее 254 символов!"));
         modals.expect<TForm2>("Form2", [](TForm2& f) {
-            f.Edit1->setText(QStringLiteral("Петров"));
-            f.Edit2->setText(QStringLiteral("Пётр"));
-            f.Edit3->setText(QStringLiteral("Петрович"));
-            f.LCB_department->setCurrentText(QStringLiteral("Механический цех"));
-            f.LCB_staffpos->setCurrentText(QStringLiteral("Слесарь"));
+            gestures::typeOver(f.Edit1, QStringLiteral("Петров"));
+            gestures::typeOver(f.Edit2, QStringLiteral("Пётр"));
+            gestures::typeOver(f.Edit3, QStringLiteral("Петрович"));
+            gestures::choose(f.LCB_department, QStringLiteral("Механический цех"));
+            gestures::choose(f.LCB_staffpos, QStringLiteral("Слесарь"));
             f.LCB_roles->setCurrentIndex(-1);
             f.Button1->click();
             EXPECT_TRUE(f.isVisible());
             // Each part fits its column, the three together do not.
-            f.LCB_roles->setCurrentText(QStringLiteral("Рабочий"));
-            f.Edit1->setText(QString(125, QChar(0x0416)));
-            f.Edit2->setText(QString(125, QChar(0x0416)));
+            gestures::choose(f.LCB_roles, QStringLiteral("Рабочий"));
+            gestures::typeOver(f.Edit1, QString(125, QChar(0x0416)));
+            gestures::typeOver(f.Edit2, QString(125, QChar(0x0416)));
             f.Button1->click();
             EXPECT_TRUE(f.isVisible());
             f.Button2->click();

@@ -51,8 +51,8 @@ TEST_F(RolesTest, NewRoleStartsTodayAndIsShownActive)
     inRoleAdministration([&](TForm35& list) {
         modals.expect<TForm58>("Form58", [](TForm58& f) {
             EXPECT_TRUE(f.CheckBox1->isChecked());
-            f.Edit2->setText(QStringLiteral(" Контролёр «ОТК» "));
-            f.Edit1->setText(QStringLiteral("otk"));
+            gestures::typeOver(f.Edit2, QStringLiteral(" Контролёр «ОТК» "));
+            gestures::typeOver(f.Edit1, QStringLiteral("otk"));
             f.Button5->click();
         });
         list.Button1->click();
@@ -100,9 +100,9 @@ TEST_F(RolesTest, EditorRefusesMissingOrTooLongSystemName)
         messages.expect(QStringLiteral("Все поля должны быть заполнены!"));
         messages.expect(QStringLiteral("Поле «Ситемное имя» длиннее 30 символов!"));
         modals.expect<TForm58>("Form58", [](TForm58& f) {
-            f.Edit2->setText(QStringLiteral("Технолог"));
+            gestures::typeOver(f.Edit2, QStringLiteral("Технолог"));
             f.Button5->click();
-            f.Edit1->setText(QString(31, 'x'));
+            gestures::typeOver(f.Edit1, QString(31, 'x'));
             f.Button5->click();
             EXPECT_TRUE(f.isVisible());
             f.Button4->click();

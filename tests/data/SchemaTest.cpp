@@ -284,7 +284,8 @@ TEST_F(SchemaTest, ClearingTheWorkingDataIsNotHeldUpByReferences)
     exec("SELECT truncate_tables('mnf_app');\n"
          "truncate table mnf_proc_tech.tp_operation;truncate table accounts_dep.smena;"
          "truncate table accounts_dep.h_tabel;truncate table accounts_dep.person_temp;"
-         "SELECT truncate_tables('stk_stocks');SELECT truncate_tables('stk_purchase');"
+         "truncate table accounts_dep.smena_use;SELECT truncate_tables('stk_stocks');"
+         "SELECT truncate_tables('stk_purchase');"
          "update cmn_inventory_items.inventory_items set cost_price =0;");
     exec("RESET SESSION AUTHORIZATION");
 
@@ -385,12 +386,13 @@ TEST_F(SchemaTest, RequestLineViewComputesNeedsAndFreeStock)
          + itemId("Кронштейн") + ", 4, (SELECT max(id) FROM mnf_app.app_doc), 0, " + itemId("Лист")
          + ", 100)");
     // Material in two warehouses, partly reserved; no paint at all.
-    exec("INSERT INTO stk_stocks.stock(id_stock, id_ii, count, reserve) VALUES"
+    exec("INSERT INTO stk_stocks.stock(id_stock, id_ii, count) VALUES"
          " ("
          + departmentId("Склад сырья А") + ", " + itemId("Лист")
-         + ", 30, 5),"
+         + ", 30),"
            " ("
-         + departmentId("Склад сырья Б") + ", " + itemId("Лист") + ", 12, 0)");
+         + departmentId("Склад сырья Б") + ", " + itemId("Лист") + ", 12)");
+    reserveElsewhere("id_stock = " + departmentId("Склад сырья А"), "5");
 
     const QString painted = "FROM mnf_app.v_app_spec55 WHERE cnt = 10";
     EXPECT_EQ(number("SELECT count(*) FROM mnf_app.v_app_spec55"), 2);
@@ -504,20 +506,60 @@ TEST_F(SchemaTest, AProcessKeepsItsItemsNameWhenBothChangeAtOnce)
     }
 }
 
-TEST_F(SchemaTest, StockCountChangesAreLoggedWithSignedChangeAndBalance)
+// Every change of a row's count is logged with the login that made it, a row moved to another
+// warehouse or item as an issue where it was and a receipt where it is now: the log of each
+// warehouse and item adds up to what its rows hold.
+TEST_F(SchemaTest, EveryChangeOfAStocksCountIsLoggedSoTheLogAddsUpToTheStock)
 {
     exec(kRequestFixture);
-    exec("INSERT INTO stk_stocks.stock(id_stock, id_ii, count, price) VALUES (1, 1, 10, 2)");
-    exec("UPDATE stk_stocks.stock SET count = count - 3.5");
-    exec("UPDATE stk_stocks.stock SET reserve = reserve + 2");         // not a movement
-    exec("UPDATE stk_stocks.stock SET count = count + 0, price = 3");  // nor this
-
-    EXPECT_EQ(scalar("SELECT string_agg(cnt::numeric(12,1) || ':' || all_cnt::numeric(12,1), ' '"
-                     " ORDER BY id) FROM stk_stocks.stk_move"),
-              "10.0:10.0 -3.5:6.5");
-    EXPECT_EQ(number("SELECT count(*) FROM stk_stocks.stk_move WHERE id_stock = 1 AND id_ii = 1"
-                     " AND d_date > now() - interval '1 hour' AND s_user = session_user"),
-              2);
+    auto storekeeper = workstation("sklad", "sklad1");
+    const QString row = "UPDATE stk_stocks.stock SET ";
+    const struct {
+        const char* name;
+        QString change;
+        const char* logged;  // "warehouse item change=balance", in the order made
+    } cases[] = {
+        {"a new row: a receipt of its count",
+         "INSERT INTO stk_stocks.stock(id_stock, id_ii, count, price) VALUES ("
+             + departmentId("Склад сырья А") + ", " + itemId("Лист") + ", 10, 2)",
+         "Склад сырья А Лист 10=10"},
+        {"its count lowered", row + "count = count - 3.5", "Склад сырья А Лист -3.5=6.5"},
+        {"its price and a change of nothing", row + "count = count + 0, price = 3", ""},
+        {"moved to another warehouse", row + "id_stock = " + departmentId("Склад сырья Б"),
+         "Склад сырья А Лист -6.5=0 Склад сырья Б Лист 6.5=6.5"},
+        {"moved to another item", row + "id_ii = " + itemId("RAL 9005"),
+         "Склад сырья Б Лист -6.5=0 Склад сырья Б RAL 9005 6.5=6.5"},
+        {"moved back with a new count",
+         row + "id_stock = " + departmentId("Склад сырья А") + ", count = 8",
+         "Склад сырья Б RAL 9005 -6.5=0 Склад сырья А RAL 9005 8=8"},
+        {"deleted: an issue of what it held", "DELETE FROM stk_stocks.stock",
+         "Склад сырья А RAL 9005 -8=0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const long long before = number("SELECT coalesce(max(id), 0) FROM stk_stocks.stk_move");
+        db::Command(storekeeper.get()).Execute(c.change);
+        EXPECT_EQ(scalar(QStringLiteral(
+                             "SELECT coalesce(string_agg(d.s_caption || ' ' || ii.marka || ' ' || "
+                             "trim_scale(m.cnt) || '=' || trim_scale(m.all_cnt), ' ' ORDER BY "
+                             "m.d_date, m.id), '') FROM stk_stocks.stk_move m JOIN "
+                             "cmn_department.department d ON d.id = m.id_stock JOIN "
+                             "cmn_inventory_items.inventory_items ii ON ii.id = m.id_ii WHERE "
+                             "m.id > %1")
+                             .arg(before)),
+                  QString::fromUtf8(c.logged));
+        EXPECT_EQ(number(QStringLiteral("SELECT count(*) FROM stk_stocks.stk_move WHERE id > %1 "
+                                        "AND (s_user <> 'sklad' OR d_date < now() - interval "
+                                        "'1 hour')")
+                             .arg(before)),
+                  0);
+        EXPECT_EQ(number("SELECT count(*) FROM (SELECT id_stock, id_ii, sum(count) AS held FROM"
+                         " stk_stocks.stock GROUP BY 1, 2) s FULL JOIN (SELECT id_stock, id_ii,"
+                         " sum(cnt) AS logged FROM stk_stocks.stk_move GROUP BY 1, 2) m"
+                         " USING (id_stock, id_ii)"
+                         " WHERE coalesce(held, 0) <> coalesce(logged, 0)"),
+                  0);
+    }
 }
 
 // ------------------------------------------------------------- brigade split
@@ -632,7 +674,7 @@ TEST_F(SchemaTest, EveryLoginHasAUserRowAndAPerson)
 // What a login may do in the database is what its menu lets it do: the office (clerks),
 // the economist, the master and the storekeeper write the working data; only the logins
 // whose menu opens the catalogues write them; nobody changes the schema, writes the
-// movement log or the users, or reads the logins' passwords.
+// movement log, the users or the decimal separator, or reads the logins' passwords.
 TEST_F(SchemaTest, EachLoginMayDoWhatItsMenuAllowsAndNothingElse)
 {
     exec(kRequestFixture);
@@ -662,6 +704,7 @@ TEST_F(SchemaTest, EachLoginMayDoWhatItsMenuAllowsAndNothingElse)
         "UPDATE stk_stocks.stk_move SET cnt = 0",
         "DELETE FROM stk_stocks.stk_move",
         "UPDATE adm_user.users SET b_active = true",
+        "UPDATE ver SET delim = ','",
         "INSERT INTO adm_user.users(s_name) VALUES ('intruder')",
         "SELECT rolpassword FROM pg_authid",
         "SELECT passwd FROM pg_shadow",
@@ -700,7 +743,8 @@ TEST_F(SchemaTest, EachLoginMayDoWhatItsMenuAllowsAndNothingElse)
     exec("SELECT truncate_tables('mnf_app');\n"
          "truncate table mnf_proc_tech.tp_operation;truncate table accounts_dep.smena;"
          "truncate table accounts_dep.h_tabel;truncate table accounts_dep.person_temp;"
-         "SELECT truncate_tables('stk_stocks');SELECT truncate_tables('stk_purchase');"
+         "truncate table accounts_dep.smena_use;SELECT truncate_tables('stk_stocks');"
+         "SELECT truncate_tables('stk_purchase');"
          "update cmn_inventory_items.inventory_items set cost_price =0;");
     exec("RESET SESSION AUTHORIZATION");
     EXPECT_EQ(number("SELECT count(*) FROM mnf_app.app_doc"), 0);

@@ -6,6 +6,7 @@
 #include <QThread>
 #include <data/Refusal.h>
 #include <db/Command.h>
+#include <db/Error.h>
 #include <db/FirstRow.h>
 #include <db/Query.h>
 #include <thread>
@@ -49,6 +50,42 @@ void DbTest::exec(const QString& sql)
     db::Command(connection_.get()).Execute(sql);
 }
 
+void DbTest::expectFailureAt(const QString& write, const std::function<void()>& action)
+{
+    exec("create or replace function public.fail_here() returns trigger language plpgsql as "
+         "$$ begin raise exception 'сбой посреди действия'; end $$");
+    exec(QStringLiteral("create trigger fail_here before %1 for each row execute function "
+                        "public.fail_here()")
+             .arg(write));
+    EXPECT_THROW(action(), db::Error) << write.toStdString();
+    exec("drop trigger fail_here on " + write.section(' ', 2));
+}
+
+QString DbTest::contentsOf(std::initializer_list<const char*> tables)
+{
+    QString all;
+    for (const char* table : tables)
+        all += scalar(QStringLiteral("select coalesce(string_agg(t::text, ';' order by t::text), "
+                                     "'') from %1 t")
+                          .arg(QLatin1String(table)))
+            + "\n";
+    return all;
+}
+
+void DbTest::reserveElsewhere(const QString& rows, const QString& reserve)
+{
+    exec(QStringLiteral(
+             "with t as (select s.id, (%2)::numeric as r, coalesce((select sum(l.cnt) from "
+             "stk_stocks.spec_out_stock l where l.id_stock_row = s.id and l.id_spec_out <> 0), "
+             "0) as lines from stk_stocks.stock s where %1), gone as (delete from "
+             "stk_stocks.spec_out_stock l using t where l.id_spec_out = 0 and l.id_stock_row = "
+             "t.id and t.r <= t.lines), held as (insert into stk_stocks.spec_out_stock("
+             "id_spec_out, id_stock_row, cnt) select 0, id, r - lines from t where r > lines on "
+             "conflict (id_spec_out, id_stock_row) do update set cnt = excluded.cnt) update "
+             "stk_stocks.stock s set reserve = t.r from t where s.id = t.id")
+             .arg(rows, reserve));
+}
+
 QString DbTest::databaseName() const
 {
     return testdb::processDatabase();
@@ -58,6 +95,17 @@ std::unique_ptr<db::Connection> DbTest::workstation()
 {
     auto other = std::make_unique<db::Connection>();
     other->setConnectionString(testdb::connectionString(databaseName()));
+    other->Open();
+    return other;
+}
+
+std::unique_ptr<db::Connection> DbTest::workstation(const QString& login, const QString& password)
+{
+    auto other = std::make_unique<db::Connection>();
+    other->setConnectionString(
+        testdb::connectionString(databaseName())
+            .replace("UID=" + testdb::user() + ";PWD=" + testdb::password() + ";",
+                     "UID=" + login + ";PWD=" + password + ";"));
     other->Open();
     return other;
 }

@@ -77,7 +77,7 @@ protected:
     Editor editor(const QString& window)
     {
         auto text = [](ui::Form& f, const char* box, const QString& value) {
-            f.findChild<QLineEdit*>(box)->setText(value);
+            gestures::typeOver(f.findChild<QLineEdit*>(box), value);
         };
         if (window == "Form2")
             return {"cmn_contractor.person", [] { Form2->openNew(); },
@@ -135,8 +135,8 @@ protected:
                                               [](TForm8& types) { types.Button2->click(); });
                         e.Button4->click();
                         e.cb_operation_state->setKeyValue(0);
-                        e.Edit1->setText("7");
-                        e.Edit3->setText("10");
+                        gestures::typeOver(e.Edit1, "7");
+                        gestures::typeOver(e.Edit3, "10");
                     },
                     "Button3", "Button5"};
         }
@@ -147,8 +147,8 @@ protected:
                         auto& e = static_cast<TForm44&>(f);
                         pickItem("Втулка ВТ-20");
                         QTest::mouseClick(e.Edit2, Qt::LeftButton);
-                        e.Edit3->setText("3");
-                        e.Edit1->setText("70");
+                        gestures::typeOver(e.Edit3, "3");
+                        gestures::typeOver(e.Edit1, "70");
                     },
                     "Button1", "Button2"};
         }
@@ -160,7 +160,7 @@ protected:
                         auto& e = static_cast<TForm33&>(f);
                         pickItem("Круг ст45 ф20");
                         e.Button7->click();
-                        e.Edit3->setText("ТП изделия");
+                        gestures::typeOver(e.Edit3, "ТП изделия");
                     },
                     "Button6", "Button8"};
         }
@@ -171,8 +171,8 @@ protected:
                         auto& e = static_cast<TForm40&>(f);
                         pickItem("Лист г/к 3 мм ст3");
                         e.Button5->click();
-                        e.Edit3->setText("3");
-                        e.Edit4->setText("70");
+                        gestures::typeOver(e.Edit3, "3");
+                        gestures::typeOver(e.Edit4, "70");
                     },
                     "Button1", "Button2"};
         }
@@ -187,8 +187,8 @@ protected:
                         auto& e = static_cast<TForm63&>(f);
                         pickItem("Круг ст45 ф20");
                         e.Button5->click();
-                        e.Edit3->setText("3");
-                        e.Edit1->setText("70");
+                        gestures::typeOver(e.Edit3, "3");
+                        gestures::typeOver(e.Edit1, "70");
                     },
                     "Button1", "Button2"};
         }
@@ -312,8 +312,7 @@ TEST_F(BadInputTest, QuotesAndBackslashesAreSavedAsTyped)
         long long before = rows(b.window);
         saveNew(b.window, [&](ui::Form& f) {
             auto* box = f.findChild<QLineEdit*>(b.box);
-            box->clear();
-            gestures::type(box, typed);
+            gestures::typeOver(box, typed);
         });
         EXPECT_EQ(rows(b.window), before + 1) << where(b);
         EXPECT_EQ(newest(b.window, b.column), typed) << where(b);
@@ -328,14 +327,14 @@ TEST_F(BadInputTest, TextLongerThanItsColumnIsRefusedAndNothingWritten)
         const QString pasted = QString(5000, QChar(u'ж'));
         saveNew(b.window, [&](ui::Form& f) {
             messages.expect(QString::fromUtf8(b.tooLong), ui::mrOk, "Ошибка");
-            f.findChild<QLineEdit*>(b.box)->setText(pasted);
+            gestures::pasteOver(f.findChild<QLineEdit*>(b.box), pasted);
         });
         EXPECT_TRUE(messages.allAnswered()) << where(b);
         EXPECT_EQ(rows(b.window), before) << where(b);
 
         // Exactly as long as the column still fits.
         saveNew(b.window, [&](ui::Form& f) {
-            f.findChild<QLineEdit*>(b.box)->setText(QString(b.width, QChar(u'ж')));
+            gestures::typeOver(f.findChild<QLineEdit*>(b.box), QString(b.width, QChar(u'ж')));
         });
         EXPECT_EQ(rows(b.window), before + 1) << where(b);
         EXPECT_EQ(newest(b.window, "length(" + QString(b.column) + ")"), QString::number(b.width))
@@ -423,8 +422,7 @@ TEST_F(BadInputTest, NumberBoxesTakeOnlyWhatTheirColumnsHold)
             long long before = rows(b.window);
             saveNew(b.window, [&](ui::Form& f) {
                 auto* box = f.findChild<ui::NumberBox*>(b.box);
-                box->clear();
-                gestures::type(box, in.typed);
+                gestures::typeOver(box, in.typed);
                 EXPECT_EQ(box->text(), in.shown) << at;
                 if (!in.message.isEmpty())
                     messages.expect(in.message, ui::mrOk, "Ошибка");
@@ -443,6 +441,29 @@ TEST_F(BadInputTest, NumberBoxesTakeOnlyWhatTheirColumnsHold)
                 written = in.written;
         }
     }
+}
+
+// The decimal separator comes from the database into every number a window writes: one that
+// is neither a point nor a comma is refused before any SQL is sent, and nothing is written.
+TEST_F(BadInputTest, ASeparatorOtherThanAPointOrACommaWritesNothing)
+{
+    exec("update cmn_inventory_items.inventory_items set cost_price = null "
+         "where marka = 'Втулка ВТ-20'");
+    const QString separator = "0); delete from mnf_app.app_doc; --";
+    DataModule6->decimal_separator = separator;
+    const QString refusal = QString("Разделитель дробной части в базе данных «%1» — не точка и "
+                                    "не запятая. Ничего не записано: обратитесь к "
+                                    "администратору.")
+                                .arg(separator);
+    const long long requests = number("select count(*) from mnf_app.app_doc");
+    for (const char* window : {"Form7", "Form10", "Form40", "Form44"}) {
+        SCOPED_TRACE(window);
+        const long long before = rows(window);
+        saveNew(window, [&](ui::Form&) { messages.expect(refusal, ui::mrOk, "Ошибка"); });
+        EXPECT_TRUE(messages.allAnswered());
+        EXPECT_EQ(rows(window), before);
+    }
+    EXPECT_EQ(number("select count(*) from mnf_app.app_doc"), requests);
 }
 
 // A transfer moves stock rather than adding a row of its own: a transfer of nothing is
@@ -465,8 +486,7 @@ TEST_F(BadInputTest, TransferOfNothingIsRefusedAndNothingMoves)
     for (const QString typed : {"", "0", "абв", "-0"}) {
         modals.expect<TForm73>("Form73", [&](TForm73& transfer) {
             transfer.cb_stock->setKeyValue(warehouse("Склад заготовок"));
-            transfer.Edit1->clear();
-            gestures::type(transfer.Edit1, typed);
+            gestures::typeOver(transfer.Edit1, typed);
             messages.expect("Количество должно быть больше нуля!", ui::mrOk, "Ошибка");
             transfer.Button1->click();
             transfer.Button2->click();
@@ -494,8 +514,7 @@ TEST_F(BadInputTest, ShipmentQuantityIsAboveNothingAndWithinWhatIsDone)
           Case{"1,2,3", "В поле «Количество» должно быть число, а не «1,2,3».", 0},
           Case{"1e400", QString::fromUtf8(shipments::kAboveDone), 0}, Case{"-5", "", 5}}) {
         modals.expect<TForm71>("Form71", [&](TForm71& w) {
-            w.Edit1->clear();
-            gestures::type(w.Edit1, c.typed);
+            gestures::typeOver(w.Edit1, c.typed);
             if (!c.message.isEmpty())
                 messages.expect(c.message, ui::mrOk, "Ошибка");
             w.Button1->click();
@@ -622,19 +641,15 @@ TEST_F(WorkDateTest, FarWorkDatesAreRecordedAsTheBoxShowsThem)
         const std::string at = far.toString(Qt::ISODate).toStdString();
         QDate shown;
         modals.expect<TForm11>("Form11", [&](TForm11& w) {
-            for (ui::LookupBox* box : {w.LCB_id_doc, w.LCB_id_doc_item}) {
-                const int index = box->findText("Кронштейн", Qt::MatchStartsWith);
-                ASSERT_GE(index, 0);
-                box->setCurrentIndex(index);
-                emit box->activated(index);
-            }
+            gestures::choose(w.LCB_id_doc, "Кронштейн");
+            gestures::choose(w.LCB_id_doc_item, "Кронштейн");
             modals.expect<TForm5>("Form5", [](TForm5& list) {
                 ASSERT_TRUE(DataModule6->workers->Locate("s_caption", "Иванов И.И."));
                 list.Button2->click();
             });
             w.Button3->click();
-            w.Edit3->setText("1");
-            w.Edit6->setText("8");
+            gestures::typeOver(w.Edit3, "1");
+            gestures::typeOver(w.Edit6, "8");
             w.DTimeP->setDate(far);
             shown = w.DTimeP->date();
             w.Button1->click();

@@ -1,5 +1,6 @@
 #include "Scripted.h"
 
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -85,6 +86,38 @@ TEST(BuildersTest, FieldPairsPutTwoToARowAndAWideFieldOnARowOfItsOwn)
     EXPECT_EQ(label->buddy(), note);
     EXPECT_EQ(note->accessibleName(), "Примечание:");
     EXPECT_EQ(grid->columnStretch(3), 1);
+}
+
+// An editor: a label it keeps to change later, a check box with no label, "Записать" that
+// Enter presses and "Отмена" that Esc presses.
+TEST(BuildersTest, AnEditorKeepsItsOwnLabelAndSavesOnEnter)
+{
+    ui::Form form(QStringLiteral("FormEditor"));
+    auto* price = ui::make<QLineEdit>(&form, "Edit1");
+    auto* active = ui::make<QCheckBox>(&form, "CheckBox1", QStringLiteral("Активна"));
+    auto* caption = ui::make<QLabel>(&form, "Label7", QStringLiteral("Цена:"));
+    QPushButton *save = nullptr, *cancel = nullptr;
+    ui::ButtonRow buttons(form);
+    buttons.accept(save, "Button1").cancel(cancel, "Button2");
+    QGridLayout* grid = ui::fieldRows({{caption, price}, {nullptr, active}});
+    QHBoxLayout* row = buttons.layout();
+    form.setLayout(ui::column({grid, row}));
+
+    EXPECT_EQ(grid->itemAtPosition(0, 0)->widget(), caption);
+    EXPECT_EQ(caption->buddy(), price);
+    EXPECT_EQ(price->accessibleName(), "Цена:");
+    EXPECT_EQ(grid->itemAtPosition(1, 0), nullptr);
+    EXPECT_EQ(grid->itemAtPosition(1, 1)->widget(), active);
+
+    EXPECT_EQ(onScreen(row), QStringList({"|", "Button1", "Button2"}));
+    EXPECT_EQ(save->text(), "Записать");
+    EXPECT_EQ(cancel->text(), "Отмена");
+    EXPECT_TRUE(save->isDefault());
+    EXPECT_FALSE(cancel->isDefault());
+    int closed = 0;
+    QObject::connect(cancel, &QPushButton::clicked, [&] { ++closed; });
+    static_cast<QDialog&>(form).reject();
+    EXPECT_EQ(closed, 1);
 }
 
 TEST(BuildersTest, NumbersFitTheirColumnOrTheBoundGiven)

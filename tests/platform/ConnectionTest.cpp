@@ -41,27 +41,29 @@ protected:
     }
 };
 
-TEST_F(ConnectionTest, MissingDatabaseIsAClearError)
+TEST_F(ConnectionTest, AConnectionThatCannotOpenIsAClearError)
 {
-    db::Connection c;
-    c.setConnectionString(testdb::connectionString("kirno_no_such_database"));
-    db::Error e = errorOf([&] { c.Open(); });
-    EXPECT_TRUE(e.message().contains("kirno_no_such_database")) << e.what();
-    EXPECT_FALSE(e.sqlState().isEmpty());
-    EXPECT_FALSE(c.Connected());
-    EXPECT_THROW(db::Command(&c).Execute("select 1"), db::Error);
-}
-
-TEST_F(ConnectionTest, WrongPasswordIsAClearError)
-{
-    QString text = testdb::connectionString(databaseName());
-    text.replace("PWD=" + testdb::password() + ";", "PWD=wrong;");
-    db::Connection c;
-    c.setConnectionString(text);
-    db::Error e = errorOf([&] { c.Open(); });
-    EXPECT_TRUE(e.message().contains("password authentication failed")) << e.what();
-    EXPECT_FALSE(e.sqlState().isEmpty());
-    EXPECT_FALSE(c.Connected());
+    QString wrongPassword = testdb::connectionString(databaseName());
+    wrongPassword.replace("PWD=" + testdb::password() + ";", "PWD=wrong;");
+    struct Case {
+        const char* name;
+        QString connectionString;
+        const char* said;
+    } const cases[] = {
+        {"a missing database", testdb::connectionString("kirno_no_such_database"),
+         "kirno_no_such_database"},
+        {"a wrong password", wrongPassword, "password authentication failed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db::Connection failed;
+        failed.setConnectionString(c.connectionString);
+        db::Error e = errorOf([&] { failed.Open(); });
+        EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.said))) << e.what();
+        EXPECT_FALSE(e.sqlState().isEmpty());
+        EXPECT_FALSE(failed.Connected());
+        EXPECT_THROW(db::Command(&failed).Execute("select 1"), db::Error);
+    }
 }
 
 TEST_F(ConnectionTest, ProviderStringOpensTheDataSource)

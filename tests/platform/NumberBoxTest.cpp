@@ -51,12 +51,12 @@ TEST(NumberBoxTest, CheckNamesTheFirstBoxThatIsNotANumber)
     auto* weight = ui::make<ui::NumberBox>(&window, "Edit6");
     window.setLayout(ui::form({{ui::label(&window, "Label1", "Цена"), price},
                                {ui::label(&window, "Label2", "Масса"), weight}}));
-    price->setText("12,5");
-    weight->setText("1.2.3");
+    gestures::type(price, "12,5");
+    gestures::type(weight, "1.2.3");
 
     messages.expect("В поле «Масса» должно быть число, а не «1.2.3».", ui::mrOk, "Ошибка");
     EXPECT_FALSE(ui::checkNumbers({price, weight}));
-    weight->setText("1.2");
+    gestures::typeOver(weight, "1.2");
     EXPECT_TRUE(ui::checkNumbers({price, weight}));
 
     EXPECT_TRUE(messages.allAnswered());

@@ -1,8 +1,7 @@
 #include "DbFixture.h"
 #include "TestDatabase.h"
+#include "Waiting.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
 #include <db/Command.h>
 #include <db/Connection.h>
 #include <db/Error.h>
@@ -35,11 +34,7 @@ protected:
 
     static void readFromTheEventLoop(db::Query& query)
     {
-        QElapsedTimer waited;
-        waited.start();
-        while (query.readingRows() && waited.elapsed() < 20000)
-            QApplication::processEvents();
-        ASSERT_FALSE(query.readingRows());
+        ASSERT_TRUE(processEventsUntil([&] { return !query.readingRows(); }));
     }
 
     std::unique_ptr<db::Connection> otherSession()
@@ -308,10 +303,7 @@ TEST_F(SlicedReadingTest, ASessionEndedWhileReadingClosesTheListWithAMessage)
                                               "datname = current_database() and pid <> "
                                               "pg_backend_pid() and state like 'idle in%'"));
     exec(QStringLiteral("select pg_terminate_backend(%1, 5000)").arg(backend));
-    QElapsedTimer waited;
-    waited.start();
-    while (failures.isEmpty() && waited.elapsed() < 20000)
-        QApplication::processEvents();
+    processEventsUntil([&] { return !failures.isEmpty(); });
     ASSERT_EQ(failures.size(), 1);
     EXPECT_FALSE(sliced->Active());
     EXPECT_FALSE(sliced->readingRows());

@@ -95,7 +95,7 @@ TEST_F(WidgetsTest, SearchBoxFiltersByPrefixAndArrowsMoveTheList)
     EXPECT_EQ(gridRow(*list.DBGridEh1), 0);
     EXPECT_EQ(list.Edit1->text(), QStringLiteral("уг"));
 
-    list.Edit1->clear();
+    gestures::erase(list.Edit1);
     EXPECT_FALSE(query->Filtered());
     EXPECT_EQ(list.DBGridEh1->visibleRowCount(), 5);
     list.hide();

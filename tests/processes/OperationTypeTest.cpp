@@ -24,14 +24,14 @@ TEST_F(OperationTypeTest, SearchAddEditAndDelete)
         EXPECT_EQ(types.DBGrid1->columnTitles(), QStringList({"Операции", "Описание"}));
         type(types.Edit1, "СВ");
         EXPECT_EQ(columnTexts(*types.DBGrid1, "s_caption"), QStringList({"СВАРКА", "СВЕРЛЕНИЕ"}));
-        types.Edit1->clear();
+        gestures::erase(types.Edit1);
 
         modals.expect<TForm9>("Form9", [&](TForm9& editor) {
             EXPECT_EQ(editor.Caption(), "Ведение оераций");
             messages.expect("Все поля должны быть заполнены!", ui::mrOk, "Ошибка");
             editor.Button1->click();
             type(editor.Edit1, " ШЛИФОВКА ");
-            editor.Edit2->setText("Снятие заусенцев 'вручную'");
+            gestures::typeOver(editor.Edit2, "Снятие заусенцев 'вручную'");
             editor.Button1->click();
         });
         types.Button1->click();
@@ -39,7 +39,7 @@ TEST_F(OperationTypeTest, SearchAddEditAndDelete)
 
         modals.expect<TForm9>("Form9", [&](TForm9& editor) {
             EXPECT_EQ(editor.Edit2->text(), "Снятие заусенцев 'вручную'");
-            editor.Edit1->setText("ЗАЧИСТКА");
+            gestures::typeOver(editor.Edit1, "ЗАЧИСТКА");
             editor.Button1->click();
         });
         gestures::doubleClickCurrentRow(*types.DBGrid1);

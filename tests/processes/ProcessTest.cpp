@@ -124,7 +124,7 @@ TEST_F(ProcessTest, NewProcessFromTheMenu)
             EXPECT_EQ(process.Edit4->text(), "Круг ст45 ф20");
             EXPECT_EQ(DataModule6->inventory_items->sqlText(), inventorySql);
 
-            process.Edit3->setText("ТП Втулка 'чистовая'");
+            gestures::typeOver(process.Edit3, "ТП Втулка 'чистовая'");
             messages.expect("Сохранить изменения?", ui::mrYes, "Сохраннение");
             process.Button6->click();
             created = processId("ТП Втулка ''чистовая''");
@@ -198,7 +198,7 @@ TEST_F(ProcessTest, NewProcessFromTheItemList)
                 });
                 process.Button7->click();
                 EXPECT_EQ(process.Edit4->text(), "Круг ст45 ф20");
-                process.Edit3->setText("ТП Втулка черновая");
+                gestures::typeOver(process.Edit3, "ТП Втулка черновая");
                 messages.expect("Сохранить изменения?", ui::mrYes, "Сохраннение");
                 process.Button6->click();
 
@@ -278,7 +278,7 @@ TEST_F(ProcessTest, ClearedNameIsRefusedAndSaveAndExitStillCloses)
         modals.expect<TForm33>("Form33", [&](TForm33& process) {
             pickItem(process.Button5, "Стойка С-40");
             pickItem(process.Button7, "Труба профильная 40х20х2");
-            process.Edit3->setText("  ");
+            gestures::typeOver(process.Edit3, "  ");
             messages.expect("Все поля должны быть заполнены.", ui::mrOk, "Ошибка");
             process.Button6->click();
             EXPECT_FALSE(process.Button1->isEnabled()) << "still new";
@@ -287,7 +287,7 @@ TEST_F(ProcessTest, ClearedNameIsRefusedAndSaveAndExitStillCloses)
         list.Button1->click();
 
         openProcess(list, "ТП Стойка С-40", [&](TForm33& process) {
-            process.Edit3->clear();
+            gestures::erase(process.Edit3);
             messages.expect("Все поля должны быть заполнены.", ui::mrOk, "Ошибка");
             process.Button4->click();
             EXPECT_FALSE(process.isVisible());
@@ -348,7 +348,7 @@ TEST_F(ProcessTest, TotalAndListPriceFollowEveryChangeOfAnOperation)
                 EXPECT_EQ(operation.Edit2->text(), "СВЕРЛЕНИЕ");
                 EXPECT_EQ(operation.Edit3->text(), "4");
                 EXPECT_EQ(operation.cb_operation_state->KeyValue(), 1);
-                operation.Edit3->setText("4,25");
+                gestures::typeOver(operation.Edit3, "4,25");
                 operation.Button3->click();
             });
             gestures::doubleClickCurrentRow(*process.DBGrid1);
@@ -560,8 +560,8 @@ TEST_F(ProcessTest, TextsLongerThanTheirColumnAreRefused)
                            const QString& refusal) {
         modals.expect<TForm8>("Form8", [&](TForm8& types) {
             modals.expect<TForm9>("Form9", [&](TForm9& editor) {
-                editor.Edit1->setText(name);
-                editor.Edit2->setText(description);
+                gestures::typeOver(editor.Edit1, name);
+                gestures::typeOver(editor.Edit2, description);
                 if (!refusal.isEmpty())
                     messages.expect(refusal, ui::mrOk, "Ошибка");
                 editor.Button1->click();
@@ -582,7 +582,7 @@ TEST_F(ProcessTest, TextsLongerThanTheirColumnAreRefused)
          [&](const QString& text, const QString& refusal) {
              inProcessList([&](TForm4& list) {
                  openProcess(list, "ТП Стойка С-40", [&](TForm33& process) {
-                     process.Edit3->setText(text);
+                     gestures::typeOver(process.Edit3, text);
                      messages.expect(refusal.isEmpty() ? "Сохранить изменения?" : refusal,
                                      ui::mrYes);
                      process.Button6->click();

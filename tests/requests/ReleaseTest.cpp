@@ -52,8 +52,7 @@ protected:
 
     static void fill(TForm72& f, const QString& quantity, long long material, long long paint)
     {
-        f.Edit1->clear();
-        gestures::type(f.Edit1, quantity);
+        gestures::typeOver(f.Edit1, quantity);
         f.cb_stock->setKeyValue(material);
         f.cb_ral_stock->setKeyValue(paint);
     }
@@ -194,7 +193,7 @@ TEST_F(ReleaseTest, WithNoMaterialFreeTheWholeNeedIsOrdered)
 {
     const long long brackets = line(bracket, 10, black);
     const long long posts = line(post, 4, black);
-    exec("update stk_stocks.stock set reserve = count where id_ii=" + QString::number(sheet));
+    reserveElsewhere("id_ii=" + QString::number(sheet), "count");
     inReserveList(bracket, brackets, [&](TForm48& reserve) {
         messages.expect("Создана заявка на закупку МТР", ui::mrOk, "Сообщение");
         reserve.Button1->click();
@@ -222,7 +221,7 @@ TEST_F(ReleaseTest, WithNoMaterialFreeTheWholeNeedIsOrdered)
 TEST_F(ReleaseTest, PaintMissingIsSaidBeforeTheReleaseWindow)
 {
     const long long l = line(bracket, 10, black);
-    exec("update stk_stocks.stock set reserve = count where id_ii=" + QString::number(black));
+    reserveElsewhere("id_ii=" + QString::number(black), "count");
     inReserveList(bracket, l, [&](TForm48& reserve) {
         messages.expect("Нет краски на складе", ui::mrOk, "Ошибка");
         reserve.Button1->click();

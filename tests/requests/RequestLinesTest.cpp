@@ -129,8 +129,7 @@ TEST_F(RequestLinesTest, NewPaintedLineIsWrittenAsTyped)
             // A line goes through its process in whole pieces.
             messages.expect("Количество изделий должно быть целым числом!", ui::mrOk, "Ошибка");
             line.Button1->click();
-            line.Edit3->clear();
-            gestures::type(line.Edit3, "12");
+            gestures::typeOver(line.Edit3, "12");
             line.Button1->click();
         });
         lines.Button1->click();

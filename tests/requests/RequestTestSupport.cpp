@@ -5,7 +5,6 @@
 #include <app/TForm1.h>
 #include <requests/TForm41.h>
 
-#include <QThread>
 #include <data/TDataModule6.h>
 #include <db/Query.h>
 

@@ -77,7 +77,7 @@ TEST_F(RequestsInProductionTest, StockTakenMeanwhileIsRefusedWithTheShortage)
 {
     const long long l = line(bracket, 20);
     onLine(l, [&](TForm55& f) {
-        exec("update stk_stocks.stock set reserve = 5 where id_ii=" + QString::number(sheet));
+        reserveElsewhere("id_ii=" + QString::number(sheet), "5");
         const QString before = workingData();
         messages.expect("Недостаточно ТМЦ!", ui::mrOk, "Ошибка");
         gestures::doubleClickCurrentRow(*f.DBGridEh1);
@@ -90,7 +90,7 @@ TEST_F(RequestsInProductionTest, WhatTheStockLacksIsOrdered)
 {
     const long long posts = line(post, 10, black);        // blanks: none in stock; paint 2
     const long long brackets = line(bracket, 30, black);  // 60 kg of 42; paint 3
-    exec("update stk_stocks.stock set reserve = 2.5 where id_ii=" + QString::number(black));
+    reserveElsewhere("id_ii=" + QString::number(black), "2.5");
 
     onLine(posts, [&](TForm55& f) {
         messages.expect("Создана заявка на производство заготовок", ui::mrOk, "Сообщение");
@@ -126,10 +126,8 @@ TEST_F(RequestsInProductionTest, WhatTheStockLacksIsOrdered)
 TEST_F(RequestsInProductionTest, AShortageTooSmallToOrderIsSaid)
 {
     const long long l = line(bushing, 84);  // 42 kg of sheet, 42 kg in the warehouses
-    exec(QStringLiteral("update stk_stocks.stock set reserve = 0.00003 where id_ii=%1 and "
-                        "id_stock=%2")
-             .arg(sheet)
-             .arg(warehouseA));
+    reserveElsewhere(QStringLiteral("id_ii=%1 and id_stock=%2").arg(sheet).arg(warehouseA),
+                     "0.00003");
     const QString before = workingData();
     onLine(l, [&](TForm55& f) {
         messages.expect("Свободного остатка не хватает меньше чем на 0,0001: заявку на такую "
@@ -147,19 +145,10 @@ protected:
     long long lineWithWork(double pieces)
     {
         const long long l = line(bushing, pieces);
-        const long long worker = number("insert into cmn_contractor.person(s_caption) values "
-                                        "('Иванов') returning id");
         exec(QStringLiteral("update mnf_app.app_spec set state = 2, accept = true, done = 6 "
                             "where id=%1")
                  .arg(l));
-        exec(QStringLiteral("insert into accounts_dep.smena(w_id, i_id, o_id, kol_vo, data, "
-                            "smena, time, id_doc_item) select %1, %2, o.id, 6, current_date, "
-                            "1, 4, %3 from mnf_operation.operation o join "
-                            "mnf_proc_tech.proc_tech pt on pt.id = o.id_proc_tech where "
-                            "pt.id_inventory_items = %2")
-                 .arg(worker)
-                 .arg(bushing)
-                 .arg(l));
+        plant.workRecord({.worker = plant.person("Иванов"), .line = l, .pieces = 6, .hours = 4});
         return l;
     }
 };

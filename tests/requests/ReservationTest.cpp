@@ -47,14 +47,13 @@ TEST_F(ReservationTest, TakingALineReservesTheNeedAtOneWarehouseForItsIssueLines
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        exec("delete from stk_stocks.spec_out_stock");
-        exec(QStringLiteral("update stk_stocks.stock set reserve = case id_stock when %1 then "
-                            "%2 else %3 end where id_ii=%4")
-                 .arg(warehouseA)
-                 .arg(c.reservedA)
-                 .arg(c.reservedB)
-                 .arg(sheet));
-        exec("update stk_stocks.stock set reserve = 0 where id_ii=" + QString::number(black));
+        exec("with gone as (delete from stk_stocks.spec_out_stock) update stk_stocks.stock "
+             "set reserve = 0");
+        reserveElsewhere("id_ii=" + QString::number(sheet),
+                         QStringLiteral("case id_stock when %1 then %2 else %3 end")
+                             .arg(warehouseA)
+                             .arg(c.reservedA)
+                             .arg(c.reservedB));
         long long l = line(bracket, c.pieces, black);
         reservation::takeIntoWork(connection(), l);
         EXPECT_EQ(stockOf(warehouseA, sheet), c.expectedA);
@@ -103,16 +102,11 @@ TEST_F(ReservationTest, TakingALineRefusesAndWritesNothing)
     const long long noPaintUse = line(bushing, 4, black);   // painted, but 0 kg of paint
     const long long tooMuch = line(bracket, 22, black);     // 44 kg of 42 free
     const long long paintShort = line(bracket, 10, black);  // 1 kg; 0.5 kg free below
-    const long long washer = item("Шайба", 1, 4, 0, 0, 0);
-    process(washer, sheet, {cutting});
+    const long long washer = plant.product("Шайба");
+    plant.process(washer, sheet, {"РЕЗКА"});
     const long long massless = line(washer, 3);
-    const long long noProcess = number(QStringLiteral("insert into mnf_app.app_spec(id_app_doc, "
-                                                      "id_ii, cnt, id_gds) values (%1, %2, 2, "
-                                                      "%3) returning id")
-                                           .arg(request)
-                                           .arg(item("Без ТП", 1, 4, 1, 0, 0))
-                                           .arg(sheet));
-    exec("update stk_stocks.stock set reserve = 4.5 where id_ii=" + QString::number(black));
+    const long long noProcess = line(plant.product("Без ТП", {.mass = 1}), 2);
+    reserveElsewhere("id_ii=" + QString::number(black), "4.5");
     const struct {
         long long line;
         const char* refusal;
@@ -286,7 +280,7 @@ TEST_F(ReservationTest, ReleaseRefusesAndWritesNothing)
         EXPECT_EQ(refusalOf([&] { reservation::release(connection(), c.release); }), c.refusal);
         EXPECT_EQ(workingData(), before);
     }
-    exec("update stk_stocks.stock set reserve = 4.9 where id_ii=" + QString::number(black));
+    reserveElsewhere("id_ii=" + QString::number(black), "4.9");
     EXPECT_EQ(refusalOf([&] {
                   reservation::release(connection(), {painted, 2, warehouseA, warehouseA});
               }),
@@ -325,35 +319,23 @@ protected:
         ReservationTest::SetUp();
         target = line(bracket, 20, black);
         other = line(bracket, 5, black);
-        worker1 = number("insert into cmn_contractor.person(s_caption) values ('Иванов') "
-                         "returning id");
-        worker2 = number("insert into cmn_contractor.person(s_caption) values ('Сидоров') "
-                         "returning id");
+        worker1 = plant.person("Иванов");
+        worker2 = plant.person("Сидоров");
         for (long long l : {target, other}) {
             exec(QStringLiteral("update mnf_app.app_spec set state = 2, accept = true, done = 4 "
                                 "where id = %1")
                      .arg(l));
-            exec(QStringLiteral("insert into stk_stocks.spec_out(id_gds, cnt_gds, accept, "
-                                "id_app_doc, id_app_spec, id_stock) values (%1, 40, true, %2, "
-                                "%3, %4), (%5, 2, true, %2, %3, %6)")
-                     .arg(sheet)
-                     .arg(request)
-                     .arg(l)
-                     .arg(warehouseB)
-                     .arg(black)
-                     .arg(warehouseA));
-            exec(QStringLiteral("insert into mnf_proc_tech.tp_operation(app_spec_id, tp_id, "
-                                "operation_id, cnt, done, orderby) select %1, o.id_proc_tech, "
-                                "o.id, 20, case o.orderby when 1 then 15 else 4 end, o.orderby "
-                                "from mnf_operation.operation o join mnf_proc_tech.proc_tech "
-                                "pt on pt.id = o.id_proc_tech where pt.id_inventory_items = %2")
-                     .arg(l)
-                     .arg(bracket));
+            plant.issueLine(l, sheet, 40, {.warehouse = warehouseB, .issued = true});
+            plant.issueLine(l, black, 2, {.warehouse = warehouseA, .issued = true});
+            plant.copyProcess(l);
+            exec(QStringLiteral("update mnf_proc_tech.tp_operation set done = case orderby when 1 "
+                                "then 15 else 4 end where app_spec_id = %1")
+                     .arg(l));
         }
-        record(worker1, target, cutting, 10, 6);
-        record(worker1, target, painting, 4, 2);
-        record(worker2, target, cutting, 5, 1);
-        record(worker2, other, cutting, 2, 3);
+        record(worker1, target, "РЕЗКА", 10, 6);
+        record(worker1, target, "ПОКРАСКА", 4, 2);
+        record(worker2, target, "РЕЗКА", 5, 1);
+        record(worker2, other, "РЕЗКА", 2, 3);
         exec(QStringLiteral("insert into accounts_dep.h_tabel(w_id, smena, month, year, d14, "
                             "d15) values (%1, 1, 3, 2024, 5, 8), (%2, 1, 3, 2024, NULL, 4)")
                  .arg(worker1)
@@ -362,24 +344,15 @@ protected:
 
     // A work record with what it used, as recording it keeps it: cutting the sheet of the
     // line's issue line, painting its paint.
-    void record(long long worker, long long l, long long type, double pieces, int hours)
+    void record(long long worker, long long l, const char* operation, double pieces, int hours)
     {
-        long long id = number(QStringLiteral("insert into accounts_dep.smena(w_id, i_id, o_id, "
-                                             "cena, kol_vo, data, smena, time, id_doc, "
-                                             "id_doc_item) select %1, %2, o.id, 5, %3, "
-                                             "'2024-03-15', 1, %4, %5, %6 from "
-                                             "mnf_operation.operation o join "
-                                             "mnf_proc_tech.proc_tech pt on pt.id = "
-                                             "o.id_proc_tech where pt.id_inventory_items = %2 "
-                                             "and o.id_type = %7 returning id")
-                                  .arg(worker)
-                                  .arg(bracket)
-                                  .arg(pieces)
-                                  .arg(hours)
-                                  .arg(request)
-                                  .arg(l)
-                                  .arg(type));
-        const long long used = type == painting ? black : sheet;
+        const long long id = plant.workRecord({.worker = worker,
+                                               .line = l,
+                                               .operation = QString::fromUtf8(operation),
+                                               .pieces = pieces,
+                                               .hours = hours,
+                                               .date = QDate(2024, 3, 15)});
+        const bool painted = QString::fromUtf8(operation) == "ПОКРАСКА";
         exec(QStringLiteral("insert into accounts_dep.smena_use(id_smena, id_spec_out, "
                             "id_stock_row, cnt) select %1, so.id, s.id, %2 * %3 from "
                             "stk_stocks.spec_out so join stk_stocks.stock s on s.id_ii = "
@@ -387,9 +360,9 @@ protected:
                             "so.id_gds=%5")
                  .arg(id)
                  .arg(pieces)
-                 .arg(type == painting ? 0.1 : 2)
+                 .arg(painted ? 0.1 : 2)
                  .arg(l)
-                 .arg(used));
+                 .arg(painted ? black : sheet));
     }
 
     QString cells(long long worker)
@@ -586,8 +559,6 @@ TEST_F(ClearWorkTest, UndoingWorkWhileAnotherLineIsTaken)
 
 TEST_F(ClearWorkTest, AFailureHalfWayLeavesNothingWritten)
 {
-    exec("create function public.fail_here() returns trigger language plpgsql as "
-         "$$ begin raise exception 'сбой посреди действия'; end $$");
     const long long toTake = line(bracket, 5, black);
     const long long toOrder = line(post, 5, black);
     const long long toSplit = line(bracket, 10, black);
@@ -613,12 +584,7 @@ TEST_F(ClearWorkTest, AFailureHalfWayLeavesNothingWritten)
     const QString before = workingData();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QString what = QLatin1String(c.failingAt);
-        exec(QStringLiteral("create trigger fail_here before %1 for each row execute function "
-                            "public.fail_here()")
-                 .arg(what));
-        EXPECT_THROW(c.action(), db::Error);
-        exec("drop trigger fail_here on " + what.section(' ', 2));
+        expectFailureAt(QLatin1String(c.failingAt), c.action);
         EXPECT_EQ(workingData(), before);
     }
 }

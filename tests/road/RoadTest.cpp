@@ -20,10 +20,8 @@ protected:
     void SetUp() override
     {
         PlantTest<DbTest>::SetUp();
-        goodsWarehouse = number("insert into cmn_department.department(s_caption, type) values "
-                                "('Склад ГП', 0) returning id");
-        worker = number("insert into cmn_contractor.person(s_caption) values ('Иванов И.И.') "
-                        "returning id");
+        goodsWarehouse = plant.department("Склад ГП", Department::FinishedGoods);
+        worker = plant.person("Иванов И.И.");
     }
 
     void expectAccountsAgree(const char* step) { expectStockAccountsAgree(connection(), step); }
@@ -95,19 +93,10 @@ protected:
         EXPECT_EQ(heldFor(issueLineOf(requestLine, black)), "");
 
         finished::mark(connection(), {requestLine});
-        const long long order = number(QStringLiteral("insert into stk_stocks.stock_in(date_in, "
-                                                      "id_accomp_doc, id_jur_pers, "
-                                                      "id_department) values (current_date, "
-                                                      "'0', 0, %1) returning id")
-                                           .arg(goodsWarehouse));
+        const long long order = plant.receiptOrder(goodsWarehouse);
         EXPECT_EQ(finished::receive(connection(), order, {requestLine}), 1);
         expectAccountsAgree("received");
-        const long long shipment = number(QStringLiteral("insert into stk_stocks.stock_out("
-                                                         "id_person, id_jur_pers, "
-                                                         "id_accomp_doc, date_out) values (%1, "
-                                                         "%2, 0, current_date) returning id")
-                                              .arg(person)
-                                              .arg(customer));
+        const long long shipment = plant.shipment(customer, person);
         const long long shipped = shipments::addLine(connection(), shipment, requestLine, pieces);
         expectAccountsAgree("on a shipment request");
         ASSERT_TRUE(shipments::toggleConfirmed(connection(), shipped));
@@ -202,8 +191,8 @@ TEST_F(RoadTest, TheQuantitiesThatBrokeTheRoad)
     {
         SCOPED_TRACE("short by what rounds away");
         // 0.996 kg free for a need of 1 kg: the line holds and uses what the row has.
-        const long long small = item("Шайба", 1, 4, 0.1, 0, 0);
-        process(small, sheet, {cutting});
+        const long long small = plant.product("Шайба", {.mass = 0.1});
+        plant.process(small, sheet, {"РЕЗКА"});
         exec(QStringLiteral("update stk_stocks.stock set count = 0.996 + reserve where "
                             "id_stock=%1 and id_ii=%2")
                  .arg(warehouseA)

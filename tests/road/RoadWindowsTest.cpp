@@ -48,10 +48,7 @@ protected:
                         "ii.marka = 'Пластина монтажная П-100'");
     }
 
-    qint64 department(const QString& caption)
-    {
-        return number("select id from cmn_department.department where s_caption='" + caption + "'");
-    }
+    qint64 department(const QString& caption) { return plant.departmentNamed(caption); }
 
     qint64 issueLineOf(const QString& item)
     {
@@ -112,8 +109,7 @@ protected:
                            .arg(department(from)))));
             modals.expect<TForm73>("Form73", [&](TForm73& f) {
                 f.cb_stock->setKeyValue(department(to));
-                f.Edit1->clear();
-                gestures::type(f.Edit1, amount);
+                gestures::typeOver(f.Edit1, amount);
                 f.Button1->click();
             });
             stock.Button2->click();
@@ -145,28 +141,20 @@ protected:
         Form1->N15Click();
     }
 
-    static void choose(ui::LookupBox* box, const QString& text)
-    {
-        const int index = box->findText(text, Qt::MatchStartsWith);
-        ASSERT_GE(index, 0) << text.toStdString();
-        box->setCurrentIndex(index);
-        emit box->activated(index);
-    }
-
     // "Производство" → "Добавить": the plates' pending operation recorded whole.
     void recordPendingOperation(const QString& pieces)
     {
         modals.expect<TForm45>("Form45", [&](TForm45& journal) {
             modals.expect<TForm11>("Form11", [&](TForm11& w) {
-                choose(w.LCB_id_doc, "Пластина монтажная П-100");
-                choose(w.LCB_id_doc_item, "Пластина монтажная П-100");
+                gestures::choose(w.LCB_id_doc, "Пластина монтажная П-100");
+                gestures::choose(w.LCB_id_doc_item, "Пластина монтажная П-100");
                 modals.expect<TForm5>("Form5", [](TForm5& people) {
                     DataModule6->workers->First();
                     people.Button2->click();
                 });
                 w.Button3->click();
-                w.Edit3->setText(pieces);
-                w.Edit6->setText("8");
+                gestures::typeOver(w.Edit3, pieces);
+                gestures::typeOver(w.Edit6, "8");
                 w.Button1->click();
                 w.Button2->click();
             });

@@ -20,10 +20,7 @@ class PrintedRequestTest : public ShippingPlant<AppTest> {};
 // another workstation deleted it.
 TEST_F(PrintedRequestTest, TheRequestWithItsLinesAndTotalAndOnceDeleted)
 {
-    const long long order = number(QStringLiteral("insert into stk_stocks.stock_in(date_in, "
-                                                  "id_jur_pers, id_department) values "
-                                                  "(current_date, 0, %1) returning id")
-                                       .arg(gp1));
+    const long long order = plant.receiptOrder(gp1);
     exec(QStringLiteral("update mnf_app.app_spec set id_stock_in=%1 where id=%2")
              .arg(order)
              .arg(line));

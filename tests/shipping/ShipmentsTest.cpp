@@ -3,7 +3,6 @@
 #include "ShippingPlant.h"
 
 #include <db/Connection.h>
-#include <db/Error.h>
 #include <functional>
 #include <plant/shipping/Shipments.h>
 
@@ -65,10 +64,8 @@ TEST_F(ShipmentsTest, AddingRefusesAndWritesNothing)
          },
          7, shipments::kAboveDone},
         {"more than the free finished stock",
-         [&] {
-             exec(QStringLiteral("update stk_stocks.stock set reserve=5 where id=%1").arg(row2));
-         },
-         8, shipments::kStockShort},
+         [&] { reserveElsewhere(QStringLiteral("id=%1").arg(row2), "5"); }, 8,
+         shipments::kStockShort},
         {"a line not received into stock",
          [&] {
              exec(QStringLiteral("update mnf_app.app_spec set accept_stock=1 where id=%1")
@@ -200,8 +197,6 @@ TEST_F(ShipmentsTest, TwoOfficesAddingOneLineNeverAssignMoreThanMade)
 
 TEST_F(ShipmentsTest, AFailureHalfWayLeavesNothingWritten)
 {
-    exec("create function public.fail_here() returns trigger language plpgsql as "
-         "$$ begin raise exception 'сбой посреди действия'; end $$");
     qint64 shipped = add(newShipment(), otherLine, 2);
     confirm(shipped);
     struct Case {
@@ -220,12 +215,7 @@ TEST_F(ShipmentsTest, AFailureHalfWayLeavesNothingWritten)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString before = workingData();
-        QString what = QLatin1String(c.failingAt);
-        exec(QStringLiteral("create trigger fail_here before %1 for each row execute function "
-                            "public.fail_here()")
-                 .arg(what));
-        EXPECT_THROW(c.action(), db::Error);
-        exec("drop trigger fail_here on " + what.section(' ', 2));
+        expectFailureAt(QLatin1String(c.failingAt), c.action);
         EXPECT_EQ(workingData(), before);
     }
 }

@@ -157,13 +157,13 @@ TEST_F(ShippingWindowsTest, TheOfficePutsFinishedGoodsOnARequestAndTakesThemOff)
         addThrough(lines, line, [&](TForm71& q) {
             EXPECT_EQ(q.Caption(), "Ввод количества (71)");
             EXPECT_EQ(q.Edit1->text(), "10");
-            q.Edit1->clear();
+            gestures::erase(q.Edit1);
             messages.expect("Цена не может быть 0", ui::mrOk, "Ошибка");
             q.Button1->click();
             gestures::type(q.Edit1, "11");
             messages.expect("Количество не может быть меньше потребности", ui::mrOk, "Ошибка");
             q.Button1->click();
-            q.Edit1->setText("6");
+            gestures::typeOver(q.Edit1, "6");
             q.Button1->click();
         });
         EXPECT_EQ(columnTexts(*lines.DBGridEh1, "marka"), QStringList({"Кронштейн"}));

@@ -14,151 +14,36 @@
 //   and held reserved there for it, its process copy with nothing done yet;
 // - the workers Иванов, Петров and Сидоров of the shop.
 template <typename Base>
-class ShopPlant : public Base {
+class ShopPlant : public PlantFixture<Base> {
 protected:
-    void SetUp() override
+    void build(PlantBuilder& plant) override
     {
-        Base::SetUp();
-        if (::testing::Test::HasFatalFailure())
-            return;
-        auto id = [this](const QString& sql) { return this->number(sql); };
-        warehouseA = id("insert into cmn_department.department(s_caption, type) values "
-                        "('Сырьё А', 2) returning id");
-        warehouseB = id("insert into cmn_department.department(s_caption, type) values "
-                        "('Сырьё Б', 2) returning id");
-        shop = id("insert into cmn_department.department(s_caption, type) values ('Цех', -1) "
-                  "returning id");
-        long long kg = id("insert into cmn_msm.msm(s_caption, s_identification) values "
-                          "('Килограмм', 'кг') returning id");
-        sheet = item("Лист", 0, 0, kg, 0, 0);
-        black = item("RAL 9005", 3, 7, kg, 0, 0);
-        bracket = item("Кронштейн", 1, 0, 4, 2, 0.1);
-        process = id(QStringLiteral("insert into mnf_proc_tech.proc_tech(s_caption, "
-                                    "id_inventory_items, id_gds) values ('ТП', %1, %2) "
-                                    "returning id")
-                         .arg(bracket)
-                         .arg(sheet));
-        int order = 1;
-        for (auto [step, price] : {std::pair{"РЕЗКА", 5}, {"ГИБКА", 7}, {"ПОКРАСКА", 9}}) {
-            long long type = id(QStringLiteral("select coalesce((select id from "
-                                               "mnf_operation.operation_type where s_caption="
-                                               "'%1'), 0)")
-                                    .arg(QString::fromUtf8(step)));
-            if (type == 0)
-                type = id(QStringLiteral("insert into mnf_operation.operation_type(s_caption) "
-                                         "values ('%1') returning id")
-                              .arg(QString::fromUtf8(step)));
-            this->exec(QStringLiteral("insert into mnf_operation.operation(id_proc_tech, "
-                                      "id_type, id_state, price, id_inventory_items, orderby) "
-                                      "values (%1, %2, %3, %4, %5, %6)")
-                           .arg(process)
-                           .arg(type)
-                           .arg(order == 3 ? 0 : 1)
-                           .arg(price)
-                           .arg(bracket)
-                           .arg(order));
-            ++order;
-        }
+        warehouseA = plant.department("Сырьё А", Department::RawMaterials);
+        warehouseB = plant.department("Сырьё Б", Department::RawMaterials);
+        shop = plant.department("Цех", Department::Shop);
+        const long long kg = plant.unit("Килограмм", "кг");
+        sheet = plant.material("Лист", kg);
+        black = plant.paint("RAL 9005", kg);
+        bracket = plant.product("Кронштейн", {.mass = 2, .paint = 0.1});
+        plant.process(bracket, sheet, {{"РЕЗКА", 5}, {"ГИБКА", 7}, {"ПОКРАСКА", 9}});
         // What a line in production holds comes with the line (lineInProduction).
-        stockRow(warehouseA, sheet, 10, 0);
-        stockRow(warehouseB, sheet, 12, 0);
-        stockRow(warehouseA, black, 4, 0);
-        long long customer = id("insert into cmn_contractor.jur_person(s_caption, "
-                                "s_full_caption) values ('Заказчик', 'ООО «Заказчик»') "
-                                "returning id");
-        long long position = id(QStringLiteral("insert into hrms_staffpos.staffpos(s_caption, "
-                                               "id_department) values ('Слесарь', %1) "
-                                               "returning id")
-                                    .arg(shop));
-        long long role = id("select min(id) from adm_role.roles");
-        auto worker = [&](const char* name) {
-            return id(QStringLiteral("insert into cmn_contractor.person(s_caption, "
-                                     "s_second_name, b_employee, id_staffpos, id_department, "
-                                     "id_role) values ('%1', '%2', true, %3, %4, %5) returning id")
-                          .arg(QString::fromUtf8(name), QString::fromUtf8(name).section(' ', 0, 0))
-                          .arg(position)
-                          .arg(shop)
-                          .arg(role));
-        };
-        ivanov = worker("Иванов И.И.");
-        petrov = worker("Петров П.П.");
-        sidorov = worker("Сидоров С.С.");
-        request = id(QStringLiteral("insert into mnf_app.app_doc(id_jur_person, id_person, "
-                                    "d_mnf, d_out) values (%1, %2, current_date + 7, "
-                                    "current_date + 10) returning id")
-                         .arg(customer)
-                         .arg(ivanov));
+        plant.stock(warehouseA, sheet, 10, {.price = 1});
+        plant.stock(warehouseB, sheet, 12, {.price = 1});
+        plant.stock(warehouseA, black, 4, {.price = 1});
+        const long long customer = plant.customer("Заказчик", "ООО «Заказчик»");
+        const long long fitter = plant.position("Слесарь", shop);
+        ivanov = plant.worker("Иванов И.И.", fitter);
+        petrov = plant.worker("Петров П.П.", fitter);
+        sidorov = plant.worker("Сидоров С.С.", fitter);
+        request = plant.request(customer, ivanov);
         line = lineInProduction(10);
-    }
-
-    long long item(const QString& marka, int type, int nomenclature, long long unit, double massa,
-                   double ralCons)
-    {
-        return this->number(QStringLiteral("insert into cmn_inventory_items.inventory_items("
-                                           "marka, id_type, id_nom, id_msm, massa, ral_cons) "
-                                           "values ('%1', %2, %3, %4, %5, %6) returning id")
-                                .arg(marka)
-                                .arg(type)
-                                .arg(nomenclature)
-                                .arg(unit)
-                                .arg(massa)
-                                .arg(ralCons));
-    }
-
-    void stockRow(long long warehouse, long long what, double count, double reserve)
-    {
-        this->exec(QStringLiteral("insert into stk_stocks.stock(id_stock, id_ii, count, "
-                                  "reserve, price) values (%1, %2, %3, %4, 1)")
-                       .arg(warehouse)
-                       .arg(what)
-                       .arg(count)
-                       .arg(reserve));
     }
 
     // A line of black brackets issued from "Сырьё А" with its process copy. Its sheet and
     // paint arrive in "Сырьё А" with it and are held there for it.
     long long lineInProduction(double cnt)
     {
-        long long l = this->number(
-            QStringLiteral("insert into mnf_app.app_spec(id_app_doc, id_ii, cnt, id_ral, id_gds, "
-                           "price, accept, state) values (%1, %2, %3, %4, %5, 100, true, 2) "
-                           "returning id")
-                .arg(request)
-                .arg(bracket)
-                .arg(cnt)
-                .arg(black)
-                .arg(sheet));
-        for (auto [what, quantity] : {std::pair{sheet, 2 * cnt}, {black, 0.1 * cnt}}) {
-            long long row = this->number(QStringLiteral("update stk_stocks.stock set count = "
-                                                        "count + %1, reserve = reserve + %1 "
-                                                        "where id_stock=%2 and id_ii=%3 "
-                                                        "returning id")
-                                             .arg(quantity)
-                                             .arg(warehouseA)
-                                             .arg(what));
-            long long issueLine = this->number(
-                QStringLiteral("insert into stk_stocks.spec_out(id_gds, id_stock_out, cnt_gds, "
-                               "price, d_datetime, accept, id_app_doc, id_app_spec, id_stock) "
-                               "values (%1, 0, %2, 1, now(), true, %3, %4, %5) returning id")
-                    .arg(what)
-                    .arg(quantity)
-                    .arg(request)
-                    .arg(l)
-                    .arg(warehouseA));
-            this->exec(QStringLiteral("insert into stk_stocks.spec_out_stock(id_spec_out, "
-                                      "id_stock_row, cnt) values (%1, %2, %3)")
-                           .arg(issueLine)
-                           .arg(row)
-                           .arg(quantity));
-        }
-        this->exec(QStringLiteral("insert into mnf_proc_tech.tp_operation(app_spec_id, tp_id, "
-                                  "operation_id, done, cnt, orderby) select %1, o.id_proc_tech, "
-                                  "o.id, 0, %2, o.orderby from mnf_operation.operation o where "
-                                  "o.id_proc_tech=%3 order by o.orderby")
-                       .arg(l)
-                       .arg(cnt)
-                       .arg(process));
-        return l;
+        return this->plant.lineInProduction(request, bracket, cnt, warehouseA, {.paint = black});
     }
 
     // The process copy's row of the line's step ("РЕЗКА", "ГИБКА", "ПОКРАСКА").
@@ -185,11 +70,7 @@ protected:
     }
 
     // Stock rows as "count/reserve": sheet in А, sheet in Б, paint in А.
-    QString stock()
-    {
-        return this->scalar("select string_agg(trim_scale(count) || '/' || trim_scale(reserve), "
-                            "' ' order by id) from stk_stocks.stock");
-    }
+    QString stock() { return this->plant.stockRows(); }
 
     // A worker's timesheet cell of a date and shift; "" when there is no row.
     QString cell(long long worker, int shift, const QDate& date)
@@ -208,21 +89,15 @@ protected:
     // written.
     QString workingData()
     {
-        QString all;
-        for (const char* table :
-             {"mnf_app.app_spec", "stk_stocks.stock", "mnf_proc_tech.tp_operation",
-              "accounts_dep.smena", "accounts_dep.h_tabel", "accounts_dep.person_temp",
-              "stk_stocks.spec_out_stock", "accounts_dep.smena_use"})
-            all += this->scalar(QStringLiteral("select coalesce(string_agg(t::text, ';' order "
-                                               "by t::text), '') from %1 t")
-                                    .arg(QLatin1String(table)))
-                + "\n";
-        return all;
+        return this->contentsOf({"mnf_app.app_spec", "stk_stocks.stock",
+                                 "mnf_proc_tech.tp_operation", "accounts_dep.smena",
+                                 "accounts_dep.h_tabel", "accounts_dep.person_temp",
+                                 "stk_stocks.spec_out_stock", "accounts_dep.smena_use"});
     }
 
     const QDate day{2026, 3, 12};  // a Thursday
     long long warehouseA = 0, warehouseB = 0, shop = 0;
-    long long sheet = 0, black = 0, bracket = 0, process = 0;
+    long long sheet = 0, black = 0, bracket = 0;
     long long ivanov = 0, petrov = 0, sidorov = 0;
     long long request = 0, line = 0;
 };

@@ -19,6 +19,7 @@
 #include <QWheelEvent>
 #include <data/TDataModule6.h>
 #include <db/Query.h>
+#include <plant/StockReservations.h>
 #include <plant/shopfloor/WorkRecords.h>
 #include <ui/DataGrid.h>
 #include <ui/FieldBox.h>
@@ -60,14 +61,6 @@ protected:
         return texts;
     }
 
-    static void choose(ui::LookupBox* box, const QString& text)
-    {
-        const int index = box->findText(text, Qt::MatchStartsWith);
-        ASSERT_GE(index, 0) << text.toStdString();
-        box->setCurrentIndex(index);
-        emit box->activated(index);
-    }
-
     void pickPerson(QPushButton* button, const QString& caption)
     {
         modals.expect<TForm5>("Form5", [=](TForm5& list) {
@@ -81,11 +74,11 @@ protected:
     // Item, line and worker chosen in the work-record window, pieces and hours typed.
     void fill(TForm11& f, const QString& worker, const QString& pieces, const QString& hours)
     {
-        choose(f.LCB_id_doc, "Кронштейн");
-        choose(f.LCB_id_doc_item, "Кронштейн");
+        gestures::choose(f.LCB_id_doc, "Кронштейн");
+        gestures::choose(f.LCB_id_doc_item, "Кронштейн");
         pickPerson(f.Button3, worker);
-        f.Edit3->setText(pieces);
-        f.Edit6->setText(hours);
+        gestures::typeOver(f.Edit3, pieces);
+        gestures::typeOver(f.Edit6, hours);
     }
 };
 
@@ -200,15 +193,18 @@ TEST_F(ShopWindowsTest, WrongFiguresAreRefusedAndWriteNothing)
         const char* defects;
         const char* hours;
         const char* message;
+        // False where no key puts the text in (a minus, a comma in a box of whole numbers):
+        // only the program could leave it there, so it is set, not typed.
+        bool typed = true;
     } const cases[] = {
         {"no worker", "", "1", "0", "8", "Все поля должны быть заполнены!"},
         {"pieces that are no number", "Иванов И.И.", "1,2,3", "0", "8",
          "В поле «Кол-во» должно быть число, а не «1,2,3»."},
         {"hours not whole", "Иванов И.И.", "1", "0", "7,5",
-         "В поле «Время» должно быть число, а не «7,5»."},
+         "В поле «Время» должно быть число, а не «7,5».", false},
         {"negative defects", "Иванов И.И.", "1", "-1", "8",
-         "В поле «Брак» должно быть число, а не «-1»."},
-        {"negative pieces", "Иванов И.И.", "-1", "0", "8", work::kNegative},
+         "В поле «Брак» должно быть число, а не «-1».", false},
+        {"negative pieces", "Иванов И.И.", "-1", "0", "8", work::kNegative, false},
         {"more defects than pieces", "Иванов И.И.", "2", "3", "8", work::kDefectsAbovePieces},
         {"more pieces than open", "Иванов И.И.", "11", "0", "8", work::kTooMany},
         {"a part of a piece", "Иванов И.И.", "2,5", "0", "8", work::kWholePieces},
@@ -218,13 +214,17 @@ TEST_F(ShopWindowsTest, WrongFiguresAreRefusedAndWriteNothing)
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
             modals.expect<TForm11>("Form11", [&](TForm11& w) {
-                choose(w.LCB_id_doc, "Кронштейн");
-                choose(w.LCB_id_doc_item, "Кронштейн");
+                gestures::choose(w.LCB_id_doc, "Кронштейн");
+                gestures::choose(w.LCB_id_doc_item, "Кронштейн");
                 if (*c.worker)
                     pickPerson(w.Button3, QString::fromUtf8(c.worker));
-                w.Edit3->setText(QString::fromUtf8(c.pieces));
-                w.Edit4->setText(QString::fromUtf8(c.defects));
-                w.Edit6->setText(QString::fromUtf8(c.hours));
+                for (auto [box, text] :
+                     {std::pair{w.Edit3, c.pieces}, {w.Edit4, c.defects}, {w.Edit6, c.hours}}) {
+                    if (c.typed)
+                        gestures::typeOver(box, QString::fromUtf8(text));
+                    else
+                        box->setText(QString::fromUtf8(text));
+                }
                 messages.expect(QString::fromUtf8(c.message), ui::mrOk, "Ошибка");
                 w.Button1->click();
                 EXPECT_TRUE(w.Button1->isEnabled());
@@ -263,12 +263,15 @@ TEST_F(ShopWindowsTest, ABrigadeIsAddedRemovedAndDivided)
     EXPECT_EQ(number("select count(*) from accounts_dep.person_temp"), 0);
 
     // Leaving without dividing keeps the record its worker's alone.
+    {
+        db::Transaction tx(connection());
+        reservations::giveBackUsesOfLine(connection(), line);
+        tx.commit();
+    }
     exec("delete from accounts_dep.smena");
     exec(QStringLiteral("update mnf_proc_tech.tp_operation set done=0 where app_spec_id=%1")
              .arg(line));
     exec(QStringLiteral("update mnf_app.app_spec set done=0 where id=%1").arg(line));
-    exec("update stk_stocks.stock set count=30, reserve=20 where id=(select min(id) from "
-         "stk_stocks.stock)");
     inJournal([&](TForm45& f) {
         modals.expect<TForm11>("Form11", [&](TForm11& w) {
             fill(w, "Иванов И.И.", "2", "8");
@@ -319,8 +322,8 @@ TEST_F(ShopWindowsTest, TheWheelChoosesTheLineTheBoxShows)
     long long shown = 0;
     inJournal([&](TForm45& f) {
         modals.expect<TForm11>("Form11", [&](TForm11& w) {
-            choose(w.LCB_id_doc, "Кронштейн");
-            choose(w.LCB_id_doc_item, "Кронштейн");
+            gestures::choose(w.LCB_id_doc, "Кронштейн");
+            gestures::choose(w.LCB_id_doc_item, "Кронштейн");
             const long long clicked = w.LCB_id_doc_item->KeyValue();
             QApplication::setActiveWindow(&w);
             w.LCB_id_doc_item->setFocus();

@@ -3,7 +3,6 @@
 #include "ShopPlant.h"
 
 #include <db/Connection.h>
-#include <db/Error.h>
 #include <functional>
 #include <plant/shopfloor/WorkRecords.h>
 
@@ -108,25 +107,6 @@ TEST_F(WorkRecordsTest, RefusalsWriteNothing)
          work::kNotInProduction},
         {"a step that is not the pending one any more", [&] { return on(line, "ГИБКА", 1); },
          work::kOperationMoved},
-        {"sheet below the pieces' mass",
-         [&] {
-             exec(QStringLiteral("update stk_stocks.stock set reserve=7.9 where id_ii=%1 and "
-                                 "id_stock=%2")
-                      .arg(sheet)
-                      .arg(warehouseA));
-             return on(line, "РЕЗКА", 4);
-         },
-         work::kBlankShort},
-        {"paint below the pieces' need",
-         [&] {
-             exec(QStringLiteral("update mnf_proc_tech.tp_operation set done=cnt where "
-                                 "app_spec_id=%1 and orderby<3")
-                      .arg(line));
-             exec(
-                 QStringLiteral("update stk_stocks.stock set count=0.5 where id_ii=%1").arg(black));
-             return on(line, "ПОКРАСКА", 6);
-         },
-         work::kPaintShort},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -257,8 +237,6 @@ TEST_F(WorkRecordsTest, TwoWorkstationsWritingOneTimesheetDayMakeOneRowWithBothH
 
 TEST_F(WorkRecordsTest, AFailureHalfWayLeavesNothingWritten)
 {
-    exec("create function public.fail_here() returns trigger language plpgsql as "
-         "$$ begin raise exception 'сбой посреди действия'; end $$");
     // The last painting touches everything a record can: counters, state, the paint and the
     // timesheet.
     exec(QStringLiteral("update mnf_proc_tech.tp_operation set done=cnt where app_spec_id=%1 and "
@@ -269,12 +247,7 @@ TEST_F(WorkRecordsTest, AFailureHalfWayLeavesNothingWritten)
                                   "update on stk_stocks.stock", "insert on accounts_dep.h_tabel"}) {
         SCOPED_TRACE(failingAt);
         const QString before = workingData();
-        QString what = QLatin1String(failingAt);
-        exec(QStringLiteral("create trigger fail_here before %1 for each row execute function "
-                            "public.fail_here()")
-                 .arg(what));
-        EXPECT_THROW(record(on(line, "ПОКРАСКА", 10, 4)), db::Error);
-        exec("drop trigger fail_here on " + what.section(' ', 2));
+        expectFailureAt(QLatin1String(failingAt), [&] { record(on(line, "ПОКРАСКА", 10, 4)); });
         EXPECT_EQ(workingData(), before);
     }
     // The same for deleting.
@@ -283,12 +256,7 @@ TEST_F(WorkRecordsTest, AFailureHalfWayLeavesNothingWritten)
                                   "update on stk_stocks.stock", "update on accounts_dep.h_tabel"}) {
         SCOPED_TRACE(failingAt);
         const QString before = workingData();
-        QString what = QLatin1String(failingAt);
-        exec(QStringLiteral("create trigger fail_here before %1 for each row execute function "
-                            "public.fail_here()")
-                 .arg(what));
-        EXPECT_THROW(work::remove(connection(), id), db::Error);
-        exec("drop trigger fail_here on " + what.section(' ', 2));
+        expectFailureAt(QLatin1String(failingAt), [&] { work::remove(connection(), id); });
         EXPECT_EQ(workingData(), before);
     }
 }

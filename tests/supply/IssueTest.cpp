@@ -2,12 +2,7 @@
 // two storekeepers at once, and a failure in the middle.
 #include "NeedsPlant.h"
 
-#include "TestDatabase.h"
-
-#include <QElapsedTimer>
-#include <QThread>
 #include <db/Connection.h>
-#include <db/Error.h>
 #include <functional>
 #include <plant/supply/Issue.h>
 
@@ -138,20 +133,14 @@ TEST_F(IssueTest, TwoStorekeepersIssuingOneLineMakeOneProcessCopy)
 
 TEST_F(IssueTest, AFailureHalfWayLeavesNothingWritten)
 {
-    exec("create function public.fail_here() returns trigger language plpgsql as "
-         "$$ begin raise exception 'сбой посреди действия'; end $$");
     from(materialLine, warehouseA);
     from(paintLine, warehouseA);
     const QString before = workingData();
     for (const char* failingAt : {"insert on mnf_proc_tech.tp_operation",
                                   "update on mnf_app.app_spec", "update on stk_stocks.spec_out"}) {
         SCOPED_TRACE(failingAt);
-        QString what = QLatin1String(failingAt);
-        exec(QStringLiteral("create trigger fail_here before %1 for each row execute function "
-                            "public.fail_here()")
-                 .arg(what));
-        EXPECT_THROW(issue::issueLine(connection(), materialLine), db::Error);
-        exec("drop trigger fail_here on " + what.section(' ', 2));
+        expectFailureAt(QLatin1String(failingAt),
+                        [&] { issue::issueLine(connection(), materialLine); });
         EXPECT_EQ(workingData(), before);
     }
 }

@@ -168,17 +168,15 @@ TEST_F(NeedsWindowsTest, NeedsOverviewTotalsWhatOpenLinesNeedAgainstAllWarehouse
         double held;
     } const materials[] = {{"Круг", 100}, {"Полоса", 150}, {"Уголок", -1}};
     for (const Material& m : materials) {
-        long long material = item(QString::fromUtf8(m.marka), 0, 0, kg, 0);
+        long long material = plant.material(QString::fromUtf8(m.marka), kg);
         if (m.held >= 0) {
-            stockRow(warehouseA, material, m.held / 2, 0);
-            stockRow(warehouseB, material, m.held / 2, 0);
+            plant.stock(warehouseA, material, m.held / 2);
+            plant.stock(warehouseB, material, m.held / 2);
         }
-        long long product = item(QStringLiteral("Ось ") + QString::fromUtf8(m.marka), 1, 0, 4, 3);
-        exec(QStringLiteral("insert into mnf_app.app_spec(id_app_doc, id_ii, cnt, id_ral, "
-                            "id_gds, price) values (%1, %2, 40, 0, %3, 100)")
-                 .arg(request)
-                 .arg(product)
-                 .arg(material));
+        long long product =
+            plant.product(QStringLiteral("Ось ") + QString::fromUtf8(m.marka), {.mass = 3});
+        plant.process(product, material, {"РЕЗКА"});
+        plant.line(request, product, 40);
     }
     modals.expect<TForm59>("Form59", [&](TForm59& f) {
         EXPECT_EQ(f.Caption(), "Потребность ТМЦ (59)");

@@ -70,17 +70,9 @@ protected:
                           .arg(jp));
     }
 
-    qint64 addLine(qint64 request, const QString& marka, const QString& cnt, const QString& price,
-                   int state)
+    qint64 addLine(qint64 request, const QString& marka, double cnt, double price, int state)
     {
-        return number(QString("insert into stk_purchase.purchase_spec(id_purchase_doc, id_gds, "
-                              "cnt, cnt_need, gds_price, state) select %1, id, %2, %2, %3, %4 "
-                              "from cmn_inventory_items.inventory_items where marka='%5' "
-                              "returning id")
-                          .arg(request)
-                          .arg(cnt, price)
-                          .arg(state)
-                          .arg(marka));
+        return plant.purchaseLine(request, plant.itemNamed(marka), cnt, price, state);
     }
 };
 
@@ -182,7 +174,7 @@ TEST_F(PurchaseWindowsTest, LinesAddedPricedReleasedAndTheSumFollows)
                 messages.expect("В поле «Цена» должно быть число, а не «1,2,3».", ui::mrOk,
                                 "Ошибка");
                 line.Button1->click();
-                line.Edit1->setText("100");
+                gestures::typeOver(line.Edit1, "100");
                 line.Button1->click();
             });
             lines.Button1->click();
@@ -193,10 +185,10 @@ TEST_F(PurchaseWindowsTest, LinesAddedPricedReleasedAndTheSumFollows)
                 EXPECT_EQ(value.Caption(), "Ведение цены (66)");
                 EXPECT_EQ(value.Label7->text(), "Кол-во:");
                 EXPECT_EQ(value.GroupBox1->title(), "Круг ст45 ф20");
-                value.Edit1->setText("10");
+                gestures::typeOver(value.Edit1, "10");
                 messages.expect("Количество не может быть меньше потребности", ui::mrOk, "Ошибка");
                 value.Button1->click();
-                value.Edit1->setText("20");
+                gestures::typeOver(value.Edit1, "20");
                 value.Button1->click();
             });
             gestures::clickCellButton(*lines.DBGridEh1, "Количество");
@@ -224,7 +216,7 @@ TEST_F(PurchaseWindowsTest, LinesAddedPricedReleasedAndTheSumFollows)
 TEST_F(PurchaseWindowsTest, TypedValuesThatAreNoNumbersOrTooLargeAreRefused)
 {
     qint64 request = addRequest("Металлсервис");
-    qint64 line = addLine(request, "Круг ст45 ф20", "4", "50", 0);
+    qint64 line = addLine(request, "Круг ст45 ф20", 4, 50, 0);
     struct Case {
         const char* typed;
         const char* message;
@@ -240,7 +232,7 @@ TEST_F(PurchaseWindowsTest, TypedValuesThatAreNoNumbersOrTooLargeAreRefused)
         modals.expect<TForm66>("Form66", [&](TForm66& value) {
             EXPECT_EQ(value.Label7->text(), "Цена:");
             EXPECT_EQ(value.Edit1->text(), "50,0000");
-            value.Edit1->setText(QString::fromUtf8(c.typed));
+            gestures::typeOver(value.Edit1, QString::fromUtf8(c.typed));
             messages.expect(QString::fromUtf8(c.message), ui::mrOk, "Ошибка");
             value.Button1->click();
             value.Button2->click();
@@ -258,13 +250,13 @@ TEST_F(PurchaseWindowsTest, TypedValuesThatAreNoNumbersOrTooLargeAreRefused)
 TEST_F(PurchaseWindowsTest, RequestDeletedOnlyWhileItsLinesAreBeingPrepared)
 {
     qint64 released = addRequest("Металлсервис");
-    addLine(released, "Круг ст45 ф20", "4", "50", 0);
-    addLine(released, "Лист г/к 3 мм ст3", "4", "50", 1);
+    addLine(released, "Круг ст45 ф20", 4, 50, 0);
+    addLine(released, "Лист г/к 3 мм ст3", 4, 50, 1);
     qint64 inStock = addRequest("Металлсервис");
-    addLine(inStock, "RAL 9005 Чёрный", "4", "50", 2);
+    addLine(inStock, "RAL 9005 Чёрный", 4, 50, 2);
     qint64 prepared = addRequest("Уралтехснаб");
-    addLine(prepared, "Круг ст45 ф20", "4", "50", 0);
-    addLine(prepared, "Лист г/к 3 мм ст3", "4", "50", 0);
+    addLine(prepared, "Круг ст45 ф20", 4, 50, 0);
+    addLine(prepared, "Лист г/к 3 мм ст3", 4, 50, 0);
     inPurchaseList([&](TForm60& list) {
         for (qint64 kept : {released, inStock}) {
             ASSERT_TRUE(list.purchase_doc->Locate("id", kept));

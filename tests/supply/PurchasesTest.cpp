@@ -1,9 +1,6 @@
 #include "DbFixture.h"
 
-#include "TestDatabase.h"
-
 #include <QString>
-#include <QThread>
 #include <db/Connection.h>
 #include <db/Query.h>
 #include <plant/supply/Purchases.h>
@@ -16,28 +13,14 @@ protected:
     void SetUp() override
     {
         DemoDbTest::SetUp();
-        request = number("insert into stk_purchase.purchase_doc(id_jur_person, id_person, d_in) "
-                         "select id, 1, current_date + 1 from cmn_contractor.jur_person "
-                         "where s_caption='Металлсервис' returning id");
-        sheet = item("Лист г/к 3 мм ст3");
-        pipe = item("Труба профильная 40х20х2");
+        request = plant.purchaseRequest(plant.counterpartyNamed("Металлсервис"), 1);
+        sheet = plant.itemNamed("Лист г/к 3 мм ст3");
+        pipe = plant.itemNamed("Труба профильная 40х20х2");
     }
 
-    qint64 item(const QString& marka)
+    qint64 line(qint64 gds, double cnt, double price, int state = 0)
     {
-        return number("select id from cmn_inventory_items.inventory_items where marka='" + marka
-                      + "'");
-    }
-
-    qint64 line(qint64 gds, const QString& cnt, const QString& price, int state = 0)
-    {
-        return number(QString("insert into stk_purchase.purchase_spec(id_purchase_doc, id_gds, "
-                              "cnt, cnt_need, gds_price, state) values (%1, %2, %3, %3, %4, %5) "
-                              "returning id")
-                          .arg(request)
-                          .arg(gds)
-                          .arg(cnt, price)
-                          .arg(state));
+        return plant.purchaseLine(request, gds, cnt, price, state);
     }
 
     // Quantity, need, price and state of a line, as one text.
@@ -87,7 +70,7 @@ TEST_F(PurchasesTest, NewLineNeedsWhatItBuysAndTakesAnItemOnce)
 
 TEST_F(PurchasesTest, QuantityNeverBelowTheNeed)
 {
-    qint64 id = line(sheet, "12", "95");
+    qint64 id = line(sheet, 12, 95);
     purchases::setQuantity(connection(), id, 15);
     EXPECT_EQ(row(id), "15/12/95/0");
     EXPECT_EQ(refusal([&] { purchases::setQuantity(connection(), id, 10); }),
@@ -99,7 +82,7 @@ TEST_F(PurchasesTest, QuantityNeverBelowTheNeed)
 
 TEST_F(PurchasesTest, ReleaseNeedsAPriceAndTogglesAsShown)
 {
-    qint64 id = line(sheet, "5", "0");
+    qint64 id = line(sheet, 5, 0);
     EXPECT_EQ(refusal([&] { purchases::toggleLine(connection(), id, 0); }),
               "Цена не может быть 0!");
     EXPECT_EQ(row(id), "5/5/0/0");
@@ -115,8 +98,8 @@ TEST_F(PurchasesTest, ReleaseNeedsAPriceAndTogglesAsShown)
 
 TEST_F(PurchasesTest, ReleasedLineIsKeptAndPreparedOneDeleted)
 {
-    qint64 released = line(sheet, "5", "7", 1);
-    qint64 prepared = line(pipe, "5", "7", 0);
+    qint64 released = line(sheet, 5, 7, 1);
+    qint64 prepared = line(pipe, 5, 7, 0);
     EXPECT_EQ(refusal([&] { purchases::deleteLine(connection(), released); }),
               "Невозможно удалить принятую строку спецификации!");
     EXPECT_TRUE(purchases::deleteLine(connection(), prepared));
@@ -126,7 +109,7 @@ TEST_F(PurchasesTest, ReleasedLineIsKeptAndPreparedOneDeleted)
 
 TEST_F(PurchasesTest, LineInStockIsFixed)
 {
-    qint64 id = line(sheet, "5", "7", 2);
+    qint64 id = line(sheet, 5, 7, 2);
     EXPECT_FALSE(purchases::toggleLine(connection(), id, 2));
     EXPECT_FALSE(purchases::deleteLine(connection(), id));
     const QString fixed = QString::fromUtf8(purchases::kLineInStock);
@@ -153,10 +136,10 @@ TEST_F(PurchasesTest, RequestDeletedOnlyWithPreparedLines)
         return number(
             QString("select count(*) from stk_purchase.purchase_doc where id=%1").arg(request));
     };
-    line(sheet, "5", "7", 0);
+    line(sheet, 5, 7, 0);
     for (int state : {1, 2}) {
         SCOPED_TRACE(state);
-        qint64 fixed = line(pipe, "5", "7", state);
+        qint64 fixed = line(pipe, 5, 7, state);
         EXPECT_EQ(refusal([&] { purchases::deleteRequest(connection(), request); }), refused);
         EXPECT_EQ(present(), 1);
         EXPECT_EQ(lines(), 2);
@@ -164,7 +147,7 @@ TEST_F(PurchasesTest, RequestDeletedOnlyWithPreparedLines)
     }
 
     // A line released while the request is being deleted: the delete waits and is refused.
-    qint64 prepared = line(pipe, "5", "7", 0);
+    qint64 prepared = line(pipe, 5, 7, 0);
     EXPECT_EQ(race([&](db::Connection& a) { purchases::toggleLine(a, prepared, 0); },
                    [&](db::Connection& b) { purchases::deleteRequest(b, request); }),
               refused);

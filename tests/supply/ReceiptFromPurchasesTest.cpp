@@ -1,9 +1,6 @@
 #include "DbFixture.h"
 
-#include "TestDatabase.h"
-
 #include <QString>
-#include <QThread>
 #include <db/Connection.h>
 #include <db/Error.h>
 #include <db/Query.h>
@@ -17,33 +14,16 @@ protected:
     void SetUp() override
     {
         DemoDbTest::SetUp();
-        request = number("insert into stk_purchase.purchase_doc(id_jur_person, id_person, d_in) "
-                         "select id, 1, current_date + 1 from cmn_contractor.jur_person "
-                         "where s_caption='Металлсервис' returning id");
-        orderA = order("A-1");
-        orderB = order("B-2");
+        const qint64 supplier = plant.counterpartyNamed("Металлсервис");
+        request = plant.purchaseRequest(supplier, 1);
+        const qint64 raw = plant.departmentNamed("Склад сырья");
+        orderA = plant.receiptOrder(raw, supplier, "A-1");
+        orderB = plant.receiptOrder(raw, supplier, "B-2");
     }
 
-    qint64 order(const QString& document)
+    qint64 line(const QString& marka, double cnt, double price, int state)
     {
-        return number("insert into stk_stocks.stock_in(date_in, id_accomp_doc, id_jur_pers, "
-                      "id_department) select current_date, '"
-                      + document
-                      + "', jp.id, d.id "
-                        "from cmn_contractor.jur_person jp, cmn_department.department d where "
-                        "jp.s_caption='Металлсервис' and d.s_caption='Склад сырья' returning id");
-    }
-
-    qint64 line(const QString& marka, const QString& cnt, const QString& price, int state)
-    {
-        return number(QString("insert into stk_purchase.purchase_spec(id_purchase_doc, id_gds, "
-                              "cnt, cnt_need, gds_price, state) select %1, id, %2, %2, %3, %4 "
-                              "from cmn_inventory_items.inventory_items where marka='%5' "
-                              "returning id")
-                          .arg(request)
-                          .arg(cnt, price)
-                          .arg(state)
-                          .arg(marka));
+        return plant.purchaseLine(request, plant.itemNamed(marka), cnt, price, state);
     }
 
     QString state(qint64 line)
@@ -79,9 +59,9 @@ protected:
 
 TEST_F(ReceiptFromPurchasesTest, ReleasedLinesBecomeOpenReceiptLinesOthersAreNamed)
 {
-    qint64 sheet = line("Лист г/к 3 мм ст3", "12.5", "95.25", 1);
-    qint64 pipe = line("Труба профильная 40х20х2", "30", "120", 1);
-    qint64 prepared = line("Круг ст45 ф20", "4", "50", 0);
+    qint64 sheet = line("Лист г/к 3 мм ст3", 12.5, 95.25, 1);
+    qint64 pipe = line("Труба профильная 40х20х2", 30, 120, 1);
+    qint64 prepared = line("Круг ст45 ф20", 4, 50, 0);
     const QString unit = scalar("select m.s_identification from cmn_msm.msm m join "
                                 "cmn_inventory_items.inventory_items ii on ii.id_msm=m.id "
                                 "where ii.marka='Лист г/к 3 мм ст3'");
@@ -117,7 +97,7 @@ TEST_F(ReceiptFromPurchasesTest, ReleasedLinesBecomeOpenReceiptLinesOthersAreNam
 
 TEST_F(ReceiptFromPurchasesTest, OrderDeletedMeanwhileTakesNothing)
 {
-    qint64 sheet = line("Лист г/к 3 мм ст3", "5", "7", 1);
+    qint64 sheet = line("Лист г/к 3 мм ст3", 5, 7, 1);
     exec(QString("delete from stk_stocks.stock_in where id=%1").arg(orderA));
     try {
         receipt_from_purchases::take(connection(), orderA, {sheet});
@@ -133,8 +113,8 @@ TEST_F(ReceiptFromPurchasesTest, OrderDeletedMeanwhileTakesNothing)
 // for the first, then finds them taken and names them.
 TEST_F(ReceiptFromPurchasesTest, TwoWorkstationsTakeALineOnce)
 {
-    qint64 sheet = line("Лист г/к 3 мм ст3", "5", "7", 1);
-    qint64 pipe = line("Труба профильная 40х20х2", "6", "8", 1);
+    qint64 sheet = line("Лист г/к 3 мм ст3", 5, 7, 1);
+    qint64 pipe = line("Труба профильная 40х20х2", 6, 8, 1);
     receipt_from_purchases::Outcome second;
     EXPECT_EQ(race(
                   [&](db::Connection& a) {
@@ -157,8 +137,8 @@ TEST_F(ReceiptFromPurchasesTest, TwoWorkstationsTakeALineOnce)
 // A failure at any write of the second line leaves the first line untaken as well.
 TEST_F(ReceiptFromPurchasesTest, FailureHalfWayWritesNothing)
 {
-    qint64 sheet = line("Лист г/к 3 мм ст3", "5", "7", 1);
-    qint64 pipe = line("Труба профильная 40х20х2", "6", "8", 1);
+    qint64 sheet = line("Лист г/к 3 мм ст3", 5, 7, 1);
+    qint64 pipe = line("Труба профильная 40х20х2", 6, 8, 1);
     exec("create function public.fail_here() returns trigger language plpgsql as "
          "$$ begin raise exception 'сбой посреди действия'; end $$");
     const QString second = QString::number(std::max(sheet, pipe));

@@ -24,25 +24,14 @@ protected:
         DemoAppTest::SetUp();
         if (HasFatalFailure())
             return;
-        request = number("insert into stk_purchase.purchase_doc(id_jur_person, id_person, d_in) "
-                         "select id, 1, current_date + 1 from cmn_contractor.jur_person "
-                         "where s_caption='Металлсервис' returning id");
-        order = number("insert into stk_stocks.stock_in(date_in, id_accomp_doc, id_jur_pers, "
-                       "id_department) select current_date, 'П-17', jp.id, d.id from "
-                       "cmn_contractor.jur_person jp, cmn_department.department d where "
-                       "jp.s_caption='Металлсервис' and d.s_caption='Склад сырья' returning id");
+        const qint64 supplier = plant.counterpartyNamed("Металлсервис");
+        request = plant.purchaseRequest(supplier, 1);
+        order = plant.receiptOrder(plant.departmentNamed("Склад сырья"), supplier, "П-17");
     }
 
-    qint64 line(const QString& marka, const QString& cnt, const QString& price, int state)
+    qint64 line(const QString& marka, double cnt, double price, int state)
     {
-        return number(QString("insert into stk_purchase.purchase_spec(id_purchase_doc, id_gds, "
-                              "cnt, cnt_need, gds_price, state) select %1, id, %2, %2, %3, %4 "
-                              "from cmn_inventory_items.inventory_items where marka='%5' "
-                              "returning id")
-                          .arg(request)
-                          .arg(cnt, price)
-                          .arg(state)
-                          .arg(marka));
+        return plant.purchaseLine(request, plant.itemNamed(marka), cnt, price, state);
     }
 
     // The order's lines window, from the menu through the stock list and the order list.
@@ -82,10 +71,10 @@ protected:
 
 TEST_F(ReceiptPickWindowTest, ChosenReleasedLinesJoinTheOrderAndLeaveTheList)
 {
-    qint64 sheet = line("Лист г/к 3 мм ст3", "12", "95.5", 1);
-    qint64 pipe = line("Труба профильная 40х20х2", "30", "120", 1);
-    qint64 round = line("Круг ст45 ф20", "4", "50", 1);
-    line("RAL 9005 Чёрный", "4", "50", 0);
+    qint64 sheet = line("Лист г/к 3 мм ст3", 12, 95.5, 1);
+    qint64 pipe = line("Труба профильная 40х20х2", 30, 120, 1);
+    qint64 round = line("Круг ст45 ф20", 4, 50, 1);
+    line("RAL 9005 Чёрный", 4, 50, 0);
     inOrderLines([&](TForm38& lines) {
         EXPECT_TRUE(columnTexts(*lines.DBGridEh1, "marka").isEmpty());
         modals.expect<TForm65>("Form65", [&](TForm65& picker) {
@@ -125,8 +114,8 @@ TEST_F(ReceiptPickWindowTest, ChosenReleasedLinesJoinTheOrderAndLeaveTheList)
 // message names the one skipped.
 TEST_F(ReceiptPickWindowTest, LineTakenElsewhereMeanwhileIsNamedAndSkipped)
 {
-    qint64 sheet = line("Лист г/к 3 мм ст3", "12", "95.5", 1);
-    qint64 pipe = line("Труба профильная 40х20х2", "30", "120", 1);
+    qint64 sheet = line("Лист г/к 3 мм ст3", 12, 95.5, 1);
+    qint64 pipe = line("Труба профильная 40х20х2", 30, 120, 1);
     qint64 elsewhere = number("insert into stk_stocks.stock_in(date_in, id_accomp_doc, "
                               "id_jur_pers, id_department) select date_in, 'другой', "
                               "id_jur_pers, id_department from stk_stocks.stock_in where "

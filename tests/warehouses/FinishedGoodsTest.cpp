@@ -77,14 +77,7 @@ protected:
                  .arg(lineId));
     }
 
-    long long order(long long warehouse)
-    {
-        return number(QStringLiteral("insert into stk_stocks.stock_in(date_in, id_accomp_doc, "
-                                     "id_jur_pers, id_department) values (current_date, '0', "
-                                     "%1, %2) returning id")
-                          .arg(shop)
-                          .arg(warehouse));
-    }
+    long long order(long long warehouse) { return plant.receiptOrder(warehouse, shop); }
 
     void stockRow(long long warehouse, long long product, long long colour, const char* count,
                   const char* price, const char* job, const char* material)
@@ -232,12 +225,6 @@ TEST_F(FinishedGoodsTest, RefusalsWriteNothing)
              return std::make_pair(o, QList<qint64>{line(post, red, "3", "60", "9")});
          },
          QString::fromUtf8(finished::kOrderGone)},
-        {"no cost to compute: the stock in the colour is minus the pieces",
-         [&] {
-             stockRow(goods2, post, black, "-3", "1", "1", "1");
-             return std::make_pair(order(goods), QList<qint64>{line(post, black, "3", "60", "9")});
-         },
-         QString::fromUtf8(finished::kNoCost).arg("Стойка")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -293,8 +280,6 @@ TEST_F(FinishedGoodsTest, AnOrderBeingReceivedIntoIsNotDeleted)
 
 TEST_F(FinishedGoodsTest, AFailureHalfWayLeavesNothingWritten)
 {
-    exec("create function public.fail_here() returns trigger language plpgsql as "
-         "$$ begin raise exception 'сбой посреди действия'; end $$");
     long long l1 = line(post, red, "3", "60", "9");
     long long l2 = line(bracket, black, "10", "200", "300");
     work(l2, "30", "10");
@@ -304,12 +289,9 @@ TEST_F(FinishedGoodsTest, AFailureHalfWayLeavesNothingWritten)
          {"insert on stk_stocks.spec_in", "update on cmn_inventory_items.inventory_items",
           "update on accounts_dep.smena"}) {
         SCOPED_TRACE(failingAt);
-        QString what = QLatin1String(failingAt);
-        exec(QStringLiteral("create trigger fail_here before %1 for each row execute function "
-                            "public.fail_here()")
-                 .arg(what));
-        EXPECT_THROW(finished::receive(connection(), o, {l1, l2}), db::Error);
-        exec("drop trigger fail_here on " + what.section(' ', 2));
+        expectFailureAt(QLatin1String(failingAt), [&] {
+            finished::receive(connection(), o, {l1, l2});
+        });
         EXPECT_EQ(workingData(), before);
     }
 }

@@ -44,10 +44,7 @@ protected:
         Form1->N14Click();
     }
 
-    qint64 department(const QString& caption)
-    {
-        return number("select id from cmn_department.department where s_caption='" + caption + "'");
-    }
+    qint64 department(const QString& caption) { return plant.departmentNamed(caption); }
 
     // The finished stock of a product: "warehouse count/reserve" by row.
     QString held(const QString& marka)
@@ -162,11 +159,8 @@ TEST_F(FinishedWindowsTest, ReceivingFinishedLinesIntoANewOrder)
 // and shows the list as it stands.
 TEST_F(FinishedWindowsTest, ALineReceivedElsewhereMeanwhile)
 {
-    const qint64 order = number(
-        QStringLiteral("insert into stk_stocks.stock_in(date_in, id_accomp_doc, id_jur_pers, "
-                       "id_department) values (current_date, '0', %1, %2) returning id")
-            .arg(department("Производственный цех"))
-            .arg(department("Склад готовой продукции")));
+    const qint64 order = plant.receiptOrder(department("Склад готовой продукции"),
+                                            department("Производственный цех"));
     const qint64 line = number("select min(a.id) from mnf_app.app_spec a where a.state=3 and "
                                "a.accept_stock=0");
     const QString stock = scalar("select string_agg(t::text, ';' order by id) from "
@@ -202,11 +196,8 @@ TEST_F(FinishedWindowsTest, ALineReceivedElsewhereMeanwhile)
 // An empty order goes after its question; an order marked but cancelled keeps its marks.
 TEST_F(FinishedWindowsTest, CancellingKeepsTheMarksAndAnEmptyOrderCanGo)
 {
-    const qint64 order = number(
-        QStringLiteral("insert into stk_stocks.stock_in(date_in, id_accomp_doc, id_jur_pers, "
-                       "id_department) values (current_date, '0', %1, %2) returning id")
-            .arg(department("Производственный цех"))
-            .arg(department("Склад готовой продукции")));
+    const qint64 order = plant.receiptOrder(department("Склад готовой продукции"),
+                                            department("Производственный цех"));
     inStock([&](TForm50& stock) {
         modals.expect<TForm51>("Form51", [&](TForm51& orders) {
             ASSERT_TRUE(orders.stock_in->Locate("id", order));
@@ -242,7 +233,8 @@ TEST_F(FinishedWindowsTest, TransferringFromTheFinishedGoodsList)
                               "cmn_inventory_items.inventory_items ii on ii.id=s.id_ii where "
                               "ii.marka='Стойка С-40' and s.id_stock=%1")
                    .arg(department("Склад готовой продукции")));
-    exec(QStringLiteral("update stk_stocks.stock set count=12, reserve=4 where id=%1").arg(row));
+    exec(QStringLiteral("update stk_stocks.stock set count=12 where id=%1").arg(row));
+    reserveElsewhere(QStringLiteral("id=%1").arg(row), "4");
     inStock([&](TForm50& stock) {
         ASSERT_TRUE(stock.stock->Locate("id", row));
         EXPECT_EQ(currentCell(*stock.DBGridEh1, "balance"), "8");
@@ -268,12 +260,10 @@ TEST_F(FinishedWindowsTest, TransferringFromTheFinishedGoodsList)
             transfer.Button1->click();
             transfer.cb_stock->setKeyValue(department("Склад заготовок"));
             EXPECT_EQ(transfer.DBEditEh3->text(), "");
-            transfer.Edit1->clear();
-            gestures::type(transfer.Edit1, "9");
+            gestures::typeOver(transfer.Edit1, "9");
             messages.expect(QString::fromUtf8(transfers::kNotEnough), ui::mrOk, "Ошибка");
             transfer.Button1->click();
-            transfer.Edit1->clear();
-            gestures::type(transfer.Edit1, "5.5");
+            gestures::typeOver(transfer.Edit1, "5.5");
             transfer.Button1->click();
         });
         stock.Button2->click();
@@ -305,8 +295,7 @@ TEST_F(FinishedWindowsTest, TransferringFromTheRawMaterialList)
             EXPECT_FALSE(offered.contains("Склад готовой продукции"));
             transfer.cb_stock->setKeyValue(department("Склад сырья №2"));
             EXPECT_EQ(transfer.DBEditEh3->text(), "200");
-            transfer.Edit1->clear();
-            gestures::type(transfer.Edit1, "50");
+            gestures::typeOver(transfer.Edit1, "50");
             transfer.Button1->click();
         });
         stock.Button2->click();
@@ -324,8 +313,11 @@ TEST_F(FinishedWindowsTest, TransferringFromTheRawMaterialList)
 // Every movement, or one warehouse's; receipts on green, issues on pink.
 TEST_F(FinishedWindowsTest, TheMovementLogListsAllOrOneWarehouse)
 {
-    exec(QStringLiteral("update stk_stocks.stock set count=count-1 where id_stock=%1")
-             .arg(department("Склад сырья №2")));
+    // Its last movement an issue; all it holds is reserved, so what goes out came in first.
+    for (const char* change : {"count+1", "count-1"})
+        exec(QStringLiteral("update stk_stocks.stock set count=%1 where id_stock=%2")
+                 .arg(QLatin1String(change))
+                 .arg(department("Склад сырья №2")));
     modals.expect<TForm74>("Form74", [&](TForm74& log) {
         EXPECT_EQ(log.Caption(), "Движение МТР (74)");
         EXPECT_TRUE(log.CheckBox1->isChecked());

@@ -1,12 +1,11 @@
 // The movement log, a list of years of changes: it shows its first screen at once, and what
 // the storekeeper does meanwhile gives what it gives once every row has come.
 #include "AppFixture.h"
+#include "Waiting.h"
 
 #include <warehouses/TForm74.h>
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <db/Query.h>
 #include <ui/DataGrid.h>
 #include <ui/LookupBox.h>
@@ -37,10 +36,7 @@ protected:
 
     static void waitForTheRest(db::Query& list)
     {
-        QElapsedTimer waited;
-        waited.start();
-        while (list.readingRows() && waited.elapsed() < 20000)
-            QApplication::processEvents();
+        processEventsUntil([&] { return !list.readingRows(); });
     }
 
     // The second warehouse's changes as the storekeeper picks it: dates and balances.

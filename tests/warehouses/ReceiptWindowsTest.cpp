@@ -55,10 +55,7 @@ protected:
         });
     }
 
-    qint64 warehouse(const QString& caption)
-    {
-        return number("select id from cmn_department.department where s_caption='" + caption + "'");
-    }
+    qint64 warehouse(const QString& caption) { return plant.departmentNamed(caption); }
 
     qint64 item(const QString& marka)
     {
@@ -100,7 +97,9 @@ protected:
 
 TEST_F(ReceiptWindowsTest, StockListHidesEmptyRowsAndShowsBothWarehouseKinds)
 {
-    exec(QStringLiteral("update stk_stocks.stock set count=0, reserve=0 where id_ii=%1")
+    exec(QStringLiteral("with gone as (delete from stk_stocks.spec_out_stock where "
+                        "id_stock_row in (select id from stk_stocks.stock where id_ii=%1)) "
+                        "update stk_stocks.stock set count=0, reserve=0 where id_ii=%1")
              .arg(item("Круг ст45 ф20")));
     inStock([&](TForm36& stock) {
         EXPECT_EQ(stock.Caption(), "Склад ТМЦ (36)");
@@ -158,8 +157,7 @@ TEST_F(ReceiptWindowsTest, NewOrderEditAndSort)
             EXPECT_EQ(header.Tag, 0);
             EXPECT_EQ(header.Edit3->text(), "ООО «Металлсервис»");
             EXPECT_EQ(header.cb_department->KeyValue(), warehouse("Склад сырья №2"));
-            header.Edit2->clear();
-            gestures::type(header.Edit2, "0077a");
+            gestures::typeOver(header.Edit2, "0077a");
             header.Button1->click();
         });
         orders.Button2->click();
@@ -259,15 +257,13 @@ TEST_F(ReceiptWindowsTest, LinesAddedRefusedAcceptedAndDeleted)
                      "«99999999999999»."},
                 };
                 for (const Refused& r : refused) {
-                    line.Edit3->setText(QString::fromUtf8(r.quantity));
-                    line.Edit4->setText(QString::fromUtf8(r.price));
+                    gestures::typeOver(line.Edit3, QString::fromUtf8(r.quantity));
+                    gestures::typeOver(line.Edit4, QString::fromUtf8(r.price));
                     messages.expect(QString::fromUtf8(r.message), ui::mrOk, "Ошибка");
                     line.Button1->click();
                 }
-                line.Edit3->clear();
-                line.Edit4->clear();
-                gestures::type(line.Edit3, "2,5");
-                gestures::type(line.Edit4, "600");
+                gestures::typeOver(line.Edit3, "2,5");
+                gestures::typeOver(line.Edit4, "600");
                 line.Button1->click();
             });
             lines.Button1->click();
@@ -368,11 +364,8 @@ TEST_F(ReceiptWindowsTest, LineAcceptedElsewhereMeanwhile)
 TEST_F(ReceiptWindowsTest, OrdersNameTheirSupplierOrTheShopTheyCameFrom)
 {
     qint64 supplied = openOrder("Круг ст45 ф20", "555");
-    qint64 finished = number(QStringLiteral("insert into stk_stocks.stock_in(date_in, "
-                                            "id_accomp_doc, id_jur_pers, id_department) values "
-                                            "(current_date, '0', %1, %2) returning id")
-                                 .arg(warehouse("Производственный цех"))
-                                 .arg(warehouse("Склад заготовок")));
+    qint64 finished =
+        plant.receiptOrder(warehouse("Склад заготовок"), warehouse("Производственный цех"));
     inOrders([&](TForm37& orders) {
         ASSERT_TRUE(DataModule6->stock_in->Locate("id", finished));
         EXPECT_EQ(currentCell(*orders.DBGridEh1, "jp_caption"), "Производственный цех");
@@ -396,8 +389,7 @@ TEST_F(ReceiptWindowsTest, TheWarehouseOfAcceptedLinesStays)
                             ui::mrOk, "Ошибка");
             header.Button1->click();
             header.cb_department->setKeyValue(warehouse("Склад сырья"));
-            header.Edit2->clear();
-            gestures::type(header.Edit2, "1025");
+            gestures::typeOver(header.Edit2, "1025");
             header.Button1->click();
         });
         orders.Button2->click();

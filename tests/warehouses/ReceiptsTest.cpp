@@ -2,10 +2,6 @@
 // workstations at once, and a failure in the middle.
 #include <DbFixture.h>
 #include <QDate>
-#include <QElapsedTimer>
-#include <QThread>
-#include <TestDatabase.h>
-#include <db/Error.h>
 #include <functional>
 #include <plant/warehouses/Receipts.h>
 
@@ -29,14 +25,7 @@ protected:
                        "cost_price) values ('Лист', 0, 1, 0) returning id");
     }
 
-    long long order(long long warehouse)
-    {
-        return number(QStringLiteral("insert into stk_stocks.stock_in(date_in, id_accomp_doc, "
-                                     "id_jur_pers, id_department) values (current_date, '0', "
-                                     "%1, %2) returning id")
-                          .arg(supplier)
-                          .arg(warehouse));
-    }
+    long long order(long long warehouse) { return plant.receiptOrder(warehouse, supplier); }
 
     long long line(long long order, const char* quantity, const char* price,
                    long long purchaseLine = 0)
@@ -235,20 +224,13 @@ TEST_F(ReceiptsTest, TwoWorkstationsAtOnce)
 
 TEST_F(ReceiptsTest, AFailureHalfWayLeavesNothingWritten)
 {
-    exec("create function public.fail_here() returns trigger language plpgsql as "
-         "$$ begin raise exception 'сбой посреди действия'; end $$");
     stockRow(warehouseB, "30", "10");
     long long l = line(order(warehouseA), "10", "20");
     const QString before = stock();
     for (const char* failingAt : {"insert on stk_stocks.stock", "update on stk_stocks.spec_in",
                                   "update on cmn_inventory_items.inventory_items"}) {
         SCOPED_TRACE(failingAt);
-        QString what = QLatin1String(failingAt);
-        exec(QStringLiteral("create trigger fail_here before %1 for each row execute function "
-                            "public.fail_here()")
-                 .arg(what));
-        EXPECT_THROW(receipts::acceptLine(connection(), l), db::Error);
-        exec("drop trigger fail_here on " + what.section(' ', 2));
+        expectFailureAt(QLatin1String(failingAt), [&] { receipts::acceptLine(connection(), l); });
         EXPECT_EQ(stock(), before);
         EXPECT_EQ(accepted(l), "0");
     }

@@ -45,13 +45,16 @@ protected:
     long long stockRow(long long warehouse, long long colour, const char* count,
                        const char* reserve, const char* price)
     {
-        return number(QStringLiteral("insert into stk_stocks.stock(id_stock, id_ii, id_ral, "
-                                     "count, reserve, price, job_price, gds_price, ral_price) "
-                                     "values (%1, %2, %3, %4, %5, %6, 1, 2, 3) returning id")
-                          .arg(warehouse)
-                          .arg(post)
-                          .arg(colour)
-                          .arg(QLatin1String(count), QLatin1String(reserve), QLatin1String(price)));
+        const long long id = number(QStringLiteral("insert into stk_stocks.stock(id_stock, "
+                                                   "id_ii, id_ral, count, price, job_price, "
+                                                   "gds_price, ral_price) values (%1, %2, %3, "
+                                                   "%4, %5, 1, 2, 3) returning id")
+                                        .arg(warehouse)
+                                        .arg(post)
+                                        .arg(colour)
+                                        .arg(QLatin1String(count), QLatin1String(price)));
+        reserveElsewhere("id = " + QString::number(id), QLatin1String(reserve));
+        return id;
     }
 
     // Every stock row: "warehouse colour count/reserve @price job material paint".
@@ -91,8 +94,8 @@ TEST_F(TransfersTest, MovesTheFreeQuantityIntoTheRowOfTheSameColour)
          [&] { stockRow(b, red, "3", "0", "70"); }, [&] { return b; }, 2, "",
          "A Ч 10/4 @60 1 2 3; B К 3/0 @70 1 2 3; B Ч 2/0 @60 1 2 3"},
         {"the free quantity as it stands now, not as a list showed it",
-         [&] { exec("update stk_stocks.stock set reserve=10"); }, [&] { return b; }, 3,
-         transfers::kNotEnough, nullptr},
+         [&] { reserveElsewhere("true", "10"); }, [&] { return b; }, 3, transfers::kNotEnough,
+         nullptr},
         {"nothing typed", [] {}, [&] { return b; }, 0, "", nullptr},
         {"a negative amount", [] {}, [&] { return b; }, -2, "", nullptr},
         {"into its own warehouse", [] {}, [&] { return a; }, 1, transfers::kSameWarehouse, nullptr},
@@ -106,7 +109,8 @@ TEST_F(TransfersTest, MovesTheFreeQuantityIntoTheRowOfTheSameColour)
     };
     for (const Case& t : cases) {
         SCOPED_TRACE(t.name);
-        exec("delete from stk_stocks.stock");
+        exec("with held as (delete from stk_stocks.spec_out_stock) delete from "
+             "stk_stocks.stock");
         exec("update cmn_department.department set type=0");
         source = stockRow(a, black, "12", "4", "60");
         t.prepare();
@@ -128,6 +132,18 @@ TEST_F(TransfersTest, TwoWorkstationsCannotMoveTheSameFreeQuantityTwice)
                    [&](db::Connection& w) { transfers::transfer(w, source, c, 6); }),
               QString::fromUtf8(transfers::kNotEnough));
     EXPECT_EQ(stock(), "A Ч 6/4 @60 1 2 3; B Ч 6/0 @60 1 2 3");
+}
+
+// From two warehouses into a third that has no row of the post yet, at once: the second
+// waits for the first's hold of the item and adds to the row it made, rather than meeting
+// the database's one row per warehouse, item and colour.
+TEST_F(TransfersTest, TwoTransfersIntoAWarehouseWithoutTheRowMakeOneRow)
+{
+    const long long fromB = stockRow(b, black, "7", "0", "60");
+    EXPECT_EQ(race([&](db::Connection& w) { EXPECT_TRUE(transfers::transfer(w, source, c, 3)); },
+                   [&](db::Connection& w) { EXPECT_TRUE(transfers::transfer(w, fromB, c, 2)); }),
+              "");
+    EXPECT_EQ(stock(), "A Ч 9/4 @60 1 2 3; B Ч 5/0 @60 1 2 3; C Ч 5/0 @60 1 2 3");
 }
 
 TEST_F(TransfersTest, AFailureHalfWayLeavesNothingWritten)

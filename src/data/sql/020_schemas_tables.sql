@@ -24,12 +24,14 @@ CREATE SCHEMA stk_stocks;
 CREATE SCHEMA stk_purchase;
 
 -- Build stamp of the newest client that has run here, and the decimal separator
--- the client writes into numeric literals.
+-- the client writes into numeric literals. The separator goes into every client's SQL text,
+-- so it can only be one of the two.
 CREATE TABLE ver (
     id    serial PRIMARY KEY,
     d     integer NOT NULL DEFAULT 0,
     t     integer NOT NULL DEFAULT 0,
     delim varchar(255) NOT NULL DEFAULT '.'
+          CONSTRAINT ver_delim_is_a_decimal_separator CHECK (delim IN ('.', ','))
 );
 
 -- Every action the client commits leaves its id here, written in the action's own
@@ -277,19 +279,24 @@ CREATE TABLE accounts_dep.person_temp (
     id_person integer
 );
 
+-- A row can neither hold less than nothing nor reserve more than it holds, whatever a client
+-- sends; one row per warehouse, item and colour (stock_one_row_per_warehouse_item_colour).
 CREATE TABLE stk_stocks.stock (
     id          serial PRIMARY KEY,
     id_stock    t_id,
     id_ii       t_id,
-    count       numeric NOT NULL DEFAULT 0,
-    reserve     numeric NOT NULL DEFAULT 0,
+    count       numeric NOT NULL DEFAULT 0
+                CONSTRAINT stock_count_not_negative CHECK (count >= 0),
+    reserve     numeric NOT NULL DEFAULT 0
+                CONSTRAINT stock_reserve_not_negative CHECK (reserve >= 0),
     price       numeric DEFAULT 0,
     gds_price   numeric(15,4),
     job_price   numeric(15,4),
     ral_price   numeric(15,4),
     id_ral      t_id NOT NULL DEFAULT 0,
     id_app_doc  t_id DEFAULT 0,
-    id_app_spec t_id DEFAULT 0
+    id_app_spec t_id DEFAULT 0,
+    CONSTRAINT stock_reserve_within_count CHECK (reserve <= count)
 );
 
 -- Receipt order numbers come from their own sequence.
@@ -348,8 +355,9 @@ CREATE TABLE stk_stocks.spec_out (
 -- shipment line's reserve is of finished goods, a material or paint line's of what the shop
 -- floor will use; shipping, work records, moving the line to another warehouse, deleting
 -- and clearing give back or take exactly these, so a stock row's reserve is always the sum
--- of its reservations. No foreign keys: the working tables are emptied one by one, as the
--- other working columns of plain ids are.
+-- of its reservations: the server checks it at each commit (030_views_functions.sql). No
+-- foreign keys: the working tables are emptied one by one, as the other working columns of
+-- plain ids are.
 CREATE TABLE stk_stocks.spec_out_stock (
     id           serial PRIMARY KEY,
     id_spec_out  integer NOT NULL,
@@ -553,6 +561,10 @@ ALTER TABLE accounts_dep.h_tabel ADD CONSTRAINT h_tabel_cell_key UNIQUE (w_id, s
 CREATE INDEX ON accounts_dep.person_temp (id_smena);
 CREATE INDEX ON accounts_dep.person_temp (id_person);
 CREATE INDEX ON stk_stocks.stock (id_ii, id_stock);
+-- Actions making a missing row hold its item first, so two workstations receiving the same
+-- new item wait for each other instead of meeting here.
+CREATE UNIQUE INDEX stock_one_row_per_warehouse_item_colour
+    ON stk_stocks.stock (id_stock, id_ii, id_ral);
 CREATE INDEX ON stk_stocks.stock (id_stock);
 CREATE INDEX ON stk_stocks.stock (id_ral);
 CREATE INDEX ON stk_stocks.stock (id_app_spec);

@@ -254,7 +254,9 @@ END
 $$;
 
 -- Movement log: one row per change of a stock row's count (a new row with a
--- quantity is a receipt, a deleted one an issue of what it held). Runs with the
+-- quantity is a receipt, a deleted one an issue of what it held, a row moved to another
+-- warehouse or item an issue of its count where it was and a receipt where it is now), so
+-- the log of each warehouse and item adds up to what its rows hold. Runs with the
 -- owner's rights so that clients can read the log but never write it; s_user is
 -- the login that made the change. d_date is the moment of the change itself, not
 -- of its transaction's start: the row lock orders changes of one stock row, and
@@ -262,33 +264,92 @@ $$;
 CREATE FUNCTION stk_stocks.log_stock_move() RETURNS trigger
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
 DECLARE
-    v_change numeric;
+    v_out numeric := 0;   -- leaves the old row's place
+    v_in  numeric := 0;   -- arrives at the new row's place
 BEGIN
     IF TG_OP = 'DELETE' THEN
-        IF coalesce(OLD.count, 0) <> 0 THEN
-            INSERT INTO stk_stocks.stk_move(id_stock, id_ii, d_date, cnt, all_cnt, s_user)
-            VALUES (OLD.id_stock, OLD.id_ii, clock_timestamp(), -OLD.count, 0, session_user);
-        END IF;
-        RETURN OLD;
+        v_out := coalesce(OLD.count, 0);
+    ELSIF TG_OP = 'INSERT' THEN
+        v_in := coalesce(NEW.count, 0);
+    ELSIF OLD.id_stock IS DISTINCT FROM NEW.id_stock OR OLD.id_ii IS DISTINCT FROM NEW.id_ii THEN
+        v_out := coalesce(OLD.count, 0);
+        v_in := coalesce(NEW.count, 0);
+    ELSE
+        v_in := coalesce(NEW.count, 0) - coalesce(OLD.count, 0);
     END IF;
 
-    IF TG_OP = 'INSERT' THEN
-        v_change := coalesce(NEW.count, 0);
-    ELSE
-        v_change := coalesce(NEW.count, 0) - coalesce(OLD.count, 0);
-    END IF;
-    IF v_change <> 0 THEN
+    IF v_out <> 0 THEN
         INSERT INTO stk_stocks.stk_move(id_stock, id_ii, d_date, cnt, all_cnt, s_user)
-        VALUES (NEW.id_stock, NEW.id_ii, clock_timestamp(), v_change, coalesce(NEW.count, 0),
+        VALUES (OLD.id_stock, OLD.id_ii, clock_timestamp(), -v_out, 0, session_user);
+    END IF;
+    IF v_in <> 0 THEN
+        INSERT INTO stk_stocks.stk_move(id_stock, id_ii, d_date, cnt, all_cnt, s_user)
+        VALUES (NEW.id_stock, NEW.id_ii, clock_timestamp(), v_in, coalesce(NEW.count, 0),
                 session_user);
     END IF;
-    RETURN NEW;
+    RETURN NULL;
 END
 $$;
 
 CREATE TRIGGER stock_move
-AFTER INSERT OR DELETE OR UPDATE OF count ON stk_stocks.stock
+AFTER INSERT OR DELETE OR UPDATE OF count, id_stock, id_ii ON stk_stocks.stock
 FOR EACH ROW EXECUTE FUNCTION stk_stocks.log_stock_move();
+
+-- A stock row's reserve is the sum of its reservations. Checked when the transaction
+-- commits, for each row whose reserve or reservations it touched: an action changes both,
+-- one statement after the other, and only the end result must agree. A reservation of a
+-- row that is gone is refused the same way.
+CREATE FUNCTION stk_stocks.check_reserve_of_row(p_row integer) RETURNS void
+LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $$
+DECLARE
+    v_reserve numeric;
+    v_held    numeric;
+BEGIN
+    IF p_row IS NULL THEN
+        RETURN;
+    END IF;
+    SELECT s.reserve INTO v_reserve FROM stk_stocks.stock s WHERE s.id = p_row;
+    SELECT coalesce(sum(r.cnt), 0) INTO v_held
+      FROM stk_stocks.spec_out_stock r WHERE r.id_stock_row = p_row;
+    IF coalesce(v_reserve, 0) <> v_held THEN
+        RAISE EXCEPTION 'stock_reserve_is_its_reservations: stock row % reserves %, its '
+                        'reservations hold %', p_row, coalesce(v_reserve, 0), v_held
+              USING ERRCODE = 'check_violation', SCHEMA = 'stk_stocks', TABLE = 'stock',
+                    CONSTRAINT = 'stock_reserve_is_its_reservations';
+    END IF;
+END
+$$;
+
+CREATE FUNCTION stk_stocks.check_reserve() RETURNS trigger
+LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $$
+BEGIN
+    IF TG_TABLE_NAME = 'stock' THEN
+        PERFORM stk_stocks.check_reserve_of_row(CASE WHEN TG_OP = 'DELETE' THEN OLD.id
+                                                     ELSE NEW.id END);
+        IF TG_OP = 'UPDATE' AND OLD.id <> NEW.id THEN
+            PERFORM stk_stocks.check_reserve_of_row(OLD.id);
+        END IF;
+    ELSE
+        IF TG_OP <> 'INSERT' THEN
+            PERFORM stk_stocks.check_reserve_of_row(OLD.id_stock_row);
+        END IF;
+        IF TG_OP = 'INSERT' OR (TG_OP = 'UPDATE' AND NEW.id_stock_row <> OLD.id_stock_row) THEN
+            PERFORM stk_stocks.check_reserve_of_row(NEW.id_stock_row);
+        END IF;
+    END IF;
+    RETURN NULL;
+END
+$$;
+
+CREATE CONSTRAINT TRIGGER stock_reserve_is_its_reservations
+AFTER INSERT OR DELETE OR UPDATE OF reserve, id ON stk_stocks.stock
+DEFERRABLE INITIALLY DEFERRED
+FOR EACH ROW EXECUTE FUNCTION stk_stocks.check_reserve();
+
+CREATE CONSTRAINT TRIGGER reservations_are_their_rows_reserve
+AFTER INSERT OR DELETE OR UPDATE OF cnt, id_stock_row ON stk_stocks.spec_out_stock
+DEFERRABLE INITIALLY DEFERRED
+FOR EACH ROW EXECUTE FUNCTION stk_stocks.check_reserve();
 
 -- A process keeps its product item's name, so that the process list, ordered by it, is
 -- read from an index and shows its first rows at once (joined, the names of all items

@@ -74,8 +74,10 @@ REVOKE INSERT, UPDATE, DELETE ON stk_stocks.stk_move FROM kirno_user;
 GRANT SELECT ON adm_user.users TO kirno_user;
 -- An action leaves its id; ids are looked up, never changed.
 GRANT SELECT, INSERT ON action_done TO kirno_user;
--- Every client writes its build stamp.
-GRANT SELECT, UPDATE ON ver TO kirno_user;
+-- Every client raises the build stamp, and nothing else of ver: the decimal separator goes
+-- into every client's SQL text, so only the administrator sets it.
+GRANT SELECT ON ver TO kirno_user;
+GRANT UPDATE (d, t) ON ver TO kirno_user;
 
 -- The main window's "clear the database" empties the working data.
 GRANT TRUNCATE ON ALL TABLES IN SCHEMA mnf_app, accounts_dep, stk_stocks, stk_purchase

@@ -186,14 +186,16 @@ void Connection::connect()
 // and free its locks.
 void Connection::applyLimits()
 {
+    if (!limits_)
+        return;
     FirstRow(*this,
              QStringLiteral("select set_config('lock_timeout', ?, false), "
                             "set_config('idle_in_transaction_session_timeout', ?, false), "
                             "set_config('tcp_keepalives_idle', '30', false), "
                             "set_config('tcp_keepalives_interval', '10', false), "
                             "set_config('tcp_keepalives_count', '3', false)"),
-             {QStringLiteral("%1ms").arg(limits_.lockWaitMs),
-              QStringLiteral("%1ms").arg(limits_.idleInActionMs)});
+             {QStringLiteral("%1ms").arg(limits_->lockWaitMs),
+              QStringLiteral("%1ms").arg(limits_->idleInActionMs)});
 }
 
 void Connection::Open()
@@ -303,9 +305,10 @@ void Connection::streamStarted(RowStream* stream)
                     SQL_HANDLE_DBC, dbc, "SQLSetConnectAttr");
         // A list may wait for its reader's scrolling as long as the window stays open; it
         // holds no row lock, so the limit on idle actions is not for it.
-        FirstRow(
-            *this,
-            QStringLiteral("select set_config('idle_in_transaction_session_timeout', '0', true)"));
+        if (limits_)
+            FirstRow(*this,
+                     QStringLiteral(
+                         "select set_config('idle_in_transaction_session_timeout', '0', true)"));
     }
     streams_.push_back(stream);
 }

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <QUuid>
+#include <optional>
 #include <vector>
 
 namespace db {
@@ -69,7 +70,8 @@ public:
     QUuid lastSavedAction() const { return lastSavedAction_; }
 
     // How long a statement waits for another workstation's lock, and how long an action may
-    // sit idle in its transaction before the server ends it; set on every new session.
+    // sit idle in its transaction before the server ends it; set on every new session, with
+    // the server's keepalives. Without, the session keeps the server's settings.
     struct Limits {
         int lockWaitMs = 5000;
         int idleInActionMs = 120000;
@@ -112,7 +114,7 @@ private:
     QString connectionString_;
     QString actionTable_;
     QUuid lastSavedAction_;
-    Limits limits_;
+    std::optional<Limits> limits_;
     Handle dbc_ = nullptr;
     int transactionDepth_ = 0;
     bool rollbackOnly_ = false;

@@ -46,11 +46,23 @@ ButtonRow& ButtonRow::right(QPushButton*& button, const char* name, const QStrin
     return *this;
 }
 
+ButtonRow& ButtonRow::accept(QPushButton*& button, const char* name, const QString& caption)
+{
+    right(button, name, caption);
+    form_.setDefaultButton(button);
+    return *this;
+}
+
 ButtonRow& ButtonRow::exit(QPushButton*& button, const char* name, const QString& caption)
 {
     exit_ = make(button, name, caption);
     form_.setCancelButton(exit_);
     return *this;
+}
+
+ButtonRow& ButtonRow::cancel(QPushButton*& button, const char* name)
+{
+    return exit(button, name, QStringLiteral("Отмена"));
 }
 
 QHBoxLayout* ButtonRow::layout() const

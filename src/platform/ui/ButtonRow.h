@@ -25,9 +25,14 @@ public:
     ButtonRow& left(QPushButton*& button, const char* name, const QString& caption);
     ButtonRow& left(QWidget* widget);
     ButtonRow& right(QPushButton*& button, const char* name, const QString& caption);
+    // A right one that Enter presses: an editor's "Записать", a picker's "Выбрать".
+    ButtonRow& accept(QPushButton*& button, const char* name,
+                      const QString& caption = QStringLiteral("Записать"));
     // The rightmost button, the one Esc presses.
     ButtonRow& exit(QPushButton*& button, const char* name,
                     const QString& caption = QStringLiteral("Выход"));
+    // The closing button of an editor: "Отмена".
+    ButtonRow& cancel(QPushButton*& button, const char* name);
 
     QHBoxLayout* layout() const;
 

@@ -55,11 +55,23 @@ QFormLayout* form(std::initializer_list<FormRow> rows)
 
 namespace {
 
+// The label of a field: made for it, or the window's own, made its buddy here.
+QLabel* labelOf(const GridField& f)
+{
+    if (f.labelName)
+        return label(f.field->parentWidget(), f.labelName, QString::fromUtf8(f.text), f.field);
+    if (f.label) {
+        f.label->setBuddy(f.field);
+        f.field->setAccessibleName(f.label->text());
+    }
+    return f.label;
+}
+
 // Puts one field at a row and column: its label, the field, and what stands after it.
 void place(QGridLayout* grid, const GridField& f, int row, int column)
 {
-    grid->addWidget(label(f.field->parentWidget(), f.labelName, QString::fromUtf8(f.text), f.field),
-                    row, column);
+    if (QLabel* l = labelOf(f))
+        grid->addWidget(l, row, column);
     grid->addWidget(f.field, row, column + 1, 1, f.span);
     if (f.after)
         grid->addWidget(f.after, row, column + 1 + f.span);

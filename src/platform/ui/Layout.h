@@ -69,8 +69,18 @@ QFormLayout* form(std::initializer_list<FormRow> rows);
 // A field of a grid with the label made for it (a component name and UTF-8 text, a child of the
 // field's parent); `after` (a "..." button, a unit) stands to its right, `span` columns wide.
 struct GridField {
-    const char* labelName;
-    const char* text;
+    GridField(const char* labelName, const char* text, QWidget* field, QWidget* after = nullptr,
+              int span = 1)
+        : labelName(labelName), text(text), field(field), after(after), span(span)
+    {}
+    // A label the window keeps to change it later, or none (a check box under the fields).
+    GridField(QLabel* label, QWidget* field, QWidget* after = nullptr, int span = 1)
+        : label(label), field(field), after(after), span(span)
+    {}
+
+    const char* labelName = nullptr;
+    const char* text = nullptr;
+    QLabel* label = nullptr;
     QWidget* field;
     QWidget* after = nullptr;
     int span = 1;
