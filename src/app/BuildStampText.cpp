@@ -1,4 +1,4 @@
-#include <app/BuildStamp.h>
+#include "BuildStamp.h"
 
 // Alone in its file: it is compiled afresh on every build, never taken from a cache.
 namespace app {
