@@ -522,10 +522,10 @@ TEST_F(ReservationTest, ReleasingPartOfALineWhileItsRequestIsDeleted)
 // make them wait for each other in a circle.
 TEST_F(ClearWorkTest, UndoingWorkWhileAnotherLineIsTaken)
 {
-    const long long paintB = stockRow(warehouseB, black, 5, 650);
+    const long long paintB = plant.stock(warehouseB, black, 5, {.price = 650});
     const long long warehouseC = number("insert into cmn_department.department(s_caption, "
                                         "type) values ('Сырьё В', 2) returning id");
-    const long long sheetC = stockRow(warehouseC, sheet, 50, 95);
+    const long long sheetC = plant.stock(warehouseC, sheet, 50, {.price = 95});
     // The target's work used sheet from C and paint from B.
     exec(QStringLiteral("update accounts_dep.smena_use set id_stock_row = case when "
                         "id_stock_row in (select id from stk_stocks.stock where id_ii = %1) "
