@@ -24,13 +24,6 @@ void lockRows(db::Connection& connection, const QString& rows, const std::vector
                 values);
 }
 
-// The values of a statement that names the same selection twice.
-std::vector<QVariant> twice(std::vector<QVariant> values)
-{
-    values.insert(values.end(), values.begin(), values.end());
-    return values;
-}
-
 // The uses of the records `records` selects (a select of work record ids with the given
 // values) go back to their rows and to the reservations they came from.
 void giveBack(db::Connection& connection, const QString& records,
@@ -41,19 +34,17 @@ void giveBack(db::Connection& connection, const QString& records,
     // The rows of the line's material before those of its paint, each by id: the order in
     // which taking a line into work and recording work lock them. By id alone, a paint row
     // below a material row would be taken first, and a workstation holding the material and
-    // waiting for the paint would wait for this one in a circle. The rows are reached by
-    // their ids: joined to uses newer than the statistics, the planner walks the whole key.
+    // waiting for the paint would wait for this one in a circle.
     db::execute(connection,
                 QStringLiteral("select s.id from stk_stocks.stock s join (select "
                                "u.id_stock_row, bool_or(a.id_ral <> 0 and so.id_gds = "
                                "a.id_ral) as paint from (select u.id_stock_row, u.id_spec_out "
                                "from %1) u join stk_stocks.spec_out so on so.id = u.id_spec_out "
                                "join mnf_app.app_spec a on a.id = so.id_app_spec group by "
-                               "u.id_stock_row) used on used.id_stock_row = s.id where s.id = "
-                               "any(array(select u.id_stock_row from %1)) order by used.paint, "
-                               "s.id for update of s")
+                               "u.id_stock_row) used on used.id_stock_row = s.id order by "
+                               "used.paint, s.id for update of s")
                     .arg(uses),
-                twice(values));
+                values);
     db::execute(connection,
                 QStringLiteral("update stk_stocks.stock s set count = s.count + t.cnt, reserve = "
                                "s.reserve + t.cnt from (select id_stock_row, sum(cnt) as cnt from "

@@ -180,6 +180,7 @@ protected:
             testdb::connectionString(databaseName())
                 .replace("UID=" + testdb::user() + ";PWD=" + testdb::password() + ";",
                          "UID=master;PWD=master1;"));
+        client->setLimits({});  // as the application's connection
         client->Open();
     }
 
