@@ -170,11 +170,7 @@ TEST_F(ServerOnTheCommandLine, ReachesTheSignInAndSignsInThere)
 
 TEST_F(ServerOnTheCommandLine, LoginsAndPasswordsWithSeparatorsSignIn)
 {
-    TemporaryLogin login(QStringLiteral("iv;an}ov{"), QStringLiteral("p;a}s\"s'w{d"));
-    QString user;
-    signIn(login.name(), login.password(), [&](TForm1&) { user = currentUser(); });
-    EXPECT_EQ(user, login.name());
-    EXPECT_TRUE(messages.shown().empty());
+    expectSeparatorsInLoginAndPasswordSignIn();
 }
 
 }  // namespace

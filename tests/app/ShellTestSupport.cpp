@@ -62,6 +62,15 @@ QString ShellTest::currentUser()
     return user;
 }
 
+void ShellTest::expectSeparatorsInLoginAndPasswordSignIn()
+{
+    TemporaryLogin login(QStringLiteral("iv;an}ov{"), QStringLiteral("p;a}s\"s'w{d"));
+    QString user;
+    signIn(login.name(), login.password(), [&](TForm1&) { user = currentUser(); });
+    EXPECT_EQ(user, login.name());
+    EXPECT_TRUE(messages.shown().empty());
+}
+
 namespace {
 
 QString identifier(const QString& name)

@@ -22,6 +22,8 @@ protected:
                                const std::function<void(TForm1&)>& inMenu = {});
 
     QString currentUser();  // the login of the data module's connection
+    // A login and a password holding the connection string's separators sign in all the same.
+    void expectSeparatorsInLoginAndPasswordSignIn();
 
     QTemporaryDir styleFolder;
 

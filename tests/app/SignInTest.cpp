@@ -300,11 +300,7 @@ TEST_F(SignInTest, LookupFailureShowsTheErrorAndTheWindowStaysOpen)
 // The connection string's separators in a login or a password: the user signs in all the same.
 TEST_F(SignInTest, LoginsAndPasswordsWithSeparatorsSignIn)
 {
-    TemporaryLogin login(QStringLiteral("iv;an}ov{"), QStringLiteral("p;a}s\"s'w{d"));
-    QString user;
-    signIn(login.name(), login.password(), [&](TForm1&) { user = currentUser(); });
-    EXPECT_EQ(user, login.name());
-    EXPECT_TRUE(messages.shown().empty());
+    expectSeparatorsInLoginAndPasswordSignIn();
 }
 
 }  // namespace

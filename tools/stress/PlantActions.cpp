@@ -49,6 +49,19 @@ Row anyRow(db::Connection& connection, const QString& sql, const std::vector<QVa
     return Row(connection, sql + QStringLiteral(" order by random() limit 1"), values);
 }
 
+// The usual turn of a list window: one row of its list, picked as the user picks, and the
+// action on its id; false when the list is empty.
+template <typename Call>
+bool actOnAnyRow(Workstation& desk, Act act, const char* sql, Call call)
+{
+    db::Connection& c = desk.connection();
+    Row row = anyRow(c, QString::fromUtf8(sql));
+    if (!row.found())
+        return false;
+    desk.act(act, [&] { return call(c, row.id("id")); });
+    return true;
+}
+
 // The "id" of up to `most` random rows of the list.
 QList<qint64> someIds(db::Connection& connection, const QString& sql, int most,
                       const std::vector<QVariant>& values = {})
@@ -68,15 +81,11 @@ QList<qint64> someIds(db::Connection& connection, const QString& sql, int most,
 // The requests-in-production window: a double-click on a line whose free stock covers it.
 bool takeIntoWork(Workstation& desk, Random&)
 {
-    db::Connection& c = desk.connection();
-    Row line = anyRow(c,
-                      "select id from mnf_app.v_app_spec55 where not accept and gds_need <> 0 "
-                      "and stk_gds >= gds_need and (id_ral = 0 or (ral_need <> 0 and stk_ral "
-                      ">= ral_need))");
-    if (!line.found())
-        return false;
-    desk.act(Act::TakeIntoWork, [&] { reservation::takeIntoWork(c, line.id("id")); });
-    return true;
+    return actOnAnyRow(desk, Act::TakeIntoWork,
+                       "select id from mnf_app.v_app_spec55 where not accept and gds_need <> 0 "
+                       "and stk_gds >= gds_need and (id_ral = 0 or (ral_need <> 0 and stk_ral "
+                       ">= ral_need))",
+                       [](db::Connection& c, qint64 id) { reservation::takeIntoWork(c, id); });
 }
 
 // The same double-click on a line the stock does not cover: blanks from the plant's shop or a
@@ -190,39 +199,29 @@ bool release(Workstation& desk, Random& random)
 // "Очистить работы": the recorded work of a line in production undone.
 bool clearWork(Workstation& desk, Random&)
 {
-    db::Connection& c = desk.connection();
-    Row line = anyRow(c, "select id from mnf_app.app_spec where state >= 2 and accept_stock <> 2");
-    if (!line.found())
-        return false;
-    desk.act(Act::ClearWork, [&] { return reservation::clearWork(c, line.id("id")); });
-    return true;
+    return actOnAnyRow(desk, Act::ClearWork,
+                       "select id from mnf_app.app_spec where state >= 2 and accept_stock <> 2",
+                       [](db::Connection& c, qint64 id) { return reservation::clearWork(c, id); });
 }
 
 // The request list deletes a request none of whose lines is started.
 bool deleteRequest(Workstation& desk, Random&)
 {
-    db::Connection& c = desk.connection();
-    Row request = anyRow(c,
-                         "select d.id from mnf_app.app_doc d where d.id_app_doc = 0 and not "
-                         "exists (select 1 from mnf_app.app_spec s where s.id_app_doc = d.id "
-                         "and (s.state <> 0 or exists (select 1 from mnf_app.app_doc b where "
-                         "b.id_app_spec = s.id)))");
-    if (!request.found())
-        return false;
-    desk.act(Act::DeleteRequest, [&] { return requests::deleteRequest(c, request.id("id")); });
-    return true;
+    return actOnAnyRow(desk, Act::DeleteRequest,
+                       "select d.id from mnf_app.app_doc d where d.id_app_doc = 0 and not "
+                       "exists (select 1 from mnf_app.app_spec s where s.id_app_doc = d.id "
+                       "and (s.state <> 0 or exists (select 1 from mnf_app.app_doc b where "
+                       "b.id_app_spec = s.id)))",
+                       [](db::Connection& c, qint64 id) { return requests::deleteRequest(c, id); });
 }
 
 bool deleteRequestLine(Workstation& desk, Random&)
 {
-    db::Connection& c = desk.connection();
-    Row line = anyRow(c,
-                      "select s.id from mnf_app.app_spec s where s.state = 0 and not exists "
-                      "(select 1 from mnf_app.app_doc d where d.id_app_spec = s.id)");
-    if (!line.found())
-        return false;
-    desk.act(Act::DeleteRequestLine, [&] { return requests::deleteRequestLine(c, line.id("id")); });
-    return true;
+    return actOnAnyRow(
+        desk, Act::DeleteRequestLine,
+        "select s.id from mnf_app.app_spec s where s.state = 0 and not exists "
+        "(select 1 from mnf_app.app_doc d where d.id_app_spec = s.id)",
+        [](db::Connection& c, qint64 id) { return requests::deleteRequestLine(c, id); });
 }
 
 // ------------------------------------------------------------------ purchases
@@ -284,12 +283,9 @@ bool releasePurchaseLine(Workstation& desk, Random& random)
 
 bool deletePurchaseLine(Workstation& desk, Random&)
 {
-    db::Connection& c = desk.connection();
-    Row line = anyRow(c, "select id from stk_purchase.purchase_spec where state = 0");
-    if (!line.found())
-        return false;
-    desk.act(Act::DeletePurchaseLine, [&] { return purchases::deleteLine(c, line.id("id")); });
-    return true;
+    return actOnAnyRow(desk, Act::DeletePurchaseLine,
+                       "select id from stk_purchase.purchase_spec where state = 0",
+                       [](db::Connection& c, qint64 id) { return purchases::deleteLine(c, id); });
 }
 
 bool deletePurchaseRequest(Workstation& desk, Random&)
@@ -327,37 +323,27 @@ bool receiveFromPurchases(Workstation& desk, Random& random)
 
 bool acceptReceiptLine(Workstation& desk, Random&)
 {
-    db::Connection& c = desk.connection();
-    Row line = anyRow(c, "select id from stk_stocks.spec_in where not accept and id_app_spec = 0");
-    if (!line.found())
-        return false;
-    desk.act(Act::AcceptReceiptLine, [&] { return receipts::acceptLine(c, line.id("id")); });
-    return true;
+    return actOnAnyRow(desk, Act::AcceptReceiptLine,
+                       "select id from stk_stocks.spec_in where not accept and id_app_spec = 0",
+                       [](db::Connection& c, qint64 id) { return receipts::acceptLine(c, id); });
 }
 
 bool deleteReceiptLine(Workstation& desk, Random&)
 {
-    db::Connection& c = desk.connection();
-    Row line = anyRow(c, "select id from stk_stocks.spec_in where not accept and id_app_spec = 0");
-    if (!line.found())
-        return false;
-    desk.act(Act::DeleteReceiptLine, [&] { receipts::deleteLine(c, line.id("id")); });
-    return true;
+    return actOnAnyRow(desk, Act::DeleteReceiptLine,
+                       "select id from stk_stocks.spec_in where not accept and id_app_spec = 0",
+                       [](db::Connection& c, qint64 id) { receipts::deleteLine(c, id); });
 }
 
 // An order of lines taken from purchases by mistake, none of them accepted yet.
 bool deleteReceiptOrder(Workstation& desk, Random&)
 {
-    db::Connection& c = desk.connection();
-    Row order = anyRow(c,
+    return actOnAnyRow(desk, Act::DeleteReceiptOrder,
                        "select si.id from stk_stocks.stock_in si where exists (select 1 from "
                        "stk_stocks.spec_in l where l.id_stock_in = si.id) and not exists "
                        "(select 1 from stk_stocks.spec_in l where l.id_stock_in = si.id and "
-                       "(l.accept or l.id_purchase_spec = 0))");
-    if (!order.found())
-        return false;
-    desk.act(Act::DeleteReceiptOrder, [&] { receipts::deleteOrder(c, order.id("id")); });
-    return true;
+                       "(l.accept or l.id_purchase_spec = 0))",
+                       [](db::Connection& c, qint64 id) { receipts::deleteOrder(c, id); });
 }
 
 // ------------------------------------------------------------------ finished goods
@@ -470,26 +456,18 @@ bool confirmShipmentLine(Workstation& desk, Random& random)
 
 bool shipLine(Workstation& desk, Random&)
 {
-    db::Connection& c = desk.connection();
-    Row line = anyRow(c,
-                      "select id from stk_stocks.spec_out where id_stock_out <> 0 and "
-                      "so_state = 0 and accept");
-    if (!line.found())
-        return false;
-    desk.act(Act::Ship, [&] { shipments::ship(c, line.id("id")); });
-    return true;
+    return actOnAnyRow(desk, Act::Ship,
+                       "select id from stk_stocks.spec_out where id_stock_out <> 0 and "
+                       "so_state = 0 and accept",
+                       [](db::Connection& c, qint64 id) { shipments::ship(c, id); });
 }
 
 bool deleteShipmentLine(Workstation& desk, Random&)
 {
-    db::Connection& c = desk.connection();
-    Row line = anyRow(c,
-                      "select id from stk_stocks.spec_out where id_stock_out <> 0 and "
-                      "so_state = 0");
-    if (!line.found())
-        return false;
-    desk.act(Act::DeleteShipmentLine, [&] { return shipments::deleteLine(c, line.id("id")); });
-    return true;
+    return actOnAnyRow(desk, Act::DeleteShipmentLine,
+                       "select id from stk_stocks.spec_out where id_stock_out <> 0 and "
+                       "so_state = 0",
+                       [](db::Connection& c, qint64 id) { return shipments::deleteLine(c, id); });
 }
 
 // ------------------------------------------------------------------ shop floor
@@ -540,12 +518,9 @@ bool recordWork(Workstation& desk, Random& random)
 
 bool deleteWorkRecord(Workstation& desk, Random&)
 {
-    db::Connection& c = desk.connection();
-    Row record = anyRow(c, "select id from accounts_dep.smena where trim(ok) not in ('ok', 'да')");
-    if (!record.found())
-        return false;
-    desk.act(Act::DeleteWorkRecord, [&] { work::remove(c, record.id("id")); });
-    return true;
+    return actOnAnyRow(desk, Act::DeleteWorkRecord,
+                       "select id from accounts_dep.smena where trim(ok) not in ('ok', 'да')",
+                       [](db::Connection& c, qint64 id) { work::remove(c, id); });
 }
 
 // ------------------------------------------------------------------ issue to production
@@ -582,18 +557,14 @@ bool chooseWarehouse(Workstation& desk, Random& random)
 // "Отпустить" on a material line whose warehouses, material and paint, are chosen.
 bool issueLine(Workstation& desk, Random&)
 {
-    db::Connection& c = desk.connection();
-    Row line = anyRow(c,
-                      "select so.id from stk_stocks.spec_out so join mnf_app.app_spec a on "
-                      "a.id = so.id_app_spec join cmn_inventory_items.inventory_items ii on "
-                      "ii.id = so.id_gds where so.id_stock_out = 0 and not so.accept and "
-                      "so.id_stock <> 0 and ii.id_nom <> 7 and a.state = 1 and not exists "
-                      "(select 1 from stk_stocks.spec_out p where p.id_app_spec = a.id and "
-                      "p.id_stock_out = 0 and p.id_stock = 0)");
-    if (!line.found())
-        return false;
-    desk.act(Act::Issue, [&] { return issue::issueLine(c, line.id("id")); });
-    return true;
+    return actOnAnyRow(desk, Act::Issue,
+                       "select so.id from stk_stocks.spec_out so join mnf_app.app_spec a on "
+                       "a.id = so.id_app_spec join cmn_inventory_items.inventory_items ii on "
+                       "ii.id = so.id_gds where so.id_stock_out = 0 and not so.accept and "
+                       "so.id_stock <> 0 and ii.id_nom <> 7 and a.state = 1 and not exists "
+                       "(select 1 from stk_stocks.spec_out p where p.id_app_spec = a.id and "
+                       "p.id_stock_out = 0 and p.id_stock = 0)",
+                       [](db::Connection& c, qint64 id) { return issue::issueLine(c, id); });
 }
 
 }  // namespace
