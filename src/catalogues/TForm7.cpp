@@ -5,8 +5,8 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <data/TDataModule6.h>
-#include <db/SqlText.h>
 #include <db/Table.h>
+#include <plant/catalogues/Items.h>
 #include <ui/ButtonRow.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
@@ -130,43 +130,24 @@ void TForm7::FormClose()
 void TForm7::Button1Click()
 {
     QString marka = Edit1->text().trimmed();
-    if (marka.isEmpty()) {
-        ui::showError(QStringLiteral("Все поля должны быть заполнены!"));
-        return;
-    }
     if (!ui::fitsColumn(marka, 254, QStringLiteral("Наименование")))
         return;
-    if (cb_operation_state->KeyValue() < 0 || cb_msm->KeyValue() < 0) {
-        ui::showError(QStringLiteral("Выберите тип ТМЦ и единицу измерения!"));
-        return;
-    }
     if (!ui::checkNumbersFit({Edit2, Edit3, Edit4, Edit6, Edit5}))
         return;
-    qint64 kind = combo_nomenclature->KeyValue();
-    QString id_nom = kind < 0 ? QStringLiteral("0") : QString::number(kind);
-    // An item takes a colour exactly when it consumes paint.
-    QString ral = Edit5->value() > 0 ? QStringLiteral("1") : QStringLiteral("0");
-    auto number = [](const ui::NumberBox* box) {
-        return DataModule6->SqlNumber(box->text().trimmed());
-    };
-    QString id_type = QString::number(cb_operation_state->KeyValue());
-    QString id_msm = QString::number(cb_msm->KeyValue());
-    if (Tag == New) {
-        DataModule6->execute(
-            QStringLiteral("insert into cmn_inventory_items.inventory_items(marka, id_nom, massa,"
-                           "id_type, width, thick, ral, id_msm, ral_cons,massa_kg)VALUES(%1 , "
-                           "%2, %3, %4, %5, %6, %7::t_boolean, %8, %9, %10)")
-                .arg(db::quoted(marka), id_nom, number(Edit2), id_type, number(Edit3),
-                     number(Edit4), ral, id_msm, number(Edit5), number(Edit6)));
-    } else {
-        DataModule6->execute(
-            QStringLiteral("UPDATE cmn_inventory_items.inventory_items SET marka=%1, massa=%2, "
-                           "id_nom=%3, id_type=%4, width=%5, thick=%6, ral=%7::t_boolean, "
-                           "id_msm=%8, ral_cons=%9, massa_kg=%10 where id=%11")
-                .arg(db::quoted(marka), number(Edit2), id_nom, id_type, number(Edit3),
-                     number(Edit4), ral, id_msm, number(Edit5), number(Edit6),
-                     QString::number(item_id_)));
-    }
+    items::Item item;
+    item.marka = marka;
+    item.kind = combo_nomenclature->KeyValue();
+    item.type = cb_operation_state->KeyValue();
+    item.unit = cb_msm->KeyValue();
+    item.massa = Edit2->value();
+    item.width = Edit3->value();
+    item.thick = Edit4->value();
+    item.massaKg = Edit6->value();
+    item.paintUse = Edit5->value();
+    if (Tag == New)
+        items::add(*DataModule6->ADO_DB, item);
+    else
+        items::save(*DataModule6->ADO_DB, item_id_, item);
     saved_ = true;
     Close();
 }

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <data/TDataModule6.h>
 #include <optional>
+#include <plant/catalogues/Items.h>
 #include <stdexcept>
 #include <ui/DataGrid.h>
 #include <ui/LookupBox.h>
@@ -164,6 +165,27 @@ TEST_F(ItemCatalogueTest, EditorShowsTheItemAndSavesItInPlace)
                      "cmn_inventory_items.inventory_items "
                      "where marka='Стойка С-40 ''усиленная'''"),
               "175 1");
+}
+
+TEST_F(ItemCatalogueTest, AnItemDeletedWhileItIsEditedIsNotWrittenBack)
+{
+    exec("insert into cmn_inventory_items.inventory_items(marka, id_type, id_msm, massa) values "
+         "('Пластина П-1', 0, 4, 2)");
+    const long long before = number("select count(*) from cmn_inventory_items.inventory_items");
+    inItemList([&](TForm3& list) {
+        ASSERT_TRUE(DataModule6->inventory_items->Locate("marka", QStringLiteral("Пластина П-1")));
+        modals.expect<TForm7>("Form7", [&](TForm7& editor) {
+            exec("delete from cmn_inventory_items.inventory_items where marka = 'Пластина П-1'");
+            gestures::typeOver(editor.Edit2, "3");
+            messages.expect(QString::fromUtf8(items::kItemGone), ui::mrOk, "Ошибка");
+            editor.Button1->click();
+            EXPECT_TRUE(editor.isVisible()) << "the editor stays open";
+            editor.Button2->click();
+        });
+        gestures::doubleClickCurrentRow(*list.DBGridEh1);
+        list.Button8->click();
+    });
+    EXPECT_EQ(number("select count(*) from cmn_inventory_items.inventory_items"), before - 1);
 }
 
 TEST_F(ItemCatalogueTest, SearchFindsTheTextAnywhereInTheName)

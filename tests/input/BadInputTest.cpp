@@ -456,7 +456,8 @@ TEST_F(BadInputTest, ASeparatorOtherThanAPointOrACommaWritesNothing)
                                     "администратору.")
                                 .arg(separator);
     const long long requests = number("select count(*) from mnf_app.app_doc");
-    for (const char* window : {"Form7", "Form10", "Form40", "Form44"}) {
+    // The item editor binds its numbers, so no separator reaches its SQL.
+    for (const char* window : {"Form10", "Form40", "Form44"}) {
         SCOPED_TRACE(window);
         const long long before = rows(window);
         saveNew(window, [&](ui::Form&) { messages.expect(refusal, ui::mrOk, "Ошибка"); });

@@ -32,6 +32,7 @@ const char* actName(Act act)
         "delete_work_record",
         "choose_warehouse",
         "issue",
+        "edit_item",
     };
     return names[std::size_t(act)];
 }

@@ -35,9 +35,10 @@ enum class Act {
     DeleteWorkRecord,
     ChooseWarehouse,
     Issue,
+    EditItem,
 };
 
-inline constexpr std::size_t kActCount = std::size_t(Act::Issue) + 1;
+inline constexpr std::size_t kActCount = std::size_t(Act::EditItem) + 1;
 
 // The name printed and written to the run's ledger.
 const char* actName(Act act);

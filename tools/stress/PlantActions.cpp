@@ -2,6 +2,7 @@
 
 #include "Workstation.h"
 
+#include <plant/catalogues/Items.h>
 #include <plant/requests/RequestDocuments.h>
 #include <plant/requests/Reservation.h>
 #include <plant/shipping/Shipments.h>
@@ -567,6 +568,43 @@ bool issueLine(Workstation& desk, Random&)
                        [](db::Connection& c, qint64 id) { return issue::issueLine(c, id); });
 }
 
+// ------------------------------------------------------------------ catalogue
+
+// The item editor on an item some line takes material or paint by: its material or paint per
+// piece a tenth up or down, while lines of it are in work. What they took stays what they give
+// back.
+bool editItem(Workstation& desk, Random& random)
+{
+    db::Connection& c = desk.connection();
+    // Clerks see the catalogues disabled in the menu.
+    if (!Row(c, "select pg_has_role('kirno_catalogues', 'member') as may").flag("may"))
+        return false;
+    Row row = anyRow(c,
+                     "select id, marka, id_nom, id_type, id_msm, massa::text as massa, "
+                     "width::text as width, thick::text as thick, massa_kg::text as massa_kg, "
+                     "ral_cons::text as ral_cons from cmn_inventory_items.inventory_items where "
+                     "massa > 0 or ral_cons > 0");
+    if (!row.found())
+        return false;
+    items::Item item;
+    item.marka = row.text("marka");
+    item.kind = row.id("id_nom");
+    item.type = row.id("id_type");
+    item.unit = row.id("id_msm");
+    item.massa = row.number("massa");
+    item.width = row.number("width");
+    item.thick = row.number("thick");
+    item.massaKg = row.number("massa_kg");
+    item.paintUse = row.number("ral_cons");
+    const double factor = chance(random, 50) ? 0.9 : 1 / 0.9;
+    if (item.paintUse > 0 && chance(random, 30))
+        item.paintUse = round4(item.paintUse * factor);
+    else
+        item.massa = round4(item.massa * factor);
+    desk.act(Act::EditItem, [&] { items::save(c, row.id("id"), item); });
+    return true;
+}
+
 }  // namespace
 
 const std::vector<PlantAction>& plantActions()
@@ -599,6 +637,7 @@ const std::vector<PlantAction>& plantActions()
         {"delete_work_record", 1, deleteWorkRecord},
         {"choose_warehouse", 4, chooseWarehouse},
         {"issue", 4, issueLine},
+        {"edit_item", 1, editItem},
     };
     return actions;
 }
