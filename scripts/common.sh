@@ -77,6 +77,46 @@ cluster_start() {
         start >/dev/null
 }
 
+# cluster_keep_settings DIR PORT: the settings cluster_start gives, in the configuration, so
+# that `pg_ctl start` alone (a restart, a promoted standby) starts the server as they say.
+cluster_keep_settings() {
+    local dir=$1 port=$2
+    cat >> "$dir/postgresql.conf" <<CONF
+port = $port
+listen_addresses = '127.0.0.1'
+unix_socket_directories = '$dir'
+fsync = off
+CONF
+}
+
+# standby_start PRIMARY_DIR PRIMARY_PORT STANDBY_DIR STANDBY_PORT: a streaming standby of the
+# running primary, made by pg_basebackup -R, started and made synchronous: from then on a
+# commit returns only once the standby has it.
+standby_start() {
+    local primary=$1 primary_port=$2 standby=$3 port=$4
+    mkdir -p "$standby"
+    [ "$(id -u)" -eq 0 ] && chown postgres: "$standby"
+    chmod 700 "$standby"
+    as_cluster_owner env PGPASSWORD="$SUPERUSER_PASSWORD" "$PG_BIN/pg_basebackup" -h 127.0.0.1 \
+        -p "$primary_port" -U "$SUPERUSER" -D "$standby" -R -X stream \
+        2> >(grep -v "skipping special file" >&2)
+    rm -f "$standby/server.log"
+    cluster_keep_settings "$standby" "$port"
+    cluster_start "$standby" "$port"
+    as_cluster_owner "$PG_BIN/psql" -X -q -h "$primary" -p "$primary_port" -U "$SUPERUSER" \
+        -d postgres -c "alter system set synchronous_standby_names = '*'" \
+        -c "select pg_reload_conf()" >/dev/null
+    local tries
+    for tries in $(seq 1 100); do
+        [ "$(as_cluster_owner "$PG_BIN/psql" -X -Atq -h "$primary" -p "$primary_port" \
+            -U "$SUPERUSER" -d postgres -c "select count(*) from pg_stat_replication where \
+            sync_state = 'sync'")" = 1 ] && return 0
+        sleep 0.1
+    done
+    echo "the standby in $standby did not become synchronous" >&2
+    return 1
+}
+
 cluster_stop() {
     local dir=$1
     [ -f "$dir/postmaster.pid" ] || return 0
@@ -100,9 +140,11 @@ odbc_driver_path() {
     echo "$path"
 }
 
-# write_odbc_ini DIR PORT DBNAME: the driver and the data source in files of our own.
+# write_odbc_ini DIR PORT DBNAME [STANDBY_PORT]: the driver and the data source in files of our
+# own. With a standby the data source names both servers as libpq's host list, which finds the
+# one that accepts writes; the driver passes the list on only when it names no server itself.
 write_odbc_ini() {
-    local dir=$1 port=$2 db=$3 driver
+    local dir=$1 port=$2 db=$3 standby=${4:-} driver servers
     driver=$(odbc_driver_path)
     mkdir -p "$dir"
     cat > "$dir/odbcinst.ini" <<INI
@@ -110,11 +152,15 @@ write_odbc_ini() {
 Description=PostgreSQL ODBC driver (Unicode version)
 Driver=$driver
 INI
+    servers="Servername=127.0.0.1
+Port=$port"
+    [ -n "$standby" ] && servers="Servername=
+Port=
+Pqopt=host=127.0.0.1,127.0.0.1 port=$port,$standby target_session_attrs=read-write connect_timeout=5"
     cat > "$dir/odbc.ini" <<INI
 [kirno_erp_dev]
 Driver=PostgreSQL Unicode
-Servername=127.0.0.1
-Port=$port
+$servers
 Database=$db
 BoolsAsChar=1
 TextAsLongVarchar=1

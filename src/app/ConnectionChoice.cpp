@@ -25,11 +25,17 @@ QString ConnectionChoice::connectionString(const QString& login, const QString& 
             + QStringLiteral(";Persist Security Info=True;User ID=")
             + db::Connection::adoValue(login) + QStringLiteral(";Data Source=")
             + db::Connection::adoValue(dataSource);
+    // Several servers (a primary and its standbys) go to libpq as its host list, which finds
+    // the one that accepts writes, again after a failover.
+    const bool several = server.contains(',');
+    const QString servers = several ? QStringLiteral("SERVER=;PORT=;")
+                                    : QStringLiteral("SERVER=") + db::Connection::odbcValue(server)
+            + QStringLiteral(";PORT=5432;");
     return QStringLiteral("DRIVER={PostgreSQL UNICODE};DATABASE=")
-        + db::Connection::odbcValue(database) + QStringLiteral(";SERVER=")
-        + db::Connection::odbcValue(server) + QStringLiteral(";PORT=5432;")
-        + db::Connection::loginAttributes(login, password) + QStringLiteral(";SSLmode=allow;")
-        + db::Connection::keepalives() + QLatin1Char(';')
+        + db::Connection::odbcValue(database) + QLatin1Char(';') + servers
+        + db::Connection::loginAttributes(
+               login, password, several ? db::Connection::serverListOptions(server) : QStringList())
+        + QStringLiteral(";SSLmode=allow;") + db::Connection::keepalives() + QLatin1Char(';')
         + QStringLiteral("ReadOnly=0;Protocol=7.4;FakeOidIndex=0;ShowOidColumn=0;"
                          "RowVersioning=0;ShowSystemTables=0;Fetch=100;UnknownSizes=0;"
                          "MaxVarcharSize=255;MaxLongVarcharSize=8190;")

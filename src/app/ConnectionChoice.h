@@ -20,7 +20,9 @@ struct ConnectionChoice {
     QString failureMessage() const;  // the sign-in's box when the connection fails
 };
 
-// Two or more parameters: server and database; one: a data source; none: kirno_erp_dev.
+// Two or more parameters: server and database; one: a data source; none: kirno_erp_dev. The
+// server may be a list "HOST[:PORT],HOST[:PORT]": the client works with whichever accepts
+// writes.
 ConnectionChoice chooseConnection(const QStringList& commandLine);
 
 inline const QString kDefaultDataSource = QStringLiteral("kirno_erp_dev");

@@ -1,6 +1,7 @@
 #include "TDataModule6.h"
 
 #include <data/SqlNumber.h>
+#include <db/FirstRow.h>
 
 TDataModule6* DataModule6 = nullptr;
 
@@ -228,4 +229,36 @@ QString TDataModule6::SqlNumber(const QString& text) const
 void TDataModule6::execute(const QString& sql)
 {
     cmd_all->Execute(sql);
+}
+
+db::Connection* TDataModule6::readingConnection()
+{
+    if (!ADO_DB->namesServerList())
+        return ADO_DB;
+    if (!standbyReads_) {
+        standbyReads_ = new db::Connection(this);
+        standbyReads_->setObjectName(QStringLiteral("StandbyReads"));
+        standbyReads_->setTarget(db::Connection::Target::StandbyFirst);
+        // Signing in as another login closes the program's connection: the reads follow.
+        connect(ADO_DB, &db::Connection::closing, standbyReads_, &db::Connection::Close);
+    }
+    if (standbyReads_->ConnectionString() != ADO_DB->ConnectionString()) {
+        standbyReads_->Close();
+        standbyReads_->setConnectionString(ADO_DB->ConnectionString());
+    }
+    if (!standbyReads_->Connected())
+        standbyReads_->Open();
+    return standbyReads_;
+}
+
+QString TDataModule6::dataAgeNote(db::Connection& connection)
+{
+    db::FirstRow age(connection,
+                     "select behind::int as behind, seconds, replayed from standby_data_age()");
+    constexpr qint64 kCurrentEnough = 5;
+    if (!age.flag("behind") || age.id("seconds") <= kCurrentEnough)
+        return {};
+    return QStringLiteral("Данные резервного сервера на %1 (отстают на %2 с).")
+        .arg(age.text("replayed"))
+        .arg(age.id("seconds"));
 }

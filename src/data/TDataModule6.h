@@ -63,8 +63,17 @@ public:
     // Runs a statement built at run time through cmd_all.
     void execute(const QString& sql);
 
+    // The connection of long reads (reports): one of their own that prefers a standby, when
+    // the plant names several servers, so that they do not load the primary; else ADO_DB.
+    // Opened on first use with ADO_DB's login; throws db::Error when it cannot be.
+    db::Connection* readingConnection();
+    // Said under a report read through `connection` when it is a standby that lags: how old
+    // its data is. Empty when the data is current.
+    static QString dataAgeNote(db::Connection& connection);
+
 private:
     db::Query* query(const char* name, const QString& sql);
+    db::Connection* standbyReads_ = nullptr;
     db::Command* command();
 };
 

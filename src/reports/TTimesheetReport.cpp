@@ -128,7 +128,9 @@ void TTimesheetReport::ShowTimesheet()
 {
     const int month = cb_month->currentData().toInt();
     const int year = ed_year->value();
+    db::Connection* reading = DataModule6->readingConnection();
     tabel->Close();
+    tabel->setConnection(reading);
     tabel->setParam(QStringLiteral("month"), month);
     tabel->setParam(QStringLiteral("year"), year);
     tabel->setParam(QStringLiteral("shift"), cb_shift->currentData().toInt());
@@ -138,7 +140,7 @@ void TTimesheetReport::ShowTimesheet()
     QString text = QStringLiteral("Рабочих: %1").arg(workers);
     // The journal keeps the timesheet; a month whose cells were changed behind its back
     // says so rather than passing for the work done.
-    db::Query journal(DataModule6->ADO_DB);
+    db::Query journal(reading);
     journal.setSQL(
         QStringLiteral("select coalesce(sum(s.\"time\"), 0) as hours from accounts_dep.smena s"
                        " where s.data >= make_date(:year, :month, 1)"
@@ -159,6 +161,9 @@ void TTimesheetReport::ShowTimesheet()
         text += QStringLiteral(". Внимание: в табеле %1 ч, в журнале работ %2 ч.")
                     .arg(inTimesheet)
                     .arg(recorded);
+    const QString age = TDataModule6::dataAgeNote(*reading);
+    if (!age.isEmpty())
+        text += QStringLiteral(". ") + age;
     lb_total->setText(text);
 }
 

@@ -182,7 +182,13 @@ void TWorkSummaryReport::Button1Click()
         ui::showError(QString::fromUtf8(kPeriodReversed));
         return;
     }
-    if (!worthSlicing(from, to)) {
+    // Month by month the report gathers into temporary tables, which a standby cannot
+    // make: that path reads the primary.
+    const bool sliced = worthSlicing(from, to);
+    db::Connection* reading = sliced ? DataModule6->ADO_DB : DataModule6->readingConnection();
+    by_worker->setConnection(reading);
+    by_product->setConnection(reading);
+    if (!sliced) {
         formWhole(by_worker, workerSql_, {from, to});
         formWhole(by_product, productSql_, {from, to});
     } else if (!formByMonths(from, to)) {
@@ -191,6 +197,9 @@ void TWorkSummaryReport::Button1Click()
     formedFrom_ = from;
     formedTo_ = to;
     showTotals();
+    const QString age = TDataModule6::dataAgeNote(*reading);
+    if (!age.isEmpty())
+        lb_total->setText(lb_total->text() + QLatin1Char(' ') + age);
     drawCharts();
 }
 

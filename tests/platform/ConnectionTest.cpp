@@ -98,7 +98,7 @@ TEST_F(ConnectionTest, ProviderStringValuesAreEscapedForOdbc)
         {"ivanov", " a", "UID=ivanov;PWD={ a}"},
         {"ivanov", "", "UID=ivanov;PWD="},
         {"iv}an", "x", "UID=iv}an;PWD=x"},
-        {"iv;a'n}", "x", "UID=;pqopt={user='iv;a\\'n}}'};PWD=x"},
+        {"iv;a'n}", "x", "UID=;PWD=x;pqopt={user='iv;a\\'n}}'}"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE((c.login + " " + c.password).toStdString());
@@ -107,6 +107,32 @@ TEST_F(ConnectionTest, ProviderStringValuesAreEscapedForOdbc)
                                                + ";User ID=" + db::Connection::adoValue(c.login)
                                                + ";Data Source=kirno_erp_dev"),
                   "DSN=kirno_erp_dev;" + c.odbc + ";" + db::Connection::keepalives());
+    }
+}
+
+// Several servers go to libpq as host and port lists (a port per host, 5432 where none is
+// named); reports ask the same list for a standby first.
+TEST_F(ConnectionTest, ServerListsBecomeLibpqHostLists)
+{
+    struct Case {
+        QString servers, hosts, ports;
+    } const cases[] = {
+        {"db1,db2", "'db1,db2'", "'5432,5432'"},
+        {"10.0.0.1:5433, db2 ,", "'10.0.0.1,db2'", "'5433,5432'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.servers.toStdString());
+        const QStringList options = db::Connection::serverListOptions(c.servers);
+        EXPECT_EQ(options.value(0), "host=" + c.hosts);
+        EXPECT_EQ(options.value(1), "port=" + c.ports);
+        EXPECT_TRUE(options.contains("target_session_attrs=read-write"));
+        const QString odbc = "DRIVER={PostgreSQL UNICODE};SERVER=;PORT=;"
+            + db::Connection::loginAttributes("iv;an", "x", options);
+        EXPECT_EQ(db::Connection::toOdbcString(odbc),
+                  "DRIVER={PostgreSQL UNICODE};SERVER=;PORT=;UID=;PWD=x;pqopt={user='iv;an' "
+                      + options.join(' ') + "}");
+        EXPECT_TRUE(db::Connection::toOdbcString(odbc, db::Connection::Target::StandbyFirst)
+                        .contains(" target_session_attrs=prefer-standby "));
     }
 }
 

@@ -77,6 +77,18 @@ void Ledger::add(const Attempt& attempt)
 {
     std::lock_guard lock(mutex_);
     attempts_.push_back(attempt);
+    attempts_.back().ended = std::chrono::steady_clock::now();
+}
+
+double Ledger::secondsToFirstDoneAfter(std::chrono::steady_clock::time_point since) const
+{
+    std::lock_guard lock(mutex_);
+    std::optional<std::chrono::steady_clock::time_point> first;
+    for (const Attempt& a : attempts_)
+        if ((a.outcome == Outcome::Saved || a.outcome == Outcome::Wrote) && a.ended > since
+            && (!first || a.ended < *first))
+            first = a.ended;
+    return first ? std::chrono::duration<double>(*first - since).count() : -1;
 }
 
 long long Ledger::count(Outcome outcome) const

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QUuid>
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -44,6 +45,7 @@ struct Attempt {
     QUuid action;           // Saved: the id the connection acknowledged
     qint64 createdRow = 0;  // the id of the row the action returned as made, if any
     std::optional<StockMove> move;
+    std::chrono::steady_clock::time_point ended;  // when the workstation learnt the outcome
 
     QString tag() const { return QStringLiteral("%1.%2").arg(intention).arg(number); }
 };
@@ -57,6 +59,9 @@ public:
 
     long long done(Act act) const { return done_[std::size_t(act)]; }
     long long count(Outcome outcome) const;
+    // Seconds from `since` to the first action after it that was saved or wrote; negative when
+    // none was.
+    double secondsToFirstDoneAfter(std::chrono::steady_clock::time_point since) const;
 
     // Writes the attempts into the run's table (stress.attempts) for the checks in SQL.
     void save(db::Connection& connection) const;

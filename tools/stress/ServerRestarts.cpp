@@ -12,14 +12,14 @@ ServerRestarts::ServerRestarts(QString pgCtl, QString dataDirectory)
     : pgCtl_(std::move(pgCtl)), dataDirectory_(std::move(dataDirectory))
 {}
 
-void ServerRestarts::pgCtl(const QStringList& arguments) const
+void runPgCtl(const QString& pgCtl, const QString& dataDirectory, const QStringList& arguments)
 {
-    QString program = pgCtl_;
-    QStringList all = QStringList{QStringLiteral("-D"), dataDirectory_} + arguments;
+    QString program = pgCtl;
+    QStringList all = QStringList{QStringLiteral("-D"), dataDirectory} + arguments;
     // The server refuses to run as root: root runs it as the cluster's owner.
     if (geteuid() == 0) {
-        all = QStringList{QStringLiteral("-u"), QFileInfo(dataDirectory_).owner(),
-                          QStringLiteral("--"), pgCtl_}
+        all = QStringList{QStringLiteral("-u"), QFileInfo(dataDirectory).owner(),
+                          QStringLiteral("--"), pgCtl}
             + all;
         program = QStringLiteral("runuser");
     }
@@ -42,10 +42,39 @@ void ServerRestarts::run(int seconds, const std::atomic<bool>& stop)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         if (stop)
             break;
-        pgCtl({QStringLiteral("stop"), QStringLiteral("-m"), QStringLiteral("immediate"),
-               QStringLiteral("-w")});
+        runPgCtl(pgCtl_, dataDirectory_,
+                 {QStringLiteral("stop"), QStringLiteral("-m"), QStringLiteral("immediate"),
+                  QStringLiteral("-w")});
         ++restarts_;
-        pgCtl({QStringLiteral("start"), QStringLiteral("-w"), QStringLiteral("-l"),
-               dataDirectory_ + QStringLiteral("/server.log")});
+        runPgCtl(pgCtl_, dataDirectory_,
+                 {QStringLiteral("start"), QStringLiteral("-w"), QStringLiteral("-l"),
+                  dataDirectory_ + QStringLiteral("/server.log")});
     }
+}
+
+Failover::Failover(QString pgCtl, QString primary, QString standby)
+    : pgCtl_(std::move(pgCtl)), primary_(std::move(primary)), standby_(std::move(standby))
+{}
+
+void Failover::run(int seconds, const std::atomic<bool>& stop)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto at = Clock::now() + std::chrono::seconds(seconds);
+    while (!stop && Clock::now() < at)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (stop)
+        return;
+    runPgCtl(pgCtl_, primary_,
+             {QStringLiteral("stop"), QStringLiteral("-m"), QStringLiteral("immediate"),
+              QStringLiteral("-w")});
+    diedAt_ = Clock::now().time_since_epoch().count();
+    runPgCtl(pgCtl_, standby_, {QStringLiteral("promote"), QStringLiteral("-w")});
+}
+
+std::optional<std::chrono::steady_clock::time_point> Failover::primaryDiedAt() const
+{
+    using Clock = std::chrono::steady_clock;
+    if (diedAt_ == 0)
+        return std::nullopt;
+    return Clock::time_point(Clock::duration(diedAt_.load()));
 }

@@ -5,13 +5,16 @@
 // non-zero when a check finds something or an action was never done.
 //
 //   kirno-stress [--workers N] [--seconds S] [--kill-every MS] [--restart-every S]
-//                [--requests N] [--deliveries N]
+//                [--failover-at S] [--requests N] [--deliveries N]
 //   kirno-stress --check-only      (only the invariants of the plant as it is, nothing added)
 //
 // The database comes from PGHOST, PGPORT, PGUSER, PGPASSWORD (a superuser: it kills sessions)
 // and PGDATABASE; it must hold the demo plant. Workers sign in with the plant's own logins.
 // --restart-every needs the server's pg_ctl and data directory in KIRNO_STRESS_PG_CTL and
 // KIRNO_STRESS_PGDATA; the server must start again with `pg_ctl start` alone.
+// KIRNO_STRESS_SERVERS ("HOST:PORT,HOST:PORT") makes every connection find the primary among
+// several servers, as the client does; --failover-at kills the primary then and promotes the
+// standby in KIRNO_STRESS_STANDBY_PGDATA.
 #include "Acts.h"
 #include "Conservation.h"
 #include "Drain.h"
@@ -46,6 +49,7 @@ struct Options {
     int seconds = 120;
     int killEveryMs = 0;
     int restartEverySeconds = 0;
+    int failoverAtSeconds = 0;
     int requests = 400;
     int deliveries = 40;
     bool checkOnly = false;
@@ -69,11 +73,18 @@ QString environmentOr(const char* name, const QString& fallback)
 QString connectionString(const QString& login, const QString& password)
 {
     auto value = &db::Connection::odbcValue;
-    return QStringLiteral("DRIVER={PostgreSQL Unicode};SERVER=%1;PORT=%2;DATABASE=%3;UID=%4;"
-                          "PWD=%5;BoolsAsChar=1;TextAsLongVarchar=1;MaxVarcharSize=255;"
-                          "MaxLongVarcharSize=8190;UseDeclareFetch=0;%6")
-        .arg(value(environmentOr("PGHOST", "127.0.0.1")), value(environmentOr("PGPORT", "5432")),
-             value(qEnvironmentVariable("PGDATABASE")), value(login), value(password),
+    const QString servers = qEnvironmentVariable("KIRNO_STRESS_SERVERS");
+    const QString server = servers.isEmpty() ? QStringLiteral("SERVER=%1;PORT=%2")
+                                                   .arg(value(environmentOr("PGHOST", "127.0.0.1")),
+                                                        value(environmentOr("PGPORT", "5432")))
+                                             : QStringLiteral("SERVER=;PORT=");
+    return QStringLiteral("DRIVER={PostgreSQL Unicode};%1;DATABASE=%2;%3;BoolsAsChar=1;"
+                          "TextAsLongVarchar=1;MaxVarcharSize=255;MaxLongVarcharSize=8190;"
+                          "UseDeclareFetch=0;%4")
+        .arg(server, value(qEnvironmentVariable("PGDATABASE")),
+             db::Connection::loginAttributes(
+                 login, password,
+                 servers.isEmpty() ? QStringList() : db::Connection::serverListOptions(servers)),
              db::Connection::keepalives());
 }
 
@@ -207,6 +218,17 @@ void restartServer(ServerRestarts& server, int seconds, const std::atomic<bool>&
     }
 }
 
+void failOver(Failover& failover, int seconds, const std::atomic<bool>& stop,
+              std::atomic<bool>& failed)
+{
+    try {
+        failover.run(seconds, stop);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "# the failover failed: %s\n", e.what());
+        failed = true;
+    }
+}
+
 long long report(db::Connection& connection, const std::vector<Check>& checks)
 {
     long long total = 0;
@@ -233,6 +255,8 @@ bool parse(int argc, char** argv, Options& options)
             options.killEveryMs = value;
         else if (!std::strcmp(argv[i], "--restart-every"))
             options.restartEverySeconds = value;
+        else if (!std::strcmp(argv[i], "--failover-at"))
+            options.failoverAtSeconds = value;
         else if (!std::strcmp(argv[i], "--requests"))
             options.requests = value;
         else if (!std::strcmp(argv[i], "--deliveries"))
@@ -241,7 +265,10 @@ bool parse(int argc, char** argv, Options& options)
             return false;
     }
     return argc % 2 == 1 && options.workers > 0 && options.seconds > 0 && options.killEveryMs >= 0
-        && options.restartEverySeconds >= 0;
+        && options.restartEverySeconds >= 0
+        && options.failoverAtSeconds >= 0
+        // a restart after the failover would start the dead primary again
+        && !(options.restartEverySeconds > 0 && options.failoverAtSeconds > 0);
 }
 
 int checkOnly()
@@ -270,6 +297,21 @@ int run(const Options& options)
         }
         server = std::make_unique<ServerRestarts>(pgCtl, data);
     }
+    std::unique_ptr<Failover> failover;
+    if (options.failoverAtSeconds > 0) {
+        const QString pgCtl = qEnvironmentVariable("KIRNO_STRESS_PG_CTL");
+        const QString primary = qEnvironmentVariable("KIRNO_STRESS_PGDATA");
+        const QString standby = qEnvironmentVariable("KIRNO_STRESS_STANDBY_PGDATA");
+        if (pgCtl.isEmpty() || primary.isEmpty() || standby.isEmpty()
+            || qEnvironmentVariable("KIRNO_STRESS_SERVERS").isEmpty()) {
+            std::fprintf(stderr,
+                         "kirno-stress: --failover-at needs KIRNO_STRESS_PG_CTL, "
+                         "KIRNO_STRESS_PGDATA, KIRNO_STRESS_STANDBY_PGDATA and "
+                         "KIRNO_STRESS_SERVERS\n");
+            return 2;
+        }
+        failover = std::make_unique<Failover>(pgCtl, primary, standby);
+    }
     db::Connection admin;
     admin.setConnectionString(superuserConnectionString());
     admin.Open();
@@ -292,6 +334,9 @@ int run(const Options& options)
         threads.emplace_back(killSessions, std::cref(options), std::ref(figures), std::cref(stop));
     if (server)
         threads.emplace_back(restartServer, std::ref(*server), options.restartEverySeconds,
+                             std::cref(stop), std::ref(restartFailed));
+    if (failover)
+        threads.emplace_back(failOver, std::ref(*failover), options.failoverAtSeconds,
                              std::cref(stop), std::ref(restartFailed));
     const auto start = Clock::now();
     std::this_thread::sleep_for(std::chrono::seconds(options.seconds));
@@ -330,6 +375,13 @@ int run(const Options& options)
     std::printf("lock_timeouts %lld\n", figures.lockTimeouts.load());
     std::printf("sessions_killed %lld\n", figures.killed.load());
     std::printf("server_restarts %lld\n", server ? server->restarts() : 0);
+    bool stoodStill = false;
+    if (failover) {
+        const auto died = failover->primaryDiedAt();
+        const double failoverSeconds = died ? ledger.secondsToFirstDoneAfter(*died) : -1;
+        stoodStill = failoverSeconds < 0;
+        std::printf("failover_seconds %.1f\n", failoverSeconds);
+    }
     std::printf("attempts_not_saved %lld\n", ledger.count(Outcome::NotSaved));
     std::printf("lists_cut_off %lld\n", figures.cutOff.load());
     std::printf("outcome_unknown %lld\n", told.outcomeUnknown);
@@ -345,7 +397,7 @@ int run(const Options& options)
     const bool clean = violations + halfWritten + stuck + told.lostAcknowledged + told.repeated
             + told.savedUnacknowledged
         == 0;
-    return clean && neverDone.isEmpty() && !restartFailed ? 0 : 1;
+    return clean && neverDone.isEmpty() && !restartFailed && !stoodStill ? 0 : 1;
 }
 
 }  // namespace
@@ -356,7 +408,7 @@ int main(int argc, char** argv)
     if (!parse(argc, argv, options)) {
         std::fprintf(stderr,
                      "usage: %s [--workers N] [--seconds S] [--kill-every MS] "
-                     "[--restart-every S] [--requests N] [--deliveries N] | "
+                     "[--restart-every S | --failover-at S] [--requests N] [--deliveries N] | "
                      "--check-only\n",
                      argv[0]);
         return 2;

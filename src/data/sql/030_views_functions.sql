@@ -382,3 +382,17 @@ CREATE TRIGGER pass_name_to_processes
 AFTER UPDATE OF marka ON cmn_inventory_items.inventory_items
 FOR EACH ROW WHEN (OLD.marka IS DISTINCT FROM NEW.marka)
 EXECUTE FUNCTION cmn_inventory_items.pass_name_to_processes();
+
+-- How old the data of a standby is, for the reports read there: "behind" is false on the
+-- primary and on a standby that streams from its primary and has replayed all it received,
+-- however long ago the primary last wrote. The state of the wal receiver is shown to
+-- superusers only, hence the definer's rights.
+CREATE FUNCTION public.standby_data_age(OUT behind boolean, OUT seconds bigint,
+                                        OUT replayed text)
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
+    SELECT pg_is_in_recovery()
+           AND (pg_last_wal_receive_lsn() IS DISTINCT FROM pg_last_wal_replay_lsn()
+                OR NOT EXISTS (SELECT 1 FROM pg_stat_wal_receiver WHERE status = 'streaming')),
+           coalesce(extract(epoch FROM now() - pg_last_xact_replay_timestamp()), 0)::bigint,
+           to_char(pg_last_xact_replay_timestamp(), 'DD.MM.YYYY HH24:MI:SS')
+$$;

@@ -90,7 +90,7 @@ GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA public, adm_user, adm_role, cmn_c
 
 GRANT EXECUTE ON FUNCTION truncate_tables(text), mnf_app.ins_app_spec(numeric, numeric,
     numeric, numeric, numeric, numeric), accounts_dep.divide_between_person(numeric),
-    accounts_dep.set_tabel_day(integer, integer, date) TO kirno_user;
+    accounts_dep.set_tabel_day(integer, integer, date), standby_data_age() TO kirno_user;
 
 -- Roles of persons; each login's person carries one.
 INSERT INTO adm_role.roles(s_name, s_caption, d_begin, b_active) VALUES

@@ -5,7 +5,9 @@
 #include "Odbc.h"
 
 #include <QMap>
+#include <QRegularExpression>
 #include <exception>
+#include <odbcinst.h>
 #include <optional>
 #include <sqlext.h>
 #include <type_traits>
@@ -112,18 +114,74 @@ QMap<QString, QString> adoParts(const QString& text)
 
 }  // namespace
 
+namespace {
+
+const char kReadWrite[] = "target_session_attrs=read-write";
+const char kPreferStandby[] = "target_session_attrs=prefer-standby";
+
+// A value as libpq's conninfo reads it, quoted.
+QString libpqValue(const QString& value)
+{
+    QString quoted = value;
+    quoted.replace('\\', QStringLiteral("\\\\")).replace('\'', QStringLiteral("\\'"));
+    return '\'' + quoted + '\'';
+}
+
+// The libpq options a data source names (its "Pqopt" entry in odbc.ini).
+QString dataSourceLibpqOptions(const QString& dataSource)
+{
+    if (dataSource.isEmpty())
+        return {};
+    char buffer[1024] = {};
+    const QByteArray section = dataSource.toUtf8();
+    SQLGetPrivateProfileString(section.constData(), "Pqopt", "", buffer, sizeof buffer, "odbc.ini");
+    return QString::fromUtf8(buffer).trimmed();
+}
+
+QString retargeted(QString options, Connection::Target target)
+{
+    if (target == Connection::Target::StandbyFirst)
+        options.replace(QLatin1String(kReadWrite), QLatin1String(kPreferStandby));
+    return options;
+}
+
+}  // namespace
+
 // psqlODBC takes a password in braces but a user name only as it stands; a name it cannot take
 // so goes to libpq itself, quoted as libpq reads it.
-QString Connection::loginAttributes(const QString& login, const QString& password)
+QString Connection::loginAttributes(const QString& login, const QString& password,
+                                    const QStringList& libpqOptions)
 {
+    QStringList options = libpqOptions;
     QString user = QStringLiteral("UID=") + login;
     if (login.contains(';') || login.startsWith('{') || login.trimmed() != login) {
-        QString value = login;
-        value.replace('\\', QStringLiteral("\\\\")).replace('\'', QStringLiteral("\\'"));
-        value.replace('}', QStringLiteral("}}"));
-        user = QStringLiteral("UID=;pqopt={user='") + value + QStringLiteral("'}");
+        user = QStringLiteral("UID=");
+        options.prepend(QStringLiteral("user=") + libpqValue(login));
     }
-    return user + QStringLiteral(";PWD=") + odbcValue(password);
+    QString attributes = user + QStringLiteral(";PWD=") + odbcValue(password);
+    if (!options.isEmpty()) {
+        QString pqopt = options.join(' ');
+        pqopt.replace('}', QStringLiteral("}}"));
+        attributes += QStringLiteral(";pqopt={") + pqopt + '}';
+    }
+    return attributes;
+}
+
+QStringList Connection::serverListOptions(const QString& servers)
+{
+    QStringList hosts;
+    QStringList ports;
+    for (const QString& server : servers.split(',', Qt::SkipEmptyParts)) {
+        const QString address = server.trimmed();
+        const qsizetype colon = address.lastIndexOf(':');
+        const bool withPort =
+            colon > 0 && !address.mid(colon + 1).isEmpty() && address.mid(colon + 1).toUInt() > 0;
+        hosts << (withPort ? address.left(colon) : address);
+        ports << (withPort ? address.mid(colon + 1) : QStringLiteral("5432"));
+    }
+    return {QStringLiteral("host=") + libpqValue(hosts.join(',')),
+            QStringLiteral("port=") + libpqValue(ports.join(',')), QLatin1String(kReadWrite),
+            QStringLiteral("connect_timeout=5")};
 }
 
 QString Connection::keepalives()
@@ -131,15 +189,26 @@ QString Connection::keepalives()
     return QString::fromLatin1(kKeepalives);
 }
 
-QString Connection::toOdbcString(const QString& connectionString)
+QString Connection::toOdbcString(const QString& connectionString, Target target)
 {
     if (connectionString.trimmed().startsWith(QLatin1String("DRIVER="), Qt::CaseInsensitive))
-        return connectionString;
+        return retargeted(connectionString, target);
     QMap<QString, QString> parts = adoParts(connectionString);
+    // The string's own pqopt would hide the data source's: its options go along in it.
+    const QString dataSourceOptions =
+        retargeted(dataSourceLibpqOptions(parts.value("data source")), target);
     return QStringLiteral("DSN=%1;%2;%3")
         .arg(odbcValue(parts.value("data source")),
-             loginAttributes(parts.value("user id"), parts.value("password")),
+             loginAttributes(parts.value("user id"), parts.value("password"),
+                             dataSourceOptions.isEmpty() ? QStringList()
+                                                         : QStringList{dataSourceOptions}),
              QLatin1String(kKeepalives));
+}
+
+bool Connection::namesServerList() const
+{
+    static const QRegularExpression hostList(QStringLiteral("host='?[^ ',}]+,"));
+    return toOdbcString(connectionString_).contains(hostList);
 }
 
 Connection::Handle Connection::handle()
@@ -160,7 +229,7 @@ void Connection::connect()
     odbc::check(SQLAllocHandle(SQL_HANDLE_DBC, environment(), &dbc), SQL_HANDLE_ENV, environment(),
                 "SQLAllocHandle");
     SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(10), 0);
-    QString text = toOdbcString(connectionString_);
+    QString text = toOdbcString(connectionString_, target_);
     SQLRETURN rc = SQLDriverConnectW(dbc, nullptr, const_cast<SQLWCHAR*>(odbc::wide(text)), SQL_NTS,
                                      nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
     try {

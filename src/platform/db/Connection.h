@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 #include <optional>
 #include <vector>
@@ -78,13 +79,28 @@ public:
     };
     void setLimits(const Limits& limits) { limits_ = limits; }
 
-    static QString toOdbcString(const QString& connectionString);
+    // Which of several servers a session wants: the one that accepts writes (the plant's
+    // actions), or a standby while there is one (the long reads of reports). With one server
+    // both are that server.
+    enum class Target { Primary, StandbyFirst };
+    void setTarget(Target target) { target_ = target; }
+    // The connection string names several servers (libpq's host list, here or in the data
+    // source).
+    bool namesServerList() const;
+
+    static QString toOdbcString(const QString& connectionString, Target target = Target::Primary);
     // A value for an ODBC connection string, in braces where it holds separators.
     static QString odbcValue(const QString& value);
     // A value for the "Provider=...;Password=..." form, in quotes where it holds separators.
     static QString adoValue(const QString& value);
-    // "UID=...;PWD=..." for any login and password.
-    static QString loginAttributes(const QString& login, const QString& password);
+    // "UID=...;PWD=..." for any login and password, with libpq's own options ("key=value")
+    // in the one pqopt attribute the driver takes.
+    static QString loginAttributes(const QString& login, const QString& password,
+                                   const QStringList& libpqOptions = {});
+    // libpq's options for servers "HOST[:PORT],HOST[:PORT]...": their host and port lists,
+    // the one that accepts writes, and a short connect timeout, so that a machine that is gone
+    // is passed over for the next. The driver takes them only when it names no server itself.
+    static QStringList serverListOptions(const QString& servers);
     // The driver's TCP keepalive options, for connection strings built elsewhere.
     static QString keepalives();
 
@@ -112,6 +128,7 @@ private:
     void releaseHandle();
 
     QString connectionString_;
+    Target target_ = Target::Primary;
     QString actionTable_;
     QUuid lastSavedAction_;
     std::optional<Limits> limits_;

@@ -64,6 +64,18 @@ Query::Query(Connection* connection, QObject* parent)
     connect(sliceTimer_, &QTimer::timeout, this, &Query::readSliceFromEventLoop);
 }
 
+void Query::setConnection(Connection* connection)
+{
+    if (connection == connection_)
+        return;
+    Close();
+    if (connection_)
+        disconnect(connection_, &Connection::closing, this, &Query::Close);
+    connection_ = connection;
+    if (connection_)
+        connect(connection_, &Connection::closing, this, &Query::Close);
+}
+
 Query::~Query()
 {
     // The connection abandons the cursor itself when it goes first.

@@ -55,6 +55,8 @@ public:
     ~Query() override;
 
     Connection* connection() const { return connection_; }
+    // Reads through another connection from the next Open on; an open query closes first.
+    void setConnection(Connection* connection);
 
     QStringList& SQL() { return sql_; }
     QString sqlText() const { return sql_.join('\n'); }
