@@ -156,7 +156,7 @@ INI
 Port=$port"
     [ -n "$standby" ] && servers="Servername=
 Port=
-Pqopt=host=127.0.0.1,127.0.0.1 port=$port,$standby target_session_attrs=read-write connect_timeout=5"
+Pqopt=host=127.0.0.1,127.0.0.1 port=$port,$standby target_session_attrs=read-write"
     cat > "$dir/odbc.ini" <<INI
 [kirno_erp_dev]
 Driver=PostgreSQL Unicode

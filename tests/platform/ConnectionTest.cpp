@@ -132,7 +132,7 @@ TEST_F(ConnectionTest, ServerListsBecomeLibpqHostLists)
                   "DRIVER={PostgreSQL UNICODE};SERVER=;PORT=;UID=;PWD=x;pqopt={user='iv;an' "
                       + options.join(' ') + "}");
         EXPECT_TRUE(db::Connection::toOdbcString(odbc, db::Connection::Target::StandbyFirst)
-                        .contains(" target_session_attrs=prefer-standby "));
+                        .contains("target_session_attrs=prefer-standby"));
     }
 }
 

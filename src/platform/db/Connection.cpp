@@ -180,8 +180,7 @@ QStringList Connection::serverListOptions(const QString& servers)
         ports << (withPort ? address.mid(colon + 1) : QStringLiteral("5432"));
     }
     return {QStringLiteral("host=") + libpqValue(hosts.join(',')),
-            QStringLiteral("port=") + libpqValue(ports.join(',')), QLatin1String(kReadWrite),
-            QStringLiteral("connect_timeout=5")};
+            QStringLiteral("port=") + libpqValue(ports.join(',')), QLatin1String(kReadWrite)};
 }
 
 QString Connection::keepalives()

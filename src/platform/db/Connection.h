@@ -97,9 +97,10 @@ public:
     // in the one pqopt attribute the driver takes.
     static QString loginAttributes(const QString& login, const QString& password,
                                    const QStringList& libpqOptions = {});
-    // libpq's options for servers "HOST[:PORT],HOST[:PORT]...": their host and port lists,
-    // the one that accepts writes, and a short connect timeout, so that a machine that is gone
-    // is passed over for the next. The driver takes them only when it names no server itself.
+    // libpq's options for servers "HOST[:PORT],HOST[:PORT]...": their host and port lists and
+    // the one that accepts writes. The driver takes them only when it names no server itself;
+    // its login timeout (10 s) is libpq's connect timeout, a host that does not answer is
+    // passed over for the next after it.
     static QStringList serverListOptions(const QString& servers);
     // The driver's TCP keepalive options, for connection strings built elsewhere.
     static QString keepalives();
