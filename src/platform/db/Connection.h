@@ -8,6 +8,7 @@
 
 namespace db {
 
+class ChangeFeed;
 class Error;
 
 namespace odbc {
@@ -78,6 +79,23 @@ public:
     };
     void setLimits(const Limits& limits) { limits_ = limits; }
 
+    // Where the session is, for a second session beside it (the change feed's): the server,
+    // port and database as the driver resolved them (a data source's from its entry), the
+    // login and password as the connection string gives them. Empty while closed.
+    struct Endpoint {
+        QString host;
+        QString port;
+        QString database;
+        QString login;
+        QString password;
+        QString sslMode;
+    };
+    Endpoint endpoint() const;
+
+    // Lists follow what other workstations change (ChangeFeed); off until switched on.
+    void followChanges();
+    ChangeFeed* changes() const { return changes_; }
+
     static QString toOdbcString(const QString& connectionString);
     // A value for an ODBC connection string, in braces where it holds separators.
     static QString odbcValue(const QString& value);
@@ -91,6 +109,8 @@ public:
 signals:
     // Before an intended close; datasets close with it. A lost session does not emit it.
     void closing();
+    // A session was opened, the first or one replacing a lost one.
+    void sessionOpened();
 
 private:
     friend class Transaction;
@@ -112,6 +132,8 @@ private:
     void releaseHandle();
 
     QString connectionString_;
+    QString completedString_;  // the driver's full form of the last session's string
+    ChangeFeed* changes_ = nullptr;
     QString actionTable_;
     QUuid lastSavedAction_;
     std::optional<Limits> limits_;
