@@ -133,6 +133,7 @@ TEST_F(ChangeFeedTest, AShownGridReadsAnotherSessionsChangeInPlace)
         1000))
         << "the list did not follow within a second";
     EXPECT_EQ(grid->verticalScrollBar()->value(), 90);
+    EXPECT_EQ(grid->selectedRecNos(), QVector<int>({recNo + 1, recNo + 2}));
     ASSERT_TRUE(readWhole(*q));
     EXPECT_EQ(q->RecordCount(), kRows);
     EXPECT_EQ(q->Sort(), "name DESC");
@@ -141,7 +142,6 @@ TEST_F(ChangeFeedTest, AShownGridReadsAnotherSessionsChangeInPlace)
     EXPECT_EQ(q->RecNo(), recNo + 1);
     ASSERT_TRUE(q->Locate("id", 250));
     EXPECT_EQ(q->FieldByName("qty").asInteger(), 42);
-    EXPECT_EQ(grid->selectedRecNos().size(), 2);
 }
 
 // Hidden, a list waits for its window; shown, it reads at most once a second however often

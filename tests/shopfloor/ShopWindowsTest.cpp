@@ -150,7 +150,7 @@ TEST_F(ShopWindowsTest, TheOpenJournalFollowsAnotherMastersWork)
         EXPECT_EQ(f.DBGrid2->currentIndex().row(), 2);
 
         modals.expect<TForm11>("Form11", [&](TForm11& editor) {
-            recordBy(petrov, "ГИБКА", 1, 2, 1, {}, other.get());
+            recordBy(ivanov, "РЕЗКА", 1, 2, 1, {}, other.get());
             ASSERT_TRUE(processEventsUntil([&] { return list.changedOnServer(); }));
             QElapsedTimer waited;
             waited.start();
