@@ -3,8 +3,9 @@
 // the grid showing the new price. The changes come more than a second apart, as a list re-reads
 // at most once a second (a change within a second of its last reading waits for the rest).
 // idle_queries_per_second: 16 workstations, each with its connection, its listening session
-// and an open list, and nothing changing: the transactions the server counts for the database
-// over ten seconds.
+// and an open list, and nothing changing: the statements their sessions started over ten
+// seconds (pg_stat_activity); idle_database_transactions_per_second the transactions the server
+// counted for the database meanwhile, the server's own autovacuum visits included.
 #include "LiveBench.h"
 
 #include "BenchDatabase.h"
@@ -18,6 +19,7 @@
 #include <db/FirstRow.h>
 #include <db/Query.h>
 #include <functional>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <ui/DataGrid.h>
@@ -107,14 +109,30 @@ void notifyToScreen(const BenchDatabase& target)
     print("notify_to_screen_ms_worst", ms.back());
 }
 
-// Counted from another database, so that asking adds nothing to the count.
-double transactionsOf(db::Connection& probe, const QString& database)
+// Counted from another database, so that asking adds nothing to the count: the statements
+// the workstations' sessions started (each session's last query_start), and every transaction
+// of the database, which also counts the server's own autovacuum visiting it.
+struct ServerCount {
+    std::map<QString, QString> queryStarts;  // pid -> its last statement's start
+    double transactions = 0;
+};
+
+ServerCount countOf(db::Connection& probe, const QString& database)
 {
-    return db::FirstRow(probe,
-                        "select (xact_commit + xact_rollback)::text as n from pg_stat_database "
-                        "where datname = ?",
-                        {database})
-        .number("n");
+    ServerCount count;
+    db::Query sessions(&probe);
+    sessions.setSQL("select pid::text as pid, coalesce(query_start::text, '') as started "
+                    "from pg_stat_activity where backend_type = 'client backend' and datname = ?");
+    sessions.setBoundValues({database});
+    sessions.Open();
+    for (sessions.First(); !sessions.Eof(); sessions.Next())
+        count.queryStarts[sessions["pid"].asString()] = sessions["started"].asString();
+    count.transactions = db::FirstRow(probe,
+                                      "select (xact_commit + xact_rollback)::text as n from "
+                                      "pg_stat_database where datname = ?",
+                                      {database})
+                             .number("n");
+    return count;
 }
 
 void idleListeners(const BenchDatabase& target)
@@ -135,18 +153,25 @@ void idleListeners(const BenchDatabase& target)
     auto probe = workstation(maintenance.odbcConnectionString(), false);
     // A session reports its counts when it has been idle a while (at most 10 s).
     runEventsUntil([] { return false; }, 11000);
-    const double before = transactionsOf(*probe, target.database);
+    const ServerCount before = countOf(*probe, target.database);
     QElapsedTimer idle;
     idle.start();
     runEventsUntil([] { return false; }, kIdleSeconds * 1000);
-    runEventsUntil([] { return false; }, 11000);
-    const double after = transactionsOf(*probe, target.database);
+    const ServerCount after = countOf(*probe, target.database);
+    const double transactions = after.transactions - before.transactions;
     const double seconds = idle.elapsed() / 1000.0;
     int listening = 0;
     for (const auto& c : clients)
         listening += c->changes()->listening() ? 1 : 0;
+    int statements = 0;
+    for (const auto& [pid, started] : after.queryStarts) {
+        auto was = before.queryStarts.find(pid);
+        statements += was == before.queryStarts.end() || was->second != started ? 1 : 0;
+    }
     print("idle_listening_clients", listening);
-    std::printf("idle_queries_per_second %.2f\n", (after - before) / seconds);
+    print("idle_sessions", double(after.queryStarts.size()));
+    std::printf("idle_queries_per_second %.2f\n", statements / seconds);
+    std::printf("idle_database_transactions_per_second %.2f\n", transactions / seconds);
 }
 
 }  // namespace
