@@ -78,8 +78,8 @@ void notifyToScreen(const BenchDatabase& target)
     window.setLayout(ui::column({grid}));
     window.show();
     list.Open();
-    const qint64 line = db::FirstRow(*other, "select max(id)::text as id from mnf_app.app_spec")
-                            .id("id");
+    const qint64 line =
+        db::FirstRow(*other, "select max(id)::text as id from mnf_app.app_spec").id("id");
     if (!list.Locate("id", line))
         throw std::runtime_error("the list has no line to change");
 

@@ -127,10 +127,7 @@ TEST_F(ChangeFeedTest, AShownGridReadsAnotherSessionsChangeInPlace)
     }
 
     ASSERT_TRUE(processEventsUntil(
-        [&] {
-            return grid->cellText(0, "name") == "строка 999а" && !q->changedOnServer();
-        },
-        1000))
+        [&] { return grid->cellText(0, "name") == "строка 999а" && !q->changedOnServer(); }, 1000))
         << "the list did not follow within a second";
     EXPECT_EQ(grid->verticalScrollBar()->value(), 90);
     EXPECT_EQ(grid->selectedRecNos(), QVector<int>({recNo + 1, recNo + 2}));

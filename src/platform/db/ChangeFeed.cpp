@@ -97,8 +97,8 @@ QStringList relationNames(const QString& sql)
                 }
             } else {
                 qsizetype start = i;
-                while (i < n && (sql.at(i).isLetterOrNumber() || sql.at(i) == '_'
-                                 || sql.at(i) == '$'))
+                while (i < n
+                       && (sql.at(i).isLetterOrNumber() || sql.at(i) == '_' || sql.at(i) == '$'))
                     ++i;
                 part = sql.mid(start, i - start).toLower();
             }
@@ -208,9 +208,8 @@ void ChangeFeed::watch(bool forWriting)
         notifier_->setEnabled(false);
         notifier_->deleteLater();
     }
-    notifier_ = new QSocketNotifier(PQsocket(pq_),
-                                    forWriting ? QSocketNotifier::Write : QSocketNotifier::Read,
-                                    this);
+    notifier_ = new QSocketNotifier(
+        PQsocket(pq_), forWriting ? QSocketNotifier::Write : QSocketNotifier::Read, this);
     if (listening_)
         connect(notifier_, &QSocketNotifier::activated, this, &ChangeFeed::readNotices);
     else

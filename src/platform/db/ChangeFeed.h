@@ -69,8 +69,8 @@ private:
     QTimer* retry_;
     QTimer* deadline_;
     bool listening_ = false;
-    bool refused_ = false;     // LISTEN or the notices are not to be had here
-    bool heardOnce_ = false;   // it listened before: coming back, every list re-reads
+    bool refused_ = false;    // LISTEN or the notices are not to be had here
+    bool heardOnce_ = false;  // it listened before: coming back, every list re-reads
     QHash<QString, QSet<QString>> tablesOfRelation_;
     mutable QHash<QString, QSet<QString>> tablesOfText_;
     std::vector<QPointer<Query>> lists_;

@@ -19,8 +19,7 @@ namespace {
 constexpr int kWaitForFrontMs = 200;
 }  // namespace
 
-GridRefresher::GridRefresher(DataGrid& grid)
-    : QObject(&grid), grid_(grid), timer_(new QTimer(this))
+GridRefresher::GridRefresher(DataGrid& grid) : QObject(&grid), grid_(grid), timer_(new QTimer(this))
 {
     timer_->setSingleShot(true);
     connect(timer_, &QTimer::timeout, this, &GridRefresher::due);
@@ -40,8 +39,7 @@ void GridRefresher::watch(db::Query* query)
 
 bool GridRefresher::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == &grid_ && event->type() == QEvent::Show && query_
-        && query_->changedOnServer())
+    if (watched == &grid_ && event->type() == QEvent::Show && query_ && query_->changedOnServer())
         schedule();
     return QObject::eventFilter(watched, event);
 }
