@@ -1,8 +1,10 @@
 // Opens 200,000 rows through db::Query, raw libpq and raw ODBC block fetch, then filters and
 // sorts them on the client. Prints ratios, one "NAME VALUE" a line; absolute times go to
-// stderr. With --windows, times the lists of the program's windows instead (WindowsBench.h).
+// stderr. With --windows, times the lists of the program's windows instead (WindowsBench.h);
+// with --live, how soon open lists follow another workstation (LiveBench.h).
 #include "Baselines.h"
 #include "BenchDatabase.h"
+#include "LiveBench.h"
 #include "WindowsBench.h"
 
 #include <chrono>
@@ -147,6 +149,8 @@ int main(int argc, char** argv)
     try {
         if (argc > 1 && std::string_view(argv[1]) == "--windows")
             return runWindowsBench(BenchDatabase::fromEnvironment());
+        if (argc > 1 && std::string_view(argv[1]) == "--live")
+            return runLiveBench(BenchDatabase::fromEnvironment());
         return run();
     } catch (const db::Error& e) {
         std::fprintf(stderr, "kirno-bench: %s (SQLSTATE %s)\n", e.what(),

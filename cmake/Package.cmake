@@ -52,7 +52,7 @@ plant's server, reached through the PostgreSQL ODBC driver.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The libraries the program links (Qt 6 widgets, unixODBC, the C++ run-time) from
+# The libraries the program links (Qt 6 widgets, unixODBC, libpq, the C++ run-time) from
 # dpkg-shlibdeps; the driver it loads by name and the tools to register the data source.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "odbc-postgresql, unixodbc")

@@ -160,6 +160,8 @@ TDataModule6::TDataModule6(const QString& connectionString, QObject* parent) : Q
     ADO_DB->setConnectionString(connectionString);
     ADO_DB->recordActionsIn(QStringLiteral("public.action_done"));
     ADO_DB->setLimits({});
+    // Open lists re-read what other workstations change.
+    ADO_DB->followChanges();
 
     workers = query("workers", QString::fromUtf8(k_workers));
     Control = query("Control", {});

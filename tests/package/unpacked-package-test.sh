@@ -31,7 +31,7 @@ echo "package: $(basename "$deb"), $(stat -c %s "$deb") bytes"
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for needed in libqt6widgets6 libodbc2 odbc-postgresql; do
+for needed in libqt6widgets6 libodbc2 libpq5 odbc-postgresql; do
     [[ ",$depends," =~ [,\ ]$needed[\ ,\(] ]] || fail "Depends lacks $needed"
 done
 

@@ -6,7 +6,9 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <app/TForm1.h>
+#include <Waiting.h>
 #include <data/TDataModule6.h>
+#include <db/ChangeFeed.h>
 #include <db/Query.h>
 #include <plant/requests/Reservation.h>
 #include <plant/warehouses/Transfers.h>
@@ -70,6 +72,27 @@ TEST_F(RequestsInProductionTest, ACoveredLineIsTakenIntoWorkOnce)
     EXPECT_EQ(stockOf(warehouseA, black), "5/1");
     EXPECT_EQ(number("select count(*) from stk_stocks.spec_out"), 2);
     EXPECT_FALSE(Form55->app_spec->Active());
+}
+
+// The planner's list follows another planner: the line they took shows as reserved within a
+// second, the free stock of the others drops, and the list stays on the planner's line.
+TEST_F(RequestsInProductionTest, TheOpenListFollowsALineTakenElsewhere)
+{
+    const long long mine = line(bracket, 10, black);
+    const long long theirs = line(bracket, 4);
+    auto other = workstation();
+    onLine(mine, [&](TForm55& f) {
+        ASSERT_TRUE(
+            processEventsUntil([] { return DataModule6->ADO_DB->changes()->listening(); }));
+        EXPECT_EQ(shown(f, "stk_gds"), "42");
+        reservation::takeIntoWork(*other, theirs);
+        ASSERT_TRUE(processEventsUntil([&] { return shown(f, "stk_gds") == "34"; }, 1000))
+            << "the list did not follow within a second";
+        EXPECT_EQ(f.app_spec->FieldByName("id").asInteger(), mine);
+        EXPECT_EQ(shown(f, "yesno"), "Нет");
+        ASSERT_TRUE(f.app_spec->Locate("id", theirs));
+        EXPECT_EQ(shown(f, "yesno"), "Да");
+    });
 }
 
 // The list said the stock covers the line; another workstation took it meanwhile.

@@ -17,6 +17,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <data/TDataModule6.h>
+#include <Waiting.h>
+#include <db/ChangeFeed.h>
 #include <db/Query.h>
 #include <plant/shipping/Shipments.h>
 #include <ui/DataGrid.h>
@@ -221,6 +223,27 @@ TEST_F(ShippingWindowsTest, TheStorekeeperConfirmsAndShips)
     });
     EXPECT_EQ(stock(), "0/0 2/0 5/0 7/0");
     EXPECT_EQ(requestLine(line), "5 10");
+}
+
+// Another storekeeper confirms and ships the line while the request's lines are open: within a
+// second the list shows it shipped.
+TEST_F(ShippingWindowsTest, TheOpenLinesFollowALineShippedElsewhere)
+{
+    qint64 shipmentLine = shipments::addLine(connection(), shipment, line, 10);
+    auto other = workstation();
+    inLines(TForm67::Warehouse, [&](TForm69& lines) {
+        ASSERT_TRUE(
+            processEventsUntil([] { return DataModule6->ADO_DB->changes()->listening(); }));
+        ASSERT_TRUE(lines.app_spec->Locate("id", shipmentLine));
+        shipments::toggleConfirmed(*other, shipmentLine);
+        shipments::ship(*other, shipmentLine);
+        ASSERT_TRUE(processEventsUntil(
+            [&] { return cell(*lines.DBGridEh1, "s_state") == "Отгружено"; }, 1000))
+            << "the list did not follow within a second";
+        EXPECT_TRUE(ticked(*lines.DBGridEh1));
+        EXPECT_EQ(lines.app_spec->FieldByName("id").asInteger(), shipmentLine);
+        lines.Button4->click();
+    });
 }
 
 // A new user of the demo plant finds the received black brackets and ships them.

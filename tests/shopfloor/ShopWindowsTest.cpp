@@ -17,11 +17,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QWheelEvent>
+#include <Waiting.h>
 #include <data/TDataModule6.h>
+#include <db/ChangeFeed.h>
 #include <db/Query.h>
 #include <plant/StockReservations.h>
 #include <plant/shopfloor/WorkRecords.h>
 #include <ui/DataGrid.h>
+#include <ui/GridRefresher.h>
 #include <ui/FieldBox.h>
 #include <ui/LookupBox.h>
 #include <ui/NumberBox.h>
@@ -31,7 +34,7 @@ namespace {
 class ShopWindowsTest : public ShopPlant<AppTest> {
 protected:
     long long recordBy(long long worker, const char* stepCaption, double pieces, int hours,
-                       int shift = 1, const QDate& date = {})
+                       int shift = 1, const QDate& date = {}, db::Connection* on = nullptr)
     {
         work::NewRecord w;
         w.lineId = line;
@@ -41,7 +44,7 @@ protected:
         w.hours = hours;
         w.date = date.isValid() ? date : day;
         w.shift = shift;
-        return work::record(connection(), w);
+        return work::record(on ? *on : connection(), w);
     }
 
     // The journal from the menu, on the fixture's day.
@@ -121,6 +124,43 @@ TEST_F(ShopWindowsTest, TheJournalShowsTheRecordsOfItsDayAndShift)
         f.DateT->setDate(day.addDays(1));
         EXPECT_FALSE(f.CBox1->isChecked());
         EXPECT_EQ(columnTexts(*f.DBGrid2, "fio"), QStringList({"Сидоров С.С."}));
+    });
+}
+
+// Another master records work while the journal is open: within a second the journal shows
+// it in its order, still standing on the record it stood on. While the work-record window is
+// open over the journal, the journal stays as it was.
+TEST_F(ShopWindowsTest, TheOpenJournalFollowsAnotherMastersWork)
+{
+    recordBy(ivanov, "РЕЗКА", 3, 6);
+    recordBy(sidorov, "РЕЗКА", 1, 8);
+    auto other = workstation();
+    inJournal([&](TForm45& f) {
+        ASSERT_TRUE(
+            processEventsUntil([] { return DataModule6->ADO_DB->changes()->listening(); }));
+        db::Query& list = *DataModule6->Smena1;
+        ASSERT_TRUE(list.Locate("fio", "Сидоров С.С."));
+        recordBy(petrov, "РЕЗКА", 2, 4, 1, {}, other.get());
+        ASSERT_TRUE(
+            processEventsUntil([&] { return columnTexts(*f.DBGrid2, "fio").size() == 3; }, 1000))
+            << "the journal did not follow within a second";
+        EXPECT_EQ(columnTexts(*f.DBGrid2, "fio"),
+                  QStringList({"Иванов И.И.", "Петров П.П.", "Сидоров С.С."}));
+        EXPECT_EQ(list.FieldByName("fio").asString(), "Сидоров С.С.");
+        EXPECT_EQ(f.DBGrid2->currentIndex().row(), 2);
+
+        modals.expect<TForm11>("Form11", [&](TForm11& editor) {
+            recordBy(ivanov, "РЕЗКА", 1, 2, 1, {}, other.get());
+            ASSERT_TRUE(processEventsUntil([&] { return list.changedOnServer(); }));
+            QElapsedTimer waited;
+            waited.start();
+            processEventsUntil([&] { return waited.elapsed() > ui::GridRefresher::kGapMs; },
+                               ui::GridRefresher::kGapMs * 2);
+            EXPECT_EQ(columnTexts(*f.DBGrid2, "fio").size(), 3) << "re-read beneath the editor";
+            editor.Close();
+        });
+        f.Button1->click();
+        EXPECT_EQ(columnTexts(*f.DBGrid2, "fio").size(), 4);
     });
 }
 

@@ -10,7 +10,9 @@
 #include <warehouses/TForm36.h>
 
 #include <QPushButton>
+#include <Waiting.h>
 #include <data/TDataModule6.h>
+#include <db/ChangeFeed.h>
 #include <db/Query.h>
 #include <plant/supply/Issue.h>
 #include <ui/DataGrid.h>
@@ -119,6 +121,30 @@ TEST_F(NeedsWindowsTest, StorekeeperChoosesWarehousesAndIssuesTheLineWithItsPain
     });
     EXPECT_EQ(issuedOf(line), "2 2550");
     EXPECT_EQ(processCopy(line), "РЕЗКА/0/10/1 ГИБКА/0/10/2 ПОКРАСКА/0/10/3");
+}
+
+// Another storekeeper issues the line while the list is open: within a second it shows the
+// line issued, standing on the row it stood on.
+TEST_F(NeedsWindowsTest, TheOpenListFollowsALineIssuedElsewhere)
+{
+    auto other = workstation();
+    issue::chooseWarehouse(*other, materialLine, warehouseA);
+    issue::chooseWarehouse(*other, paintLine, warehouseA);
+    inIssues([&](TForm47& issues) {
+        ASSERT_TRUE(
+            processEventsUntil([] { return DataModule6->ADO_DB->changes()->listening(); }));
+        select(materialLine);
+        EXPECT_EQ(columnTexts(*issues.DBGridEh1, "yesno"), QStringList({"Нет", "Нет"}));
+        issue::issueLine(*other, materialLine);
+        ASSERT_TRUE(processEventsUntil(
+            [&] {
+                return columnTexts(*issues.DBGridEh1, "yesno") == QStringList({"Да", "Да"});
+            },
+            1000))
+            << "the list did not follow within a second";
+        EXPECT_EQ(current(*issues.DBGridEh1, "marka"), "Лист");
+        issues.Button4->click();
+    });
 }
 
 // The list was read a moment ago; the database decides as it stands when the storekeeper acts.

@@ -1,11 +1,13 @@
 #include "Connection.h"
 
+#include "ChangeFeed.h"
 #include "Error.h"
 #include "FirstRow.h"
 #include "Odbc.h"
 
 #include <QMap>
 #include <QRegularExpression>
+#include <algorithm>
 #include <exception>
 #include <odbcinst.h>
 #include <optional>
@@ -112,6 +114,62 @@ QMap<QString, QString> adoParts(const QString& text)
     return parts;
 }
 
+// "key=value;..." of an ODBC connection string, a value in braces holding separators ("}}"
+// inside for a brace).
+QMap<QString, QString> odbcParts(const QString& text)
+{
+    QMap<QString, QString> parts;
+    qsizetype at = 0;
+    while (at < text.size()) {
+        qsizetype eq = text.indexOf('=', at);
+        if (eq < 0)
+            break;
+        QString key = text.mid(at, eq - at).trimmed().toLower();
+        QString value;
+        at = eq + 1;
+        if (at < text.size() && text.at(at) == '{') {
+            for (++at; at < text.size(); ++at) {
+                if (text.at(at) == '}') {
+                    if (at + 1 < text.size() && text.at(at + 1) == '}') {
+                        value += '}';
+                        ++at;
+                        continue;
+                    }
+                    ++at;
+                    break;
+                }
+                value += text.at(at);
+            }
+            qsizetype end = text.indexOf(';', at);
+            at = end < 0 ? text.size() : end + 1;
+        } else {
+            qsizetype end = text.indexOf(';', at);
+            if (end < 0)
+                end = text.size();
+            value = text.mid(at, end - at);
+            at = end + 1;
+        }
+        if (!key.isEmpty())
+            parts.insert(key, value);
+    }
+    return parts;
+}
+
+// The login libpq reads from "pqopt={user='...'}", as loginAttributes writes it.
+QString pqoptUser(const QString& pqopt)
+{
+    qsizetype at = pqopt.indexOf(QLatin1String("user='"));
+    if (at < 0)
+        return {};
+    QString user;
+    for (at += 6; at < pqopt.size() && pqopt.at(at) != '\''; ++at) {
+        if (pqopt.at(at) == '\\' && at + 1 < pqopt.size())
+            ++at;
+        user += pqopt.at(at);
+    }
+    return user;
+}
+
 }  // namespace
 
 namespace {
@@ -210,6 +268,37 @@ bool Connection::namesServerList() const
     return toOdbcString(connectionString_).contains(hostList);
 }
 
+Connection::Endpoint Connection::endpoint() const
+{
+    Endpoint e;
+    if (completedString_.isEmpty())
+        return e;
+    QMap<QString, QString> resolved = odbcParts(completedString_);
+    e.host = resolved.value("server");
+    e.port = resolved.value("port");
+    e.database = resolved.value("database");
+    e.sslMode = resolved.value("sslmode").toLower();
+    e.libpqOptions = resolved.value("pqopt");
+    if (connectionString_.trimmed().startsWith(QLatin1String("DRIVER="), Qt::CaseInsensitive)) {
+        QMap<QString, QString> own = odbcParts(connectionString_);
+        e.login = own.value("uid");
+        if (e.login.isEmpty())
+            e.login = pqoptUser(own.value("pqopt"));
+        e.password = own.value("pwd");
+    } else {
+        QMap<QString, QString> own = adoParts(connectionString_);
+        e.login = own.value("user id");
+        e.password = own.value("password");
+    }
+    return e;
+}
+
+void Connection::followChanges()
+{
+    if (!changes_)
+        changes_ = new ChangeFeed(*this);
+}
+
 Connection::Handle Connection::handle()
 {
     if (!Connected() && lost_ && transactionDepth_ == 0)
@@ -229,8 +318,12 @@ void Connection::connect()
                 "SQLAllocHandle");
     SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(10), 0);
     QString text = toOdbcString(connectionString_, target_);
+    // The completed string names the server and port a data source's entry gave.
+    std::vector<SQLWCHAR> completed(4096);
+    SQLSMALLINT completedLength = 0;
     SQLRETURN rc = SQLDriverConnectW(dbc, nullptr, const_cast<SQLWCHAR*>(odbc::wide(text)), SQL_NTS,
-                                     nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
+                                     completed.data(), SQLSMALLINT(completed.size()),
+                                     &completedLength, SQL_DRIVER_NOPROMPT);
     try {
         odbc::check(rc, SQL_HANDLE_DBC, dbc, "SQLDriverConnect");
     } catch (...) {
@@ -238,6 +331,8 @@ void Connection::connect()
         throw;
     }
     dbc_ = dbc;
+    completedString_ = odbc::fromWide(
+        completed.data(), std::min<qsizetype>(completedLength, qsizetype(completed.size()) - 1));
     settingUp_ = true;
     try {
         applyLimits();
@@ -247,6 +342,7 @@ void Connection::connect()
         throw;
     }
     settingUp_ = false;
+    emit sessionOpened();
 }
 
 // Set by the client on each session rather than on the database, whose settings a copy of

@@ -9,6 +9,7 @@
 
 namespace db {
 
+class ChangeFeed;
 class Error;
 
 namespace odbc {
@@ -89,6 +90,25 @@ public:
     bool namesServerList() const;
 
     static QString toOdbcString(const QString& connectionString, Target target = Target::Primary);
+
+    // Where the session is, for a second session beside it (the change feed's): the server,
+    // port and database as the driver resolved them (a data source's from its entry), the
+    // login and password as the connection string gives them. Empty while closed.
+    struct Endpoint {
+        QString host;
+        QString port;
+        QString database;
+        QString login;
+        QString password;
+        QString sslMode;
+        QString libpqOptions;  // libpq's own (pqopt): a list of servers, the session wanted
+    };
+    Endpoint endpoint() const;
+
+    // Lists follow what other workstations change (ChangeFeed); off until switched on.
+    void followChanges();
+    ChangeFeed* changes() const { return changes_; }
+
     // A value for an ODBC connection string, in braces where it holds separators.
     static QString odbcValue(const QString& value);
     // A value for the "Provider=...;Password=..." form, in quotes where it holds separators.
@@ -108,6 +128,8 @@ public:
 signals:
     // Before an intended close; datasets close with it. A lost session does not emit it.
     void closing();
+    // A session was opened, the first or one replacing a lost one.
+    void sessionOpened();
 
 private:
     friend class Transaction;
@@ -130,6 +152,8 @@ private:
 
     QString connectionString_;
     Target target_ = Target::Primary;
+    QString completedString_;  // the driver's full form of the last session's string
+    ChangeFeed* changes_ = nullptr;
     QString actionTable_;
     QUuid lastSavedAction_;
     std::optional<Limits> limits_;

@@ -1,5 +1,6 @@
 #include "Query.h"
 
+#include "ChangeFeed.h"
 #include "Connection.h"
 #include "Cursor.h"
 #include "Error.h"
@@ -78,6 +79,7 @@ void Query::setConnection(Connection* connection)
 
 Query::~Query()
 {
+    followChanges(false);
     // The connection abandons the cursor itself when it goes first.
     if (cursor_) {
         try {
@@ -99,6 +101,7 @@ void Query::Open()
         return;
     QString text = params_.bind(sqlText());
     sortedByServer_ = rowNumbered_ = false;
+    changedOnServer_ = false;
     if (readInSlices_ && boundValues_.empty() && connection_->canStream()
         && Cursor::canRead(text)) {
         // Rows in their own order, or already in the sort's: taken as they come.
@@ -209,6 +212,7 @@ void Query::showOpened()
         throw;
     }
     active_ = true;
+    followChanges(readInSlices_);
     // Grids take the new rows before anyone hears of the current one.
     position_ = shownRows() > 0 ? 0 : -1;
     eof_ = bof_ = position_ < 0;
@@ -342,6 +346,49 @@ void Query::Refresh()
         setRecNo(recNo);
 }
 
+void Query::reread(int rows)
+{
+    const int recNo = RecNo();
+    const int id = rows_.indexOf(QStringLiteral("id"));
+    QVariant key;
+    if (onRow() && id >= 0 && !rows_.column(id).isNull(rowAt(position_)))
+        key = rows_.column(id).variant(rowAt(position_));
+    Close();
+    Open();
+    // Past what a grid shows the rest comes from the event loop as after any Open.
+    readUntil(std::max(rows, recNo));
+    if (IsEmpty())
+        return;
+    if (key.isValid()) {
+        const Column& ids = rows_.column(id);
+        for (int p = 0; p < loadedCount(); ++p) {
+            if (!ids.isNull(rowAt(p)) && ids.variant(rowAt(p)) == key) {
+                moveTo(p);
+                return;
+            }
+        }
+    }
+    setRecNo(std::clamp(recNo, 1, loadedCount()));
+}
+
+void Query::noteChangeOnServer()
+{
+    if (!active_ || changedOnServer_)
+        return;
+    changedOnServer_ = true;
+    emit serverChanged();
+}
+
+void Query::followChanges(bool on)
+{
+    ChangeFeed* feed = on && connection_ ? connection_->changes() : nullptr;
+    if (feed_ && feed_ != feed)
+        feed_->unfollow(this);
+    feed_ = feed;
+    if (feed_)
+        feed_->follow(this);
+}
+
 void Query::requireFields(const QObject* user, const QStringList& fields)
 {
     std::erase_if(requiredFields_, [user](const auto& entry) { return entry.first == user; });
@@ -372,6 +419,7 @@ void Query::Close()
         dropCursor();
     if (!active_)
         return;
+    followChanges(false);
     active_ = false;
     rows_ = RowSet();
     view_.clear();

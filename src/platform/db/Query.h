@@ -5,6 +5,7 @@
 #include "RowSet.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 #include <functional>
@@ -13,6 +14,7 @@
 
 namespace db {
 
+class ChangeFeed;
 class Cursor;
 class Query;
 
@@ -122,6 +124,15 @@ public:
     void setSortGivenBySql(const QString& sort) { sortGivenBySql_ = sort; }
     QString sortGivenBySql() const { return sortGivenBySql_; }
 
+    // Another workstation changed a table the list reads since it was read (ChangeFeed;
+    // lists read in slices, those of grids, follow the feed while open).
+    bool changedOnServer() const { return changedOnServer_; }
+    void noteChangeOnServer();
+    // Reads the rows again as a fresh Open does, sort and filter kept, and stands on the row
+    // it stood on (found by its id near where it was, when the list has an id) or at the same
+    // place; reads at least `rows` rows, so that a grid can keep what it showed.
+    void reread(int rows = 0);
+
     // Access by visible position (0-based), for grids: the rows read so far.
     const RowSet& rows() const { return rows_; }
     int loadedCount() const;
@@ -138,6 +149,8 @@ signals:
     void rowsAppended();
     // Reading the rest from the event loop failed; the query is closed.
     void readFailed(const QString& message);
+    // changedOnServer() became true.
+    void serverChanged();
 
 private:
     friend class Field;
@@ -164,6 +177,7 @@ private:
     void moveTo(int position);
     bool onRow() const;
     void checkRequiredFields() const;
+    void followChanges(bool on);
 
     Connection* connection_;
     QStringList sql_;
@@ -190,6 +204,8 @@ private:
     bool filtered_ = false;
     QString sort_;
     std::vector<std::pair<const QObject*, QStringList>> requiredFields_;
+    QPointer<ChangeFeed> feed_;  // followed while open
+    bool changedOnServer_ = false;
 };
 
 }  // namespace db

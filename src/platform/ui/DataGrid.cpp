@@ -1,5 +1,6 @@
 #include "DataGrid.h"
 
+#include "GridRefresher.h"
 #include "Handlers.h"
 #include "MessageBox.h"
 #include "Spreadsheet.h"
@@ -47,7 +48,8 @@ public:
 
 }  // namespace
 
-DataGrid::DataGrid(QWidget* parent) : QTableView(parent), model_(new QueryModel(this))
+DataGrid::DataGrid(QWidget* parent)
+    : QTableView(parent), model_(new QueryModel(this)), refresher_(new GridRefresher(*this))
 {
     setModel(model_);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -99,6 +101,7 @@ void DataGrid::setQuery(db::Query* query)
         old->requireFields(this, {});
     }
     model_->setQuery(query);
+    refresher_->watch(query);
     if (query) {
         // A list shows its first screen at once and takes the rest as it comes.
         query->setReadInSlices(true);

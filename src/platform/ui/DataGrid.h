@@ -13,7 +13,10 @@ class Query;
 
 namespace ui {
 
-// A grid bound to a query. Its current row and the query's RecNo always agree.
+class GridRefresher;
+
+// A grid bound to a query. Its current row and the query's RecNo always agree. The list
+// follows what other workstations change (GridRefresher).
 class DataGrid : public QTableView {
     Q_OBJECT
 public:
@@ -71,6 +74,7 @@ private:
     int columnOf(const QString& field) const;
 
     QueryModel* model_;
+    GridRefresher* refresher_;
     QVector<GridColumn> columns_;
     bool syncing_ = false;
     QPoint releasedAt_;

@@ -69,6 +69,11 @@ int Form::ShowModal()
     return ModalResult ? ModalResult : result;
 }
 
+Form* Form::frontmost()
+{
+    return modalStack.empty() ? nullptr : modalStack.back().data();
+}
+
 void Form::Close()
 {
     guarded([this] { FormClose(); });

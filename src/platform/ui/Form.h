@@ -31,6 +31,9 @@ public:
     // Enter presses the default button (callers move it for pick mode).
     void setDefaultButton(QPushButton* button);
 
+    // The innermost modal window open now, the one the user works in; none before any.
+    static Form* frontmost();
+
 protected:
     // Esc presses the cancel button; a button row names its closing button so.
     friend class ButtonRow;
