@@ -98,7 +98,7 @@ standby_start() {
     [ "$(id -u)" -eq 0 ] && chown postgres: "$standby"
     chmod 700 "$standby"
     as_cluster_owner env PGPASSWORD="$SUPERUSER_PASSWORD" "$PG_BIN/pg_basebackup" -h 127.0.0.1 \
-        -p "$primary_port" -U "$SUPERUSER" -D "$standby" -R -X stream \
+        -p "$primary_port" -U "$SUPERUSER" -D "$standby" -R -X stream -c fast \
         2> >(grep -v "skipping special file" >&2)
     rm -f "$standby/server.log"
     cluster_keep_settings "$standby" "$port"

@@ -85,7 +85,7 @@ double Ledger::secondsToFirstDoneAfter(std::chrono::steady_clock::time_point sin
     std::lock_guard lock(mutex_);
     std::optional<std::chrono::steady_clock::time_point> first;
     for (const Attempt& a : attempts_)
-        if ((a.outcome == Outcome::Saved || a.outcome == Outcome::Wrote) && a.ended > since
+        if ((a.outcome == Outcome::Saved || a.outcome == Outcome::Wrote) && a.started > since
             && (!first || a.ended < *first))
             first = a.ended;
     return first ? std::chrono::duration<double>(*first - since).count() : -1;

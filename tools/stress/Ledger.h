@@ -45,7 +45,9 @@ struct Attempt {
     QUuid action;           // Saved: the id the connection acknowledged
     qint64 createdRow = 0;  // the id of the row the action returned as made, if any
     std::optional<StockMove> move;
-    std::chrono::steady_clock::time_point ended;  // when the workstation learnt the outcome
+    // When the workstation began it and when it learnt the outcome.
+    std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point ended;
 
     QString tag() const { return QStringLiteral("%1.%2").arg(intention).arg(number); }
 };
@@ -59,8 +61,8 @@ public:
 
     long long done(Act act) const { return done_[std::size_t(act)]; }
     long long count(Outcome outcome) const;
-    // Seconds from `since` to the first action after it that was saved or wrote; negative when
-    // none was.
+    // Seconds from `since` to the end of the first action begun after it that was saved or
+    // wrote; negative when none was.
     double secondsToFirstDoneAfter(std::chrono::steady_clock::time_point since) const;
 
     // Writes the attempts into the run's table (stress.attempts) for the checks in SQL.
