@@ -330,6 +330,15 @@ void Query::Refresh()
         setRecNo(recNo);
 }
 
+void Query::refreshKeepingPlace()
+{
+    const bool keyed = hasField(QStringLiteral("id")) && RecNo() > 0;
+    const QVariant id = keyed ? FieldByName(QStringLiteral("id")).value() : QVariant();
+    Refresh();
+    if (keyed && !id.isNull() && Active())
+        Locate(QStringLiteral("id"), id);
+}
+
 void Query::requireFields(const QObject* user, const QStringList& fields)
 {
     std::erase_if(requiredFields_, [user](const auto& entry) { return entry.first == user; });

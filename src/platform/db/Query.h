@@ -70,6 +70,9 @@ public:
     void Close();
     // Reads the rows again and returns to the record number it had.
     void Refresh();
+    // Reads the rows again and stays on the row it was on, found by its id; where the list
+    // has no id or the row is gone, on the record number it had.
+    void refreshKeepingPlace();
     bool Active() const { return active_; }
     // Runs the text without reading a result (for statements and batches).
     void ExecSQL();
