@@ -68,8 +68,10 @@ protected:
     static void expectNothingCut(const ui::DataGrid& grid)
     {
         const QFontMetrics metrics = grid.fontMetrics();
+        // Text has a margin at each side, and the grid line takes a pixel of the column.
         const int margins =
-            2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1);
+            2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1)
+            + (grid.showGrid() ? 1 : 0);
         const int rows = std::min(grid.visibleRowCount(), int(db::Query::kFirstScreenRows));
         for (int i = 0; i < grid.columns().size(); ++i) {
             const ui::GridColumn& c = grid.columns()[i];

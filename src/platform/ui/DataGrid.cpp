@@ -308,7 +308,9 @@ void DataGrid::applyColumns()
 
 int DataGrid::widthLimit() const
 {
-    return fontMetrics().averageCharWidth() * kWidestColumnChars;
+    // Measured on a letter of the lists' own alphabet: a font's average width of its Latin
+    // letters may be far less.
+    return fontMetrics().horizontalAdvance(QString(kWidestColumnChars, QChar(0x043E)));
 }
 
 int DataGrid::textWidth(const QModelIndex& index) const
@@ -320,6 +322,9 @@ int DataGrid::textWidth(const QModelIndex& index) const
 
 void DataGrid::fitColumns()
 {
+    // Measured with the style and fonts the grid is shown with, also before its first show.
+    ensurePolished();
+    horizontalHeader()->ensurePolished();
     const int rows = std::min(model_->rowCount(), int(db::Query::kFirstScreenRows));
     for (int i = 0; i < columns_.size(); ++i) {
         const GridColumn& c = columns_[i];
@@ -327,8 +332,10 @@ void DataGrid::fitColumns()
             continue;
         const int limit = std::max(c.width, widthLimit());
         int width = std::max(c.width, horizontalHeader()->sectionSizeHint(i));
+        // The grid line takes a pixel of the column.
+        const int line = showGrid() ? 1 : 0;
         for (int r = 0; r < rows && width < limit; ++r)
-            width = std::max(width, textWidth(model_->index(r, i)));
+            width = std::max(width, textWidth(model_->index(r, i)) + line);
         fitted_[c.field] = std::min(width, limit);
     }
     applyColumns();
@@ -384,6 +391,14 @@ void DataGrid::restoreDefaultView()
     for (int i = 0; i < columns_.size(); ++i)
         horizontalHeader()->moveSection(horizontalHeader()->visualIndex(i), i);
     applyColumns();
+}
+
+// A style chosen since the list opened measures anew.
+void DataGrid::showEvent(QShowEvent* event)
+{
+    QTableView::showEvent(event);
+    if (query() && query()->Active())
+        fitColumns();
 }
 
 bool DataGrid::viewportEvent(QEvent* event)

@@ -73,6 +73,7 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     // The whole text of a cell too narrow for it, as a tooltip.
     bool viewportEvent(QEvent* event) override;
 
