@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QHeaderView>
 #include <QIcon>
 #include <QLayout>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <db/Query.h>
 #include <set>
@@ -141,7 +143,8 @@ void Form::recallView()
 {
     std::unique_ptr<QSettings> settings = windowSettings(*this);
     const QByteArray geometry = settings->value(QStringLiteral("geometry")).toByteArray();
-    if (!geometry.isEmpty())
+    placedBefore_ = !geometry.isEmpty();
+    if (placedBefore_)
         restoreGeometry(geometry);
     for (DataGrid* grid : findChildren<DataGrid*>()) {
         if (grid->objectName().isEmpty())
@@ -170,8 +173,11 @@ void Form::restoreDefaultView()
     forgetWindowSettings(*this);
     for (DataGrid* grid : findChildren<DataGrid*>())
         grid->restoreDefaultView();
-    if (sized_ && !fixedSize_)
+    if (sized_ && !fixedSize_) {
         resize(madeSize_);
+        if (isVisible())
+            widenForLists();
+    }
 }
 
 void Form::showEvent(QShowEvent* event)
@@ -179,6 +185,26 @@ void Form::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     focusFirstBox();
     guarded([this] { FormActivate(); });
+    if (!placedBefore_ && !fixedSize_)
+        widenForLists();
+}
+
+void Form::widenForLists()
+{
+    int missing = 0;
+    for (DataGrid* grid : findChildren<DataGrid*>())
+        if (grid->isVisible())
+            missing =
+                std::max(missing, grid->horizontalHeader()->length() - grid->viewport()->width());
+    if (missing <= 0 || !screen())
+        return;
+    const int room = screen()->availableGeometry().width() * 9 / 10;
+    const int wider = std::max(width(), std::min(width() + missing, room));
+    if (wider == width())
+        return;
+    // Still centred where it stood.
+    move(x() - (wider - width()) / 2, y());
+    resize(wider, height());
 }
 
 // Before FormActivate, which may choose another box for the mode the window is in.

@@ -57,6 +57,8 @@ private:
     void recallView();
     void rememberView() const;
     void focusFirstBox();
+    // On a window's first open: wide enough for its lists' columns, as the screen allows.
+    void widenForLists();
     // F5: the lists the window shows read again, each keeping its current row.
     void refreshLists();
 
@@ -64,6 +66,7 @@ private:
     std::vector<QPointer<QWidget>> editorBoxes_;
     bool sized_ = false;
     bool fixedSize_ = false;
+    bool placedBefore_ = false;
     QSize madeSize_;
 };
 
