@@ -70,6 +70,9 @@ void drawBars(QChartView* view, const BarChartData& data)
     chart->addSeries(series);
     auto* x = new QBarCategoryAxis;
     x->append(data.labels);
+    // Upright, a label has room for a whole surname where bars stand close.
+    if (data.labels.size() > 3)
+        x->setLabelsAngle(-90);
     chart->addAxis(x, Qt::AlignBottom);
     series->attachAxis(x);
     const RoundAxis round = roundAxis(tallest);
