@@ -3,6 +3,7 @@
 
 namespace {
 
+// Kopecks always; a price's parts of a kopeck where it has them, as the database keeps them.
 TEST(NumberDisplayTest, SumsReadWithKopecksAndGroupedThousands)
 {
     struct Case {
@@ -11,8 +12,8 @@ TEST(NumberDisplayTest, SumsReadWithKopecksAndGroupedThousands)
     };
     for (const Case& c :
          {Case{0, "0,00"}, Case{179, "179,00"}, Case{889, "889,00"}, Case{1234.5, "1 234,50"},
-          Case{999.995, "1 000,00"}, Case{1234567.891, "1 234 567,89"}, Case{-1234.5, "-1 234,50"},
-          Case{-0.001, "0,00"}, Case{0.1 + 0.2, "0,30"}})
+          Case{1234567.89, "1 234 567,89"}, Case{-1234.5, "-1 234,50"}, Case{0.1 + 0.2, "0,30"},
+          Case{-0.00001, "0,00"}, Case{150.125, "150,125"}, Case{1234.56789, "1 234,5679"}})
         EXPECT_EQ(ui::moneyText(c.value), QString::fromUtf8(c.shown)) << c.value;
 }
 

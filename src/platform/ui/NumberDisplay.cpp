@@ -8,7 +8,10 @@ namespace ui {
 
 QString moneyText(double value)
 {
-    const QString digits = QString::number(std::abs(value), 'f', 2);
+    // Prices are kept to a hundredth of a kopeck: what a price has past the kopecks is shown.
+    QString digits = QString::number(std::abs(value), 'f', 4);
+    while (digits.endsWith(QLatin1Char('0')) && digits.size() - digits.indexOf('.') > 3)
+        digits.chop(1);
     const qsizetype point = digits.indexOf(QLatin1Char('.'));
     QString whole = digits.left(point);
     for (qsizetype at = whole.size() - 3; at > 0; at -= 3)

@@ -5,7 +5,7 @@
 namespace ui {
 
 // A sum or a price as the plant writes it: two decimals after a comma, thousands grouped
-// by a space ("1 234,50", "-0,10").
+// by a space ("1 234,50", "-0,10"); a price kept in parts of a kopeck shows them ("150,125").
 QString moneyText(double value);
 
 // A quantity: as exact as it is, no trailing zeros, a decimal comma ("12,5", "3").
