@@ -35,6 +35,7 @@
 #include <ui/DataGrid.h>
 #include <ui/GridPrint.h>
 #include <ui/MessageBox.h>
+#include <ui/NumberDisplay.h>
 #include <ui/Spreadsheet.h>
 
 namespace {
@@ -375,12 +376,14 @@ private:
 };
 
 // The texts of a column of a query as a grid shows them.
+// The texts a grid shows of a query's field: pay as sums are shown.
 QStringList texts(const db::Query& query, const QString& field)
 {
     QStringList values;
     const db::Column& column = query.rows().column(query.fieldIndex(field));
     for (int r = 0; r < query.RecordCount(); ++r)
-        values << column.display(query.rowAt(r));
+        values << (field == "summa" ? ui::moneyText(column.number(query.rowAt(r)))
+                                    : column.display(query.rowAt(r)));
     return values;
 }
 
@@ -450,7 +453,7 @@ TEST_F(ReportsTest, ALongPeriodSummedMonthByMonthEqualsOneStatementOverIt)
         EXPECT_EQ(columnTexts(w, "kol_vo"), QStringList({"23", "26", "9,3"}));
         EXPECT_EQ(columnTexts(w, "brak"), QStringList({"1", "7", "0"}));
         EXPECT_EQ(columnTexts(w, "hours"), QStringList({"19", "25", "13"}));
-        EXPECT_EQ(columnTexts(w, "summa"), QStringList({"120", "80,01", "56,5"}));
+        EXPECT_EQ(columnTexts(w, "summa"), QStringList({"120,00", "80,01", "56,50"}));
         EXPECT_EQ(f.lb_total->text(),
                   QStringLiteral("Итого: штук 58,3, брак 8, часов 57, к оплате 256,51 р."));
         EXPECT_EQ(columnTexts(p, "marka"),
@@ -458,7 +461,7 @@ TEST_F(ReportsTest, ALongPeriodSummedMonthByMonthEqualsOneStatementOverIt)
         EXPECT_EQ(columnTexts(p, "vid_oper"), QStringList({"Резка", "Гибка", "Резка", "Зачистка"}));
         EXPECT_EQ(columnTexts(p, "kol_vo"), QStringList({"24", "13", "21", "0,3"}));
         EXPECT_EQ(columnTexts(p, "brak"), QStringList({"1", "1", "6", "0"}));
-        EXPECT_EQ(columnTexts(p, "summa"), QStringList({"115", "90", "50,01", "1,5"}));
+        EXPECT_EQ(columnTexts(p, "summa"), QStringList({"115,00", "90,00", "50,01", "1,50"}));
         EXPECT_EQ(bars(f.chart_workers, "К оплате"), QList<qreal>({120, 80.01, 56.5}));
         EXPECT_EQ(bars(f.chart_products, "Резка"), QList<qreal>({24, 21}));
         EXPECT_EQ(bars(f.chart_products, "Гибка"), QList<qreal>({13, 0}));
@@ -473,7 +476,7 @@ TEST_F(ReportsTest, ALongPeriodStoppedLeavesTheReportBefore)
         const QStringList pieces = columnTexts(*f.DBGrid2, "kol_vo");
         const QString total = f.lb_total->text();
         const QList<qreal> bars = this->bars(f.chart_workers, "К оплате");
-        ASSERT_EQ(pay, QStringList({"95", "33,34", "25"}));
+        ASSERT_EQ(pay, QStringList({"95,00", "33,34", "25,00"}));
 
         f.d_from->setDate(QDate(2026, 1, 1));
         f.d_to->setDate(QDate(2026, 12, 31));
@@ -503,7 +506,7 @@ TEST_F(ReportsTest, ALongPeriodStoppedLeavesTheReportBefore)
         }
         const QStringList year = columnTexts(*f.DBGrid1, "summa");
         const QStringList yearPieces = columnTexts(*f.DBGrid2, "kol_vo");
-        EXPECT_EQ(year, QStringList({"120", "33,34", "25"}));
+        EXPECT_EQ(year, QStringList({"120,00", "33,34", "25,00"}));
 
         // A longer period stopped half-way: the year's rows, read again, are still the year's.
         f.d_from->setDate(QDate(2025, 1, 1));
@@ -574,7 +577,7 @@ TEST_F(ReportsTest, APeriodEndingBeforeItBeginsIsRefused)
         messages.expect(QString::fromUtf8(kPeriodReversed), ui::mrOk, QStringLiteral("Ошибка"));
         f.Button1->click();
         // The report of the last good period stays.
-        EXPECT_EQ(columnTexts(*f.DBGrid1, "summa"), QStringList({"95", "33,34", "25"}));
+        EXPECT_EQ(columnTexts(*f.DBGrid1, "summa"), QStringList({"95,00", "33,34", "25,00"}));
     });
 }
 
