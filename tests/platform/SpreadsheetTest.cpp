@@ -157,7 +157,7 @@ TEST_F(SpreadsheetTest, SumsStayNumbersShownWithKopecks)
     EXPECT_EQ(sheet.text("A2"), "1234.5");
     EXPECT_NE(sheet.cell("A2").style, 0);
     EXPECT_EQ(sheet.cell("B2").style, 0);
-    EXPECT_TRUE(sheet.styles().contains("#,##0.00")) << sheet.styles().toStdString();
+    EXPECT_TRUE(sheet.styles().contains("#,##0.00##")) << sheet.styles().toStdString();
     priced.setQuery(nullptr);
 }
 

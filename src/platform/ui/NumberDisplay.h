@@ -15,7 +15,8 @@ QString quantityText(double value);
 // fields) or a caption in roubles; everything else numeric is a quantity.
 bool isMoneyColumn(const QString& field, const QString& title);
 
-// The number format a spreadsheet gives money cells: the reader's own grouping and comma.
-inline constexpr const char* kMoneyCellFormat = "#,##0.00";
+// The number format a spreadsheet gives money cells: the reader's own grouping and comma,
+// kopecks always and their parts where a price has them.
+inline constexpr const char* kMoneyCellFormat = "#,##0.00##";
 
 }  // namespace ui
