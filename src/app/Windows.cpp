@@ -7,6 +7,7 @@
 #include <db/QueryScope.h>
 #include <iterator>
 #include <type_traits>
+#include <ui/ViewSettings.h>
 
 #include <app/TForm1.h>
 #include <app/TForm23.h>
@@ -177,6 +178,8 @@ void createApplicationWindows()
 {
     app::resetProgramEnd();
     app::resetSession();
+    // What a user sets in a window is kept for their login.
+    ui::setViewOwner([] { return app::session().login; });
     for (const OwnedWindow& owned : ownedWindows)
         owned.create();
 

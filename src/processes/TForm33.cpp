@@ -17,6 +17,7 @@
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 #include <ui/MessageBox.h>
+#include <ui/NumberDisplay.h>
 #include <ui/PickButton.h>
 #include <windowhelpers/ListActions.h>
 
@@ -149,8 +150,10 @@ void TForm33::refreshTotal()
 
 void TForm33::showTotal()
 {
-    bool shown = full_price->Active() && !full_price->IsEmpty();
-    price->setText(shown ? full_price->FieldByName("full_price").asString() : QString());
+    bool shown = full_price->Active() && !full_price->IsEmpty()
+        && !full_price->FieldByName("full_price").isNull();
+    price->setText(shown ? ui::moneyText(full_price->FieldByName("full_price").asFloat())
+                         : QString());
 }
 
 void TForm33::enableOperations(bool on)

@@ -5,28 +5,25 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QLabel>
-#include <QLocale>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSet>
 #include <QTabWidget>
-#include <QtCharts/QBarCategoryAxis>
-#include <QtCharts/QBarSeries>
-#include <QtCharts/QBarSet>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
-#include <QtCharts/QValueAxis>
 #include <cmath>
 #include <data/TDataModule6.h>
 #include <db/Command.h>
 #include <db/Connection.h>
 #include <db/Query.h>
 #include <map>
+#include <ui/BarChart.h>
 #include <ui/ButtonRow.h>
 #include <ui/DataGrid.h>
 #include <ui/Handlers.h>
 #include <ui/Layout.h>
 #include <ui/MessageBox.h>
+#include <ui/NumberDisplay.h>
 
 const char* const kPeriodReversed = "Конец периода раньше его начала: укажите даты по порядку.";
 
@@ -51,39 +48,6 @@ const char* const kProductMonths = "report_product_months";
 
 // "Отмена" pressed: leaves the run's transaction, which takes its month parts with it.
 struct Stopped {};
-
-// Bars of one value a category, one set a series name; the chart is drawn anew.
-void drawBars(QChartView* view, const QString& title, const QStringList& categories,
-              const std::map<QString, QList<qreal>>& sets)
-{
-    QChart* chart = view->chart();
-    chart->removeAllSeries();
-    for (QAbstractAxis* axis : chart->axes()) {
-        chart->removeAxis(axis);
-        delete axis;
-    }
-    chart->setTitle(title);
-    auto* series = new QBarSeries;
-    qreal top = 0;
-    for (const auto& [name, values] : sets) {
-        auto* set = new QBarSet(name);
-        set->append(values);
-        for (qreal v : values)
-            top = std::max(top, v);
-        series->append(set);
-    }
-    chart->addSeries(series);
-    auto* x = new QBarCategoryAxis;
-    x->append(categories);
-    chart->addAxis(x, Qt::AlignBottom);
-    series->attachAxis(x);
-    auto* y = new QValueAxis;
-    y->setRange(0, top > 0 ? top * 1.1 : 1);
-    y->setLabelFormat(QStringLiteral("%.0f"));
-    chart->addAxis(y, Qt::AlignLeft);
-    series->attachAxis(y);
-    chart->legend()->setVisible(sets.size() > 1);
-}
 
 }  // namespace
 
@@ -291,18 +255,16 @@ void TWorkSummaryReport::showTotals()
     // Pieces have a few decimals at most: millionths drop the doubles' noise (58.3, not
     // 58.300000000000004); hours and defects are whole, pay is shown in kopecks.
     pieces = std::round(pieces * 1e6) / 1e6;
-    const QLocale russian(QLocale::Russian);
     lb_total->setText(QStringLiteral("Итого: штук %1, брак %2, часов %3, к оплате %4 р.")
-                          .arg(russian.toString(pieces, 'f', QLocale::FloatingPointShortest),
-                               russian.toString(defects, 'f', QLocale::FloatingPointShortest),
-                               russian.toString(hours, 'f', QLocale::FloatingPointShortest),
-                               russian.toString(pay, 'f', 2)));
+                          .arg(ui::quantityText(pieces), ui::quantityText(defects),
+                               ui::quantityText(hours), ui::moneyText(pay)));
 }
 
 void TWorkSummaryReport::drawCharts()
 {
     QStringList names;
-    QList<qreal> pay;
+    QStringList fullNames;
+    QList<double> pay;
     for (int r = 0; r < by_worker->RecordCount(); ++r) {
         // The surname alone, a bar being too narrow for the full name; a category axis
         // drops a repeated label, so namesakes keep theirs whole, numbered if need be.
@@ -313,18 +275,23 @@ void TWorkSummaryReport::drawCharts()
         if (names.contains(label))
             label += QStringLiteral(" (%1)").arg(r + 1);
         names << label;
+        fullNames << fio;
         pay << by_worker->rows()
                    .column(by_worker->fieldIndex(QStringLiteral("summa")))
                    .number(by_worker->rowAt(r));
     }
-    drawBars(chart_workers, QStringLiteral("К оплате по рабочим, р."), names,
-             {{QStringLiteral("К оплате"), pay}});
+    ui::drawBars(chart_workers,
+                 {QStringLiteral("К оплате по рабочим, р."),
+                  names,
+                  fullNames,
+                  {{QStringLiteral("К оплате"), pay}},
+                  [](double v) { return ui::moneyText(v) + QStringLiteral(" р."); }});
 
     // Pieces of each operation by product: a bar set an operation.
     // A year has thousands of products: a set, not a search of the list for each row.
     QStringList products;
     QSet<QString> seen;
-    std::map<QString, std::map<QString, qreal>> byOperation;
+    std::map<QString, std::map<QString, double>> byOperation;
     const int marka = by_product->fieldIndex(QStringLiteral("marka"));
     const int operation = by_product->fieldIndex(QStringLiteral("vid_oper"));
     const int pieces = by_product->fieldIndex(QStringLiteral("kol_vo"));
@@ -338,11 +305,13 @@ void TWorkSummaryReport::drawCharts()
         byOperation[by_product->rows().column(operation).display(row)][product] +=
             by_product->rows().column(pieces).number(row);
     }
-    std::map<QString, QList<qreal>> sets;
+    std::map<QString, QList<double>> sets;
     for (const auto& [name, values] : byOperation)
         for (const QString& product : products)
             sets[name] << (values.count(product) ? values.at(product) : 0);
-    drawBars(chart_products, QStringLiteral("Штук по изделиям и операциям"), products, sets);
+    ui::drawBars(chart_products,
+                 {QStringLiteral("Штук по изделиям и операциям"), products, products, sets,
+                  &ui::quantityText});
 }
 
 ui::PrintedReport TWorkSummaryReport::printed() const

@@ -4,6 +4,7 @@
 
 #include <data/Refusal.h>
 #include <db/Query.h>
+#include <ui/NumberDisplay.h>
 
 namespace printed {
 
@@ -55,7 +56,7 @@ ui::PrintedReport shipmentRequest(db::Connection& connection, qint64 requestId)
                                      {"price", "Цена"},
                                      {"summa", "Сумма"}})
                   << QStringLiteral("<p align=\"right\"><b>Итого: %1 р.</b></p>")
-                         .arg(total.FieldByName("total").asString().toHtmlEscaped())
+                         .arg(ui::moneyText(total.FieldByName("total").asFloat()))
                   << ui::signatureLines({QStringLiteral("Отпустил"), QStringLiteral("Получил")});
     return report;
 }

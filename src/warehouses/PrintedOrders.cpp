@@ -2,6 +2,7 @@
 
 #include <data/Refusal.h>
 #include <db/Query.h>
+#include <ui/NumberDisplay.h>
 
 namespace printed {
 
@@ -43,7 +44,7 @@ QString total(db::Connection& connection, const QString& sql, qint64 orderId)
     q.setParam(QStringLiteral("id"), orderId);
     q.Open();
     return QStringLiteral("<p align=\"right\"><b>Итого: %1 р.</b></p>")
-        .arg(q.FieldByName("total").asString().toHtmlEscaped());
+        .arg(ui::moneyText(q.FieldByName("total").asFloat()));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSet>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <app/Program.h>
 #include <app/StyleFile.h>
@@ -135,6 +136,8 @@ int main(int argc, char** argv)
     }
     QTemporaryDir styleFolder;
     app::setStyleFolder(styleFolder.path());
+    // The windows as they are made, and nothing of them kept in the user's settings.
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, styleFolder.path());
     SavingRunner modals;
     LoggingMessages messages;
     ui::setModalRunner(&modals);

@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 
 #include <QApplication>
+#include <QSettings>
 #include <app/Windows.h>
 #include <data/TDataModule6.h>
 #include <db/Connection.h>
@@ -10,6 +11,8 @@
 void AppTest::SetUp()
 {
     DbTest::SetUp();
+    // Each case starts with windows nobody has arranged.
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsFolder_.path());
     previousModals_ = ui::setModalRunner(&modals);
     previousMessages_ = ui::setMessageRunner(&messages);
     createApplicationWindows();

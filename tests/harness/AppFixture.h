@@ -4,6 +4,7 @@
 #include "Scripted.h"
 
 #include <QStringList>
+#include <QTemporaryDir>
 
 namespace ui {
 class DataGrid;
@@ -24,6 +25,7 @@ protected:
     ScriptedMessages messages;
 
 private:
+    QTemporaryDir settingsFolder_;
     ui::ModalRunner* previousModals_ = nullptr;
     ui::MessageRunner* previousMessages_ = nullptr;
 };

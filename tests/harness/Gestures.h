@@ -101,7 +101,7 @@ inline double columnSum(const ui::DataGrid& grid, const QString& field)
 {
     double sum = 0;
     for (int row = 0; row < grid.visibleRowCount(); ++row)
-        sum += grid.cellText(row, field).replace(',', '.').toDouble();
+        sum += grid.cellText(row, field).remove(' ').replace(',', '.').toDouble();
     return sum;
 }
 

@@ -42,10 +42,10 @@ TEST(BuildersTest, ButtonRowNamesItsButtonsAndPutsTheClosingOneAtTheRightEnd)
     EXPECT_EQ(exit->text(), "Выход");
     EXPECT_EQ(print->text(), "Печать");
     EXPECT_EQ(form.findChild<QPushButton*>("Button4"), exit);
-    // Tab goes the way the buttons were made.
+    // Tab goes along the row as it stands, whatever order the buttons were made in.
     EXPECT_EQ(add->nextInFocusChain(), remove);
-    EXPECT_EQ(remove->nextInFocusChain(), exit);
-    EXPECT_EQ(exit->nextInFocusChain(), print);
+    EXPECT_EQ(remove->nextInFocusChain(), print);
+    EXPECT_EQ(print->nextInFocusChain(), exit);
 
     int closed = 0;
     QObject::connect(exit, &QPushButton::clicked, [&] { ++closed; });

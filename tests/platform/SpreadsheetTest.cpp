@@ -136,6 +136,31 @@ TEST_F(SpreadsheetTest, TheGridAsShownWithValuesAWorkbookComputesWith)
     EXPECT_NEAR(sheet.width(2) / sheet.width(3), 210.0 / 70, 0.3);
 }
 
+// A price reads "1 234,50" on the screen and stays a number in the workbook, which shows it
+// with kopecks and grouped thousands; a quantity stays as it is.
+TEST_F(SpreadsheetTest, SumsStayNumbersShownWithKopecks)
+{
+    db::Query prices(&connection());
+    prices.setSQL("select 1234.5::numeric as price, 1500::numeric as cnt");
+    ui::DataGrid priced(window.get());
+    priced.setQuery(&prices);
+    priced.addColumn("price", QStringLiteral("Цена"), 80);
+    priced.addColumn("cnt", QStringLiteral("Кол-во"), 60);
+    prices.Open();
+    EXPECT_EQ(priced.cellText(0, "price"), "1 234,50");
+    EXPECT_EQ(priced.cellText(0, "cnt"), "1500");
+
+    const QString path = dir.filePath("prices.xlsx");
+    ASSERT_TRUE(ui::saveSpreadsheet(priced, path));
+    SpreadsheetFile sheet(path);
+    EXPECT_TRUE(sheet.cell("A2").number);
+    EXPECT_EQ(sheet.text("A2"), "1234.5");
+    EXPECT_NE(sheet.cell("A2").style, 0);
+    EXPECT_EQ(sheet.cell("B2").style, 0);
+    EXPECT_TRUE(sheet.styles().contains("#,##0.00##")) << sheet.styles().toStdString();
+    priced.setQuery(nullptr);
+}
+
 TEST_F(SpreadsheetTest, CtrlEAsksForTheFileAndSavesIt)
 {
     EXPECT_EQ(grid->spreadsheetAction()->text(), QStringLiteral("Сохранить в Excel"));

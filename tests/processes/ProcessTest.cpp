@@ -135,12 +135,13 @@ TEST_F(ProcessTest, NewProcessFromTheMenu)
             addOperation(process, "ТОКАРНАЯ ОБРАБОТКА", 0, "12,5");
             EXPECT_EQ(columnTexts(*process.DBGrid1, "s_type"), QStringList{"ТОКАРНАЯ ОБРАБОТКА"});
             EXPECT_EQ(columnTexts(*process.DBGrid1, "s_state"), QStringList{"Готовая продукция"});
-            expectTotal(process, "12,5");
+            expectTotal(process, "12,50");
             process.Button8->click();
         });
         list.Button1->click();
         ASSERT_TRUE(DataModule6->proc_tech->Locate("id", created));
-        EXPECT_EQ(list.DBGrid1->cellText(list.DBGrid1->currentIndex().row(), "full_price"), "12,5");
+        EXPECT_EQ(list.DBGrid1->cellText(list.DBGrid1->currentIndex().row(), "full_price"),
+                  "12,50");
         list.Button9->click();
     });
     EXPECT_EQ(scalar(QString("select id_inventory_items || ' ' || id_gds from "
@@ -340,7 +341,7 @@ TEST_F(ProcessTest, TotalAndListPriceFollowEveryChangeOfAnOperation)
     qint64 id = processId("ТП Пластина П-100");
     inProcessList([&](TForm4& list) {
         openProcess(list, "ТП Пластина П-100", [&](TForm33& process) {
-            expectTotal(process, "16,5");
+            expectTotal(process, "16,50");
 
             process.DBGrid1->query()->setRecNo(2);
             modals.expect<TForm10>("Form10", [&](TForm10& operation) {
@@ -478,9 +479,9 @@ TEST_F(ProcessTest, TitleClicksToggleTheOrder)
     }
     inProcessList([&](TForm4& list) {
         gestures::clickTitle(*list.DBGrid1, "Цена");
-        EXPECT_EQ(columnTexts(*list.DBGrid1, "full_price").first(), "30");
+        EXPECT_EQ(columnTexts(*list.DBGrid1, "full_price").first(), "30,00");
         gestures::clickTitle(*list.DBGrid1, "Цена");
-        EXPECT_EQ(columnTexts(*list.DBGrid1, "full_price").first(), "9");
+        EXPECT_EQ(columnTexts(*list.DBGrid1, "full_price").first(), "9,00");
         list.Button9->click();
     });
 }

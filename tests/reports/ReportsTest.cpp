@@ -20,18 +20,22 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolTip>
 #include <QtCharts/QBarCategoryAxis>
 #include <QtCharts/QBarSeries>
 #include <QtCharts/QBarSet>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
+#include <QtCharts/QValueAxis>
 #include <data/TDataModule6.h>
 #include <db/Command.h>
 #include <db/Query.h>
 #include <db/StatementObserver.h>
+#include <ui/BarChart.h>
 #include <ui/DataGrid.h>
 #include <ui/GridPrint.h>
 #include <ui/MessageBox.h>
+#include <ui/NumberDisplay.h>
 #include <ui/Spreadsheet.h>
 
 namespace {
@@ -262,7 +266,7 @@ TEST_F(ReportsTest, SummaryByWorkerAndByProductWithPayAsTheRecordsSumIt)
         EXPECT_EQ(columnTexts(w, "kol_vo"), QStringList({"18", "14", "5"}));
         EXPECT_EQ(columnTexts(w, "brak"), QStringList({"1", "4", "0"}));
         EXPECT_EQ(columnTexts(w, "hours"), QStringList({"17", "12", "6"}));
-        EXPECT_EQ(columnTexts(w, "summa"), QStringList({"95", "33,34", "25"}));
+        EXPECT_EQ(columnTexts(w, "summa"), QStringList({"95,00", "33,34", "25,00"}));
         EXPECT_EQ(f.lb_total->text(),
                   QStringLiteral("Итого: штук 37, брак 5, часов 35, к оплате 153,34 р."));
 
@@ -271,7 +275,7 @@ TEST_F(ReportsTest, SummaryByWorkerAndByProductWithPayAsTheRecordsSumIt)
         EXPECT_EQ(columnTexts(p, "vid_oper"), QStringList({"Резка", "Гибка", "Резка"}));
         EXPECT_EQ(columnTexts(p, "kol_vo"), QStringList({"19", "4", "14"}));
         EXPECT_EQ(columnTexts(p, "brak"), QStringList({"1", "0", "4"}));
-        EXPECT_EQ(columnTexts(p, "summa"), QStringList({"90", "30", "33,34"}));
+        EXPECT_EQ(columnTexts(p, "summa"), QStringList({"90,00", "30,00", "33,34"}));
 
         EXPECT_EQ(bars(f.chart_workers, "К оплате"), QList<qreal>({95, 33.34, 25}));
         auto* names =
@@ -279,11 +283,24 @@ TEST_F(ReportsTest, SummaryByWorkerAndByProductWithPayAsTheRecordsSumIt)
         EXPECT_EQ(names->categories(), QStringList({"Андреев", "Борисов", "Васильев"}));
         EXPECT_EQ(bars(f.chart_products, "Резка"), QList<qreal>({19, 14}));
         EXPECT_EQ(bars(f.chart_products, "Гибка"), QList<qreal>({4, 0}));
+
+        // Pay up to 95 on an axis of 0, 20, ... 100; a bar's tooltip names its worker whole.
+        auto* pay = static_cast<QValueAxis*>(f.chart_workers->chart()->axes(Qt::Vertical).first());
+        EXPECT_EQ(pay->max(), 100);
+        EXPECT_EQ(pay->tickCount(), 6);
+        auto* paid = static_cast<QBarSeries*>(f.chart_workers->chart()->series().first());
+        emit paid->hovered(true, 1, paid->barSets().first());
+        EXPECT_EQ(QToolTip::text(), QStringLiteral("Борисов Б.Б.: 33,34 р."));
+        auto* pieces = static_cast<QBarSeries*>(f.chart_products->chart()->series().first());
+        QBarSet* cutting = pieces->barSets().last();
+        emit pieces->hovered(true, 0, cutting);
+        EXPECT_EQ(QToolTip::text(), QStringLiteral("Кронштейн, Резка: 19"));
+        QToolTip::hideText();
     });
     // A single day, and a period with no work.
     summary(QDate(2026, 3, 6), QDate(2026, 3, 6), [&](TWorkSummaryReport& f) {
         EXPECT_EQ(columnTexts(*f.DBGrid1, "fio"), QStringList({"Андреев А.А.", "Васильев В.В."}));
-        EXPECT_EQ(columnTexts(*f.DBGrid1, "summa"), QStringList({"20", "25"}));
+        EXPECT_EQ(columnTexts(*f.DBGrid1, "summa"), QStringList({"20,00", "25,00"}));
         EXPECT_EQ(columnTexts(*f.DBGrid1, "hours"), QStringList({"6", "6"}));
     });
     summary(QDate(2026, 5, 1), QDate(2026, 5, 31), [&](TWorkSummaryReport& f) {
@@ -291,6 +308,21 @@ TEST_F(ReportsTest, SummaryByWorkerAndByProductWithPayAsTheRecordsSumIt)
         EXPECT_EQ(f.lb_total->text(),
                   QStringLiteral("Итого: штук 0, брак 0, часов 0, к оплате 0,00 р."));
     });
+}
+
+TEST(BarChartAxisTest, ValueAxesGoUpInRoundSteps)
+{
+    struct Case {
+        double tallest;
+        double top;
+        double step;
+    };
+    for (const Case& c : {Case{308, 400, 100}, Case{95, 100, 20}, Case{7, 8, 2}, Case{1, 1, 0.2},
+                          Case{1234.5, 1500, 500}, Case{200, 200, 50}, Case{0, 1, 1}}) {
+        const ui::RoundAxis axis = ui::roundAxis(c.tallest);
+        EXPECT_DOUBLE_EQ(axis.top, c.top) << c.tallest;
+        EXPECT_DOUBLE_EQ(axis.step, c.step) << c.tallest;
+    }
 }
 
 TEST_F(ReportsTest, NamesakesKeepABarEach)
@@ -344,12 +376,14 @@ private:
 };
 
 // The texts of a column of a query as a grid shows them.
+// The texts a grid shows of a query's field: pay as sums are shown.
 QStringList texts(const db::Query& query, const QString& field)
 {
     QStringList values;
     const db::Column& column = query.rows().column(query.fieldIndex(field));
     for (int r = 0; r < query.RecordCount(); ++r)
-        values << column.display(query.rowAt(r));
+        values << (field == "summa" ? ui::moneyText(column.number(query.rowAt(r)))
+                                    : column.display(query.rowAt(r)));
     return values;
 }
 
@@ -419,7 +453,7 @@ TEST_F(ReportsTest, ALongPeriodSummedMonthByMonthEqualsOneStatementOverIt)
         EXPECT_EQ(columnTexts(w, "kol_vo"), QStringList({"23", "26", "9,3"}));
         EXPECT_EQ(columnTexts(w, "brak"), QStringList({"1", "7", "0"}));
         EXPECT_EQ(columnTexts(w, "hours"), QStringList({"19", "25", "13"}));
-        EXPECT_EQ(columnTexts(w, "summa"), QStringList({"120", "80,01", "56,5"}));
+        EXPECT_EQ(columnTexts(w, "summa"), QStringList({"120,00", "80,01", "56,50"}));
         EXPECT_EQ(f.lb_total->text(),
                   QStringLiteral("Итого: штук 58,3, брак 8, часов 57, к оплате 256,51 р."));
         EXPECT_EQ(columnTexts(p, "marka"),
@@ -427,7 +461,7 @@ TEST_F(ReportsTest, ALongPeriodSummedMonthByMonthEqualsOneStatementOverIt)
         EXPECT_EQ(columnTexts(p, "vid_oper"), QStringList({"Резка", "Гибка", "Резка", "Зачистка"}));
         EXPECT_EQ(columnTexts(p, "kol_vo"), QStringList({"24", "13", "21", "0,3"}));
         EXPECT_EQ(columnTexts(p, "brak"), QStringList({"1", "1", "6", "0"}));
-        EXPECT_EQ(columnTexts(p, "summa"), QStringList({"115", "90", "50,01", "1,5"}));
+        EXPECT_EQ(columnTexts(p, "summa"), QStringList({"115,00", "90,00", "50,01", "1,50"}));
         EXPECT_EQ(bars(f.chart_workers, "К оплате"), QList<qreal>({120, 80.01, 56.5}));
         EXPECT_EQ(bars(f.chart_products, "Резка"), QList<qreal>({24, 21}));
         EXPECT_EQ(bars(f.chart_products, "Гибка"), QList<qreal>({13, 0}));
@@ -442,7 +476,7 @@ TEST_F(ReportsTest, ALongPeriodStoppedLeavesTheReportBefore)
         const QStringList pieces = columnTexts(*f.DBGrid2, "kol_vo");
         const QString total = f.lb_total->text();
         const QList<qreal> bars = this->bars(f.chart_workers, "К оплате");
-        ASSERT_EQ(pay, QStringList({"95", "33,34", "25"}));
+        ASSERT_EQ(pay, QStringList({"95,00", "33,34", "25,00"}));
 
         f.d_from->setDate(QDate(2026, 1, 1));
         f.d_to->setDate(QDate(2026, 12, 31));
@@ -472,7 +506,7 @@ TEST_F(ReportsTest, ALongPeriodStoppedLeavesTheReportBefore)
         }
         const QStringList year = columnTexts(*f.DBGrid1, "summa");
         const QStringList yearPieces = columnTexts(*f.DBGrid2, "kol_vo");
-        EXPECT_EQ(year, QStringList({"120", "33,34", "25"}));
+        EXPECT_EQ(year, QStringList({"120,00", "33,34", "25,00"}));
 
         // A longer period stopped half-way: the year's rows, read again, are still the year's.
         f.d_from->setDate(QDate(2025, 1, 1));
@@ -543,7 +577,7 @@ TEST_F(ReportsTest, APeriodEndingBeforeItBeginsIsRefused)
         messages.expect(QString::fromUtf8(kPeriodReversed), ui::mrOk, QStringLiteral("Ошибка"));
         f.Button1->click();
         // The report of the last good period stays.
-        EXPECT_EQ(columnTexts(*f.DBGrid1, "summa"), QStringList({"95", "33,34", "25"}));
+        EXPECT_EQ(columnTexts(*f.DBGrid1, "summa"), QStringList({"95,00", "33,34", "25,00"}));
     });
 }
 

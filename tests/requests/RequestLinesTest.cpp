@@ -139,7 +139,7 @@ TEST_F(RequestLinesTest, NewPaintedLineIsWrittenAsTyped)
         int row = lines.DBGridEh1->currentIndex().row();
         EXPECT_EQ(lines.DBGridEh1->cellText(row, "cnt"), "12");
         EXPECT_EQ(lines.DBGridEh1->cellText(row, "price"), "130,25");
-        EXPECT_EQ(lines.DBGridEh1->cellText(row, "cost_price"), "120");
+        EXPECT_EQ(lines.DBGridEh1->cellText(row, "cost_price"), "120,00");
         EXPECT_EQ(lines.DBGridEh1->cellText(row, "s_state"), "Оформление");
         lines.Button4->click();
     });

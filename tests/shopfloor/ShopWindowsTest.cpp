@@ -94,7 +94,7 @@ TEST_F(ShopWindowsTest, TheJournalShowsTheRecordsOfItsDayAndShift)
     inJournal([&](TForm45& f) {
         EXPECT_EQ(f.Caption(), "Производство (45)");
         EXPECT_EQ(columnTexts(*f.DBGrid2, "fio"), QStringList({"Иванов И.И.", "Петров П.П."}));
-        EXPECT_EQ(columnTexts(*f.DBGrid2, "summa"), QStringList({"15", "10"}));
+        EXPECT_EQ(columnTexts(*f.DBGrid2, "summa"), QStringList({"15,00", "10,00"}));
         EXPECT_EQ(columnTexts(*f.DBGrid2, "s_caption_color"),
                   QStringList({"RAL 9005", "RAL 9005"}));
         // Colour, mark and entry date centred; numbers right, text left.

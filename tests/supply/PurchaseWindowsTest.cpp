@@ -202,8 +202,7 @@ TEST_F(PurchaseWindowsTest, LinesAddedPricedReleasedAndTheSumFollows)
             lines.Button4->click();
         });
         gestures::doubleClickCurrentRow(*list.DBGridEh1);
-        EXPECT_EQ(cell(*list.DBGridEh1, "all_price").toDouble(), 2000.0)
-            << cell(*list.DBGridEh1, "all_price").toStdString();
+        EXPECT_EQ(cell(*list.DBGridEh1, "all_price"), "2 000,00");
         list.Button4->click();
     });
     EXPECT_EQ(scalar(QString("select cnt::float8 || '/' || cnt_need::float8 || '/' || "

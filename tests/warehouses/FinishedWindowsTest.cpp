@@ -25,6 +25,7 @@
 #include <ui/DataGrid.h>
 #include <ui/LookupBox.h>
 #include <ui/NumberBox.h>
+#include <ui/NumberDisplay.h>
 
 namespace {
 
@@ -111,7 +112,8 @@ TEST_F(FinishedWindowsTest, ReceivingFinishedLinesIntoANewOrder)
                 ASSERT_TRUE(receipt.app_spec_in->Locate("id", brackets));
                 EXPECT_EQ(currentCell(*receipt.DBGridEh1, "plus"), "-");
                 EXPECT_EQ(currentCell(*receipt.DBGridEh1, "ral_s_caption"), "RAL 9005 Чёрный");
-                EXPECT_EQ(currentCell(*receipt.DBGridEh1, "job_price_s"), labour);
+                EXPECT_EQ(currentCell(*receipt.DBGridEh1, "job_price_s"),
+                          ui::moneyText(labour.toDouble()));
                 gestures::doubleClickCurrentRow(*receipt.DBGridEh1);
                 EXPECT_EQ(currentCell(*receipt.DBGridEh1, "plus"), "+");
                 EXPECT_EQ(lineState(), "1 " + labour);

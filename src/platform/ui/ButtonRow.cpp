@@ -75,6 +75,16 @@ QHBoxLayout* ButtonRow::layout() const
         box->addWidget(widget);
     if (exit_)
         box->addWidget(exit_);
+    // Tab goes left to right along the row, whatever order the buttons were named in.
+    QWidget* previous = nullptr;
+    for (int i = 0; i < box->count(); ++i) {
+        QWidget* widget = box->itemAt(i)->widget();
+        if (!widget)
+            continue;
+        if (previous)
+            QWidget::setTabOrder(previous, widget);
+        previous = widget;
+    }
     return box;
 }
 

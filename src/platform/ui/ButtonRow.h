@@ -13,8 +13,8 @@ class Form;
 
 // The buttons along the bottom of a list or a document: the window's own at the left, then
 // the spare width, then printing and the closing button at the right end. Each button is made
-// when it is named here, with its component name, so Tab visits them in the order they are
-// named.
+// when it is named here, with its component name; Tab visits them as they stand, left to
+// right.
 class ButtonRow {
 public:
     explicit ButtonRow(Form& form) : form_(form) {}

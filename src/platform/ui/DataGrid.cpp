@@ -1,8 +1,10 @@
 #include "DataGrid.h"
 
+#include "Form.h"
 #include "GridRefresher.h"
 #include "Handlers.h"
 #include "MessageBox.h"
+#include "NumberDisplay.h"
 #include "Spreadsheet.h"
 
 #include <QAction>
@@ -13,7 +15,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 #include <db/Query.h>
 
 namespace ui {
@@ -21,6 +25,7 @@ namespace ui {
 namespace {
 
 constexpr int kCellButtonWidth = 18;
+constexpr int kWidestColumnChars = 40;
 
 // The cell's text with a small "…" button at its right edge, as a button column shows it.
 class CellButtonDelegate : public QStyledItemDelegate {
@@ -71,6 +76,18 @@ DataGrid::DataGrid(QWidget* parent)
     addAction(spreadsheetAction_);
     setContextMenuPolicy(Qt::ActionsContextMenu);
     on(spreadsheetAction_, &QAction::triggered, this, &DataGrid::saveAsSpreadsheet);
+    defaultViewAction_ = new QAction(QStringLiteral("Вид по умолчанию"), this);
+    defaultViewAction_->setObjectName(QStringLiteral("defaultViewAction"));
+    addAction(defaultViewAction_);
+    on(defaultViewAction_, &QAction::triggered, this, [this] {
+        if (auto* form = qobject_cast<Form*>(window()))
+            form->restoreDefaultView();
+        else
+            restoreDefaultView();
+    });
+    horizontalHeader()->setSectionsMovable(true);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int column, int, int width) { columnResizedByUser(column, width); });
 
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
         if (section < columns_.size())
@@ -87,6 +104,9 @@ DataGrid::DataGrid(QWidget* parent)
                 guarded([&] { model_->query()->setRecNo(current.row() + 1); });
                 syncing_ = false;
             });
+    // The header lays its sections out anew: no width of the user's.
+    connect(model_, &QAbstractItemModel::modelAboutToBeReset, this,
+            [this] { placingColumns_ = true; });
     connect(model_, &QAbstractItemModel::modelReset, this, [this] {
         applyColumns();
         if (query())
@@ -106,6 +126,8 @@ void DataGrid::setQuery(db::Query* query)
         // A list shows its first screen at once and takes the rest as it comes.
         query->setReadInSlices(true);
         connect(query, &db::Query::currentChanged, this, &DataGrid::syncFromQuery);
+        // After the model has taken the rows: the first screen is what the columns fit.
+        connect(query, &db::Query::opened, this, &DataGrid::fitColumns);
         connect(query, &db::Query::readFailed, this,
                 [](const QString& message) { showError(message); });
     }
@@ -157,6 +179,7 @@ void DataGrid::addColumn(const QString& field, const QString& title, int width,
     c.title = title;
     c.width = width;
     c.kind = kind;
+    c.money = isMoneyColumn(field, title);
     columns_ << c;
     model_->setColumns(columns_);
     if (kind == GridColumn::Button)
@@ -176,7 +199,9 @@ void DataGrid::setColumnVisible(const QString& field, bool visible)
     if (index < 0)
         return;
     columns_[index].visible = visible;
+    placingColumns_ = true;
     setColumnHidden(index, !visible);
+    placingColumns_ = false;
 }
 
 void DataGrid::setColumnAlignment(const QString& field, Qt::Alignment alignment)
@@ -275,10 +300,122 @@ int DataGrid::columnOf(const QString& field) const
 
 void DataGrid::applyColumns()
 {
+    placingColumns_ = true;
     for (int i = 0; i < columns_.size(); ++i) {
-        setColumnWidth(i, columns_[i].width);
+        const QString& field = columns_[i].field;
+        setColumnWidth(i, userWidths_.value(field, fitted_.value(field, columns_[i].width)));
         setColumnHidden(i, !columns_[i].visible);
     }
+    placingColumns_ = false;
+}
+
+int DataGrid::widthLimit() const
+{
+    // Measured on a letter of the lists' own alphabet: a font's average width of its Latin
+    // letters may be far less.
+    return fontMetrics().horizontalAdvance(QString(kWidestColumnChars, QChar(0x043E)));
+}
+
+int DataGrid::textWidth(const QModelIndex& index) const
+{
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    return itemDelegateForIndex(index)->sizeHint(option, index).width();
+}
+
+void DataGrid::fitColumns()
+{
+    // Measured with the style and fonts the grid is shown with, also before its first show.
+    ensurePolished();
+    horizontalHeader()->ensurePolished();
+    const int rows = std::min(model_->rowCount(), int(db::Query::kFirstScreenRows));
+    for (int i = 0; i < columns_.size(); ++i) {
+        const GridColumn& c = columns_[i];
+        if (c.kind != GridColumn::Text)
+            continue;
+        const int limit = std::max(c.width, widthLimit());
+        int width = std::max(c.width, horizontalHeader()->sectionSizeHint(i));
+        // The grid line takes a pixel of the column.
+        const int line = showGrid() ? 1 : 0;
+        for (int r = 0; r < rows && width < limit; ++r)
+            width = std::max(width, textWidth(model_->index(r, i)) + line);
+        fitted_[c.field] = std::min(width, limit);
+    }
+    applyColumns();
+}
+
+void DataGrid::columnResizedByUser(int column, int width)
+{
+    if (placingColumns_ || column < 0 || column >= columns_.size() || width <= 0)
+        return;
+    userWidths_[columns_[column].field] = width;
+}
+
+void DataGrid::rememberView(QSettings& settings) const
+{
+    QVariantMap widths;
+    for (auto it = userWidths_.begin(); it != userWidths_.end(); ++it)
+        widths[it.key()] = it.value();
+    settings.setValue(QStringLiteral("widths"), widths);
+    QStringList order;
+    bool moved = false;
+    for (int v = 0; v < columns_.size(); ++v) {
+        const int logical = horizontalHeader()->logicalIndex(v);
+        order << columns_[logical].field;
+        moved = moved || logical != v;
+    }
+    if (moved)
+        settings.setValue(QStringLiteral("order"), order);
+    else
+        settings.remove(QStringLiteral("order"));
+}
+
+void DataGrid::recallView(const QSettings& settings)
+{
+    const QVariantMap widths = settings.value(QStringLiteral("widths")).toMap();
+    for (auto it = widths.begin(); it != widths.end(); ++it)
+        if (columnOf(it.key()) >= 0 && it.value().toInt() > 0)
+            userWidths_[it.key()] = it.value().toInt();
+    // Fields the window no longer shows are passed over; those not named keep their place.
+    const QStringList order = settings.value(QStringLiteral("order")).toStringList();
+    int to = 0;
+    for (const QString& field : order) {
+        const int logical = columnOf(field);
+        if (logical < 0)
+            continue;
+        horizontalHeader()->moveSection(horizontalHeader()->visualIndex(logical), to++);
+    }
+    applyColumns();
+}
+
+void DataGrid::restoreDefaultView()
+{
+    userWidths_.clear();
+    for (int i = 0; i < columns_.size(); ++i)
+        horizontalHeader()->moveSection(horizontalHeader()->visualIndex(i), i);
+    applyColumns();
+}
+
+// A style chosen since the list opened measures anew.
+void DataGrid::showEvent(QShowEvent* event)
+{
+    QTableView::showEvent(event);
+    if (query() && query()->Active())
+        fitColumns();
+}
+
+bool DataGrid::viewportEvent(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QTableView::viewportEvent(event);
+    auto* help = static_cast<QHelpEvent*>(event);
+    const QModelIndex index = indexAt(help->pos());
+    const QRect cell = visualRect(index);
+    if (index.isValid() && textWidth(index) > cell.width())
+        QToolTip::showText(help->globalPos(), index.data().toString(), viewport(), cell);
+    else
+        QToolTip::hideText();
+    return true;
 }
 
 void DataGrid::syncFromQuery(int recNo)

@@ -2,10 +2,12 @@
 
 #include "QueryModel.h"
 
+#include <QHash>
 #include <QTableView>
 #include <initializer_list>
 
 class QAction;
+class QSettings;
 
 namespace db {
 class Query;
@@ -56,6 +58,15 @@ public:
     // Where a button column draws its button in a cell: only a click there presses it.
     QRect cellButtonRect(const QModelIndex& index) const;
 
+    // The widest a column grows to show its values: about 40 characters.
+    int widthLimit() const;
+    // The widths and order of the columns the user set, kept in the window's settings.
+    void rememberView(QSettings& settings) const;
+    void recallView(const QSettings& settings);
+    // The columns as the window made them, fitted to the list shown.
+    void restoreDefaultView();
+    QAction* defaultViewAction() const { return defaultViewAction_; }
+
 signals:
     void titleClicked(const QString& field);
     void rowDoubleClicked();
@@ -65,10 +76,18 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    // The whole text of a cell too narrow for it, as a tooltip.
+    bool viewportEvent(QEvent* event) override;
 
 private:
     void syncFromQuery(int recNo);
     void applyColumns();
+    // Each column as wide as its title and the widest value of the first screen, never
+    // narrower than the window made it, at most widthLimit().
+    void fitColumns();
+    int textWidth(const QModelIndex& index) const;
+    void columnResizedByUser(int column, int width);
     void claimFields();
     void cellClicked(const QModelIndex& index);
     int columnOf(const QString& field) const;
@@ -79,6 +98,11 @@ private:
     bool syncing_ = false;
     QPoint releasedAt_;
     QAction* spreadsheetAction_;
+    QAction* defaultViewAction_;
+    // Widths by field: fitted to the list, and those the user dragged, which win.
+    QHash<QString, int> fitted_;
+    QHash<QString, int> userWidths_;
+    bool placingColumns_ = false;
 };
 
 }  // namespace ui

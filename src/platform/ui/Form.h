@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 #include <QString>
+#include <vector>
 
 class QPushButton;
 
@@ -34,6 +36,14 @@ public:
     // The innermost modal window open now, the one the user works in; none before any.
     static Form* frontmost();
 
+    // The boxes of an editor in the order on the screen, as the field layouts name them:
+    // the first that takes typing has the focus when the window opens.
+    void addEditorBoxes(const std::vector<QWidget*>& boxes);
+
+    // "Вид по умолчанию": forgets the size, place and columns the user set, and shows the
+    // window and its lists as they were made.
+    void restoreDefaultView();
+
 protected:
     // Esc presses the cancel button; a button row names its closing button so.
     friend class ButtonRow;
@@ -43,12 +53,30 @@ protected:
 
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void reject() override;
 
 private:
+    void recallView();
+    void rememberView() const;
+    void focusFirstBox();
+    // On a window's first open: wide enough for its lists' columns, as the screen allows.
+    void widenForLists();
+    // F5: the lists the window shows read again, each keeping its current row.
+    void refreshLists();
+
     QPushButton* cancelButton_ = nullptr;
+    std::vector<QPointer<QWidget>> editorBoxes_;
+    bool sized_ = false;
+    bool fixedSize_ = false;
+    bool placedBefore_ = false;
+    QSize madeSize_;
 };
 
 QIcon applicationIcon();
+
+// The window a message box belongs to: the innermost window shown modally, else the active
+// one; nothing when no window is up.
+QWidget* messageOwner();
 
 }  // namespace ui

@@ -1,5 +1,9 @@
 #include "Layout.h"
 
+#include "Form.h"
+
+#include <vector>
+
 namespace ui {
 
 QLabel* label(QWidget* parent, const char* name, const QString& text, QWidget* buddy)
@@ -77,6 +81,26 @@ void place(QGridLayout* grid, const GridField& f, int row, int column)
         grid->addWidget(f.after, row, column + 1 + f.span);
 }
 
+// Tab goes through the fields as they stand on the screen, each box before what stands
+// after it; the window learns its boxes so that the first one has the focus.
+void orderAsShown(std::initializer_list<GridField> fields)
+{
+    std::vector<QWidget*> shown;
+    for (const GridField& f : fields) {
+        shown.push_back(f.field);
+        if (f.after)
+            shown.push_back(f.after);
+    }
+    for (size_t i = 1; i < shown.size(); ++i)
+        if (shown[i - 1]->window() == shown[i]->window())
+            QWidget::setTabOrder(shown[i - 1], shown[i]);
+    std::vector<QWidget*> boxes;
+    for (const GridField& f : fields)
+        boxes.push_back(f.field);
+    if (auto* form = boxes.empty() ? nullptr : qobject_cast<Form*>(boxes.front()->window()))
+        form->addEditorBoxes(boxes);
+}
+
 }  // namespace
 
 QGridLayout* fieldRows(std::initializer_list<GridField> fields)
@@ -85,6 +109,7 @@ QGridLayout* fieldRows(std::initializer_list<GridField> fields)
     int row = 0;
     for (const GridField& f : fields)
         place(grid, f, row++, 0);
+    orderAsShown(fields);
     return grid;
 }
 
@@ -98,6 +123,7 @@ QGridLayout* fieldPairs(std::initializer_list<GridField> fields, int stretchColu
         place(grid, f, at / 2, at % 2 * 2);
         at += f.span > 1 ? 2 : 1;
     }
+    orderAsShown(fields);
     grid->setColumnStretch(stretchColumn, 1);
     return grid;
 }

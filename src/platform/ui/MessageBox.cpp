@@ -1,5 +1,7 @@
 #include "MessageBox.h"
 
+#include "Form.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -7,6 +9,24 @@
 namespace ui {
 
 namespace {
+
+// Sized for its text only as it is shown: centred over the window that asks then, before it
+// appears on the screen.
+class CentredBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        if (QWidget* owner = parentWidget()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(owner->window()->frameGeometry().center());
+            move(frame.topLeft());
+        }
+    }
+};
 
 class DialogRunner : public MessageRunner {
 public:
@@ -27,7 +47,9 @@ public:
             icon = QMessageBox::Warning;
             break;
         }
-        QMessageBox box(icon, r.title, r.text, QMessageBox::NoButton, QApplication::activeWindow());
+        // Owned by the window that asks rather than placed wherever the window manager puts
+        // a box of nobody's.
+        CentredBox box(icon, r.title, r.text, QMessageBox::NoButton, messageOwner());
         if (r.buttons == Buttons::Ok) {
             box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
             box.exec();

@@ -1,5 +1,7 @@
 #include "QueryModel.h"
 
+#include "NumberDisplay.h"
+
 #include <db/Query.h>
 
 namespace ui {
@@ -111,6 +113,9 @@ QVariant QueryModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         if (field < 0 || gc.kind == GridColumn::CheckBox)
             return gc.kind == GridColumn::Button && field < 0 ? QStringLiteral("…") : QVariant();
+        if (gc.money && isNumeric(query_->rows().column(field).type())
+            && !query_->rows().column(field).isNull(row))
+            return moneyText(query_->rows().column(field).number(row));
         return query_->rows().column(field).display(row);
     case Qt::CheckStateRole:
         if (gc.kind != GridColumn::CheckBox || field < 0)

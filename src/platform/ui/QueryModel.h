@@ -32,6 +32,8 @@ struct GridColumn {
     int width = 100;
     Kind kind = Text;
     bool visible = true;
+    // Sums and prices read "1 234,50"; other numbers as they are.
+    bool money = false;
     // None: numbers to the right, everything else to the left.
     Qt::Alignment alignment = {};
 };

@@ -56,8 +56,9 @@ void SearchBox::keyPressEvent(QKeyEvent* event)
         return;
     }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter
-        || event->key() == Qt::Key_Escape || event->key() == Qt::Key_Tab) {
-        event->ignore();  // the window's default and cancel buttons still work
+        || event->key() == Qt::Key_Escape || event->key() == Qt::Key_Tab
+        || event->key() == Qt::Key_F5) {
+        event->ignore();  // the window's default and cancel buttons and F5 still work
         return;
     }
     event->accept();

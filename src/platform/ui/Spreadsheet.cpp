@@ -1,6 +1,7 @@
 #include "Spreadsheet.h"
 
 #include "DataGrid.h"
+#include "NumberDisplay.h"
 
 #include <QApplication>
 #include <QDir>
@@ -77,6 +78,9 @@ bool saveSpreadsheet(const DataGrid& grid, const QString& path)
     format_set_num_format(date, "dd.mm.yyyy");
     lxw_format* moment = workbook_add_format(book);
     format_set_num_format(moment, "dd.mm.yyyy hh:mm:ss");
+    // Sums stay numbers; the reader's spreadsheet groups them and shows the kopecks.
+    lxw_format* money = workbook_add_format(book);
+    format_set_num_format(money, kMoneyCellFormat);
 
     struct Out {
         int field;
@@ -128,7 +132,8 @@ bool saveSpreadsheet(const DataGrid& grid, const QString& path)
             switch (values.type()) {
             case db::FieldType::Integer:
             case db::FieldType::Number:
-                worksheet_write_number(sheet, row, col, values.number(stored), nullptr);
+                worksheet_write_number(sheet, row, col, values.number(stored),
+                                       columns[c].column->money ? money : nullptr);
                 break;
             case db::FieldType::Date: {
                 lxw_datetime d = toExcel(QDateTime(values.date(stored), QTime(0, 0)));
