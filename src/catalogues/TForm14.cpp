@@ -47,6 +47,11 @@ void TForm14::edit(int mode, qint64 id, const CounterpartyText& text)
 {
     Tag = mode;
     counterparty_id = id;
+    if (Tag == Existing)
+        edited_.open(*DataModule6->ADO_DB, QStringLiteral("cmn_contractor.jur_person"),
+                     counterparty_id);
+    else
+        edited_.openNew();
     Edit2->setText(text.caption);
     Edit1->setText(text.fullCaption);
     Edit3->setText(text.inn);
@@ -69,6 +74,8 @@ void TForm14::Button5Click()
         || !ui::fitsColumn(fullCaption, 254, QStringLiteral("Полное ниамен."))
         || !ui::fitsColumn(inn, 254, QStringLiteral("ИНН"))
         || !ui::fitsColumn(ogrn, 254, QStringLiteral("ОГРН")))
+        return;
+    if (!edited_.mayWrite(*DataModule6->ADO_DB))
         return;
     if (Tag == New) {
         DataModule6->execute(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <ui/Form.h>
+#include <windowhelpers/EditedRow.h>
 
 class QLineEdit;
 class QPushButton;
@@ -36,6 +37,7 @@ public:
     void Button6Click();
 
 private:
+    EditedRow edited_;
     void edit(int mode, qint64 id, const CounterpartyText& text);
 
     qint64 counterparty_id = 0;

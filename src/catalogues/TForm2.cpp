@@ -70,6 +70,7 @@ void TForm2::openNew()
         box->clear();
     setCaption(QStringLiteral("Заведение данных нового работника"));
     Tag = New;
+    edited_.openNew();
     person_id = 0;
     openLookups();
     ShowModal();
@@ -87,6 +88,7 @@ void TForm2::openExisting(const EmployeeData& employee)
     LCB_department->setKeyValue(employee.department_id);
     LCB_staffpos->setKeyValue(employee.staffpos_id);
     person_id = int(employee.id);
+    edited_.open(*DataModule6->ADO_DB, QStringLiteral("cmn_contractor.person"), person_id);
     ShowModal();
 }
 
@@ -123,6 +125,8 @@ void TForm2::Button1Click()
     QString position = QString::number(LCB_staffpos->KeyValue());
     QString dep = QString::number(LCB_department->KeyValue());
     QString role = QString::number(LCB_roles->KeyValue());
+    if (!edited_.mayWrite(*DataModule6->ADO_DB))
+        return;
     if (Tag == New) {
         cmd_person->setCommandText(
             QStringLiteral("INSERT INTO cmn_contractor.person (s_caption, s_second_name, "

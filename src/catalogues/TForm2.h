@@ -1,6 +1,7 @@
 #pragma once
 
 #include <ui/Form.h>
+#include <windowhelpers/EditedRow.h>
 
 class QLineEdit;
 class QPushButton;
@@ -60,6 +61,7 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    EditedRow edited_;
     bool allFilled() const;
     void openLookups();
 };

@@ -42,6 +42,7 @@ TForm27::TForm27(QWidget* parent) : ui::Form(QStringLiteral("Form27"), parent)
 void TForm27::openNew()
 {
     Tag = New;
+    edited_.openNew();
     position_id = 0;
     cb_department->Open();
     cb_department->First();
@@ -54,6 +55,7 @@ void TForm27::openExisting(const StaffPositionData& position)
 {
     Tag = Existing;
     position_id = position.id;
+    edited_.open(*DataModule6->ADO_DB, QStringLiteral("hrms_staffpos.staffpos"), position_id);
     Edit1->setText(position.caption);
     Edit2->setText(position.description);
     cb_department->Open();
@@ -74,6 +76,8 @@ void TForm27::Button1Click()
         || !ui::fitsColumn(description, 4000, QStringLiteral("Описание")))
         return;
     QString department = QString::number(qMax<qint64>(p_department->KeyValue(), 0));
+    if (!edited_.mayWrite(*DataModule6->ADO_DB))
+        return;
     if (Tag == New) {
         DataModule6->execute(
             QStringLiteral("insert into hrms_staffpos.staffpos(s_caption, s_description, "

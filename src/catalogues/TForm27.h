@@ -1,6 +1,7 @@
 #pragma once
 
 #include <ui/Form.h>
+#include <windowhelpers/EditedRow.h>
 
 class QLineEdit;
 class QPushButton;
@@ -46,6 +47,7 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    EditedRow edited_;
     qint64 position_id = 0;
 };
 

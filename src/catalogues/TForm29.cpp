@@ -36,6 +36,7 @@ TForm29::TForm29(QWidget* parent) : ui::Form(QStringLiteral("Form29"), parent)
 bool TForm29::openNew()
 {
     Tag = New;
+    edited_.openNew();
     kind_id_ = 0;
     Edit1->clear();
     openDepartments();
@@ -46,6 +47,8 @@ bool TForm29::openExisting(qint64 id, const QString& caption, qint64 departmentI
 {
     Tag = Existing;
     kind_id_ = id;
+    edited_.open(*DataModule6->ADO_DB, QStringLiteral("cmn_inventory_items.nomenclature"),
+                 kind_id_);
     Edit1->setText(caption);
     openDepartments();
     p_department->setKeyValue(departmentId);
@@ -76,6 +79,8 @@ void TForm29::Button1Click()
         return;
     qint64 chosen = p_department->KeyValue();
     QString department = chosen < 0 ? QStringLiteral("0") : QString::number(chosen);
+    if (!edited_.mayWrite(*DataModule6->ADO_DB))
+        return;
     if (Tag == New) {
         DataModule6->execute(QStringLiteral("insert into cmn_inventory_items.nomenclature"
                                             "(s_caption, id_department)VALUES(%1 ,%2)")

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <ui/Form.h>
+#include <windowhelpers/EditedRow.h>
 
 class QLineEdit;
 class QPushButton;
@@ -35,6 +36,7 @@ public:
     void FormClose() override;
 
 private:
+    EditedRow edited_;
     // Reads the departments afresh; the choice stays on the one shown last.
     void openDepartments();
     bool edit();

@@ -55,6 +55,7 @@ TForm31::TForm31(QWidget* parent) : ui::Form(QStringLiteral("Form31"), parent)
 void TForm31::openNew()
 {
     Tag = New;
+    edited_.openNew();
     department_id = 0;
     cb_department->Open();
     cb_department->First();
@@ -69,6 +70,7 @@ void TForm31::openExisting(const DepartmentData& department)
 {
     Tag = Existing;
     department_id = department.id;
+    edited_.open(*DataModule6->ADO_DB, QStringLiteral("cmn_department.department"), department_id);
     Edit1->setText(department.caption);
     Edit2->setText(department.description);
     cb_department->Open();
@@ -105,6 +107,8 @@ void TForm31::Button1Click()
     qint64 parent = qMax<qint64>(p_department->KeyValue(), 0);
     int kind = type_combo->currentIndex();
     QString kindCaption = kind >= 0 ? type_combo->currentText() : QString();
+    if (!edited_.mayWrite(*DataModule6->ADO_DB))
+        return;
     if (Tag == New) {
         DataModule6->execute(
             QStringLiteral("insert into cmn_department.department(s_caption, s_description, "

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <ui/Form.h>
+#include <windowhelpers/EditedRow.h>
 
 class QCheckBox;
 class QComboBox;
@@ -58,6 +59,7 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    EditedRow edited_;
     qint64 department_id = 0;
 };
 

@@ -35,6 +35,7 @@ TForm58::TForm58(QWidget* parent) : ui::Form(QStringLiteral("Form58"), parent)
 void TForm58::openNew()
 {
     Tag = New;
+    edited_.openNew();
     role_id = 0;
     Edit1->clear();
     Edit2->clear();
@@ -46,6 +47,7 @@ void TForm58::openExisting(const RoleData& role)
 {
     Tag = Existing;
     role_id = role.id;
+    edited_.open(*DataModule6->ADO_DB, QStringLiteral("adm_role.roles"), role_id);
     Edit2->setText(role.caption);
     Edit1->setText(role.systemName);
     CheckBox1->setChecked(role.active);
@@ -64,6 +66,8 @@ void TForm58::Button5Click()
         || !ui::fitsColumn(systemName, 30, QStringLiteral("Ситемное имя")))
         return;
     QString active = CheckBox1->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    if (!edited_.mayWrite(*DataModule6->ADO_DB))
+        return;
     if (Tag == New) {
         DataModule6->execute(
             QStringLiteral("INSERT INTO adm_role.roles(s_name, s_caption, d_begin, b_active)"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <ui/Form.h>
+#include <windowhelpers/EditedRow.h>
 
 class QCheckBox;
 class QLineEdit;
@@ -35,6 +36,7 @@ public:
     void Button4Click();
 
 private:
+    EditedRow edited_;
     qint64 role_id = 0;
 };
 

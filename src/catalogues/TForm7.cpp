@@ -74,6 +74,7 @@ bool TForm7::openNew(qint64 kindId)
     openLists();
     combo_nomenclature->setKeyValue(kindId);
     Tag = New;
+    edited_.openNew();
     item_id_ = 0;
     return edit();
 }
@@ -83,6 +84,8 @@ bool TForm7::openExisting(const ItemData& item)
     openLists();
     Tag = Existing;
     item_id_ = item.id;
+    edited_.open(*DataModule6->ADO_DB, QStringLiteral("cmn_inventory_items.inventory_items"),
+                 item_id_);
     Edit1->setText(item.marka);
     Edit2->setText(item.massa);
     Edit3->setText(item.width);
@@ -144,6 +147,8 @@ void TForm7::Button1Click()
     item.thick = Edit4->value();
     item.massaKg = Edit6->value();
     item.paintUse = Edit5->value();
+    if (!edited_.mayWrite(*DataModule6->ADO_DB))
+        return;
     if (Tag == New)
         items::add(*DataModule6->ADO_DB, item);
     else

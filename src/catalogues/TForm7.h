@@ -1,6 +1,7 @@
 #pragma once
 
 #include <ui/Form.h>
+#include <windowhelpers/EditedRow.h>
 
 class QGroupBox;
 class QLineEdit;
@@ -63,6 +64,7 @@ public:
     void FormClose() override;
 
 private:
+    EditedRow edited_;
     // Reads the three lists afresh; type and unit stay on the ones shown last.
     void openLists();
     bool edit();

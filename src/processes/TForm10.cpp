@@ -54,6 +54,7 @@ TForm10::TForm10(QWidget* parent) : ui::Form(QStringLiteral("Form10"), parent)
 bool TForm10::openNew(qint64 processId, qint64 itemId)
 {
     Tag = New;
+    edited_.openNew();
     process_id_ = processId;
     item_id_ = itemId;
     operation_id_ = 0;
@@ -78,6 +79,7 @@ bool TForm10::openExisting(const OperationData& operation, qint64 itemId)
     Tag = Existing;
     item_id_ = itemId;
     operation_id_ = operation.id;
+    edited_.open(*DataModule6->ADO_DB, QStringLiteral("mnf_operation.operation"), operation_id_);
     auto closeLists = qScopeGuard([this] { operation_state->Close(); });
     operation_type_id_ = operation.typeId;
     Edit1->setText(operation.orderby);
@@ -124,6 +126,8 @@ void TForm10::Button1Click()
     QString price = DataModule6->SqlNumber(Edit3->text().trimmed());
     QString item = QString::number(item_id_);
     QString order = Edit1->text().trimmed();
+    if (!edited_.mayWrite(*DataModule6->ADO_DB))
+        return;
     if (Tag == New) {
         DataModule6->execute(
             QStringLiteral("INSERT INTO mnf_operation.operation(id_type, id_state, price, "

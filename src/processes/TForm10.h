@@ -1,6 +1,7 @@
 #pragma once
 
 #include <ui/Form.h>
+#include <windowhelpers/EditedRow.h>
 
 class QLineEdit;
 class QPushButton;
@@ -53,6 +54,7 @@ public:
     void FormActivate() override;
 
 private:
+    EditedRow edited_;
     bool edit();
 
     qint64 process_id_ = 0;

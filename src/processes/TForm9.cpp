@@ -29,6 +29,7 @@ TForm9::TForm9(QWidget* parent) : ui::Form(QStringLiteral("Form9"), parent)
 bool TForm9::openNew()
 {
     Tag = New;
+    edited_.openNew();
     type_id_ = 0;
     Edit1->clear();
     return edit();
@@ -38,6 +39,7 @@ bool TForm9::openExisting(qint64 id, const QString& caption, const QString& desc
 {
     Tag = Existing;
     type_id_ = id;
+    edited_.open(*DataModule6->ADO_DB, QStringLiteral("mnf_operation.operation_type"), type_id_);
     Edit1->setText(caption);
     Edit2->setText(description);
     return edit();
@@ -65,6 +67,8 @@ void TForm9::Button1Click()
     QString description = Edit2->text().trimmed();
     if (!ui::fitsColumn(name, 254, QStringLiteral("Операция"))
         || !ui::fitsColumn(description, 4000, QStringLiteral("Описание")))
+        return;
+    if (!edited_.mayWrite(*DataModule6->ADO_DB))
         return;
     if (Tag == New) {
         DataModule6->execute(QStringLiteral("insert into mnf_operation.operation_type(s_caption, "

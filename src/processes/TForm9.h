@@ -1,6 +1,7 @@
 #pragma once
 
 #include <ui/Form.h>
+#include <windowhelpers/EditedRow.h>
 
 class QLineEdit;
 class QPushButton;
@@ -28,6 +29,7 @@ public:
     void FormActivate() override;
 
 private:
+    EditedRow edited_;
     bool edit();
 
     qint64 type_id_ = 0;

@@ -3,6 +3,7 @@
 #include <plant/requests/RequestDocuments.h>
 
 #include <ui/Form.h>
+#include <windowhelpers/EditedRow.h>
 
 class QDateEdit;
 class QGroupBox;
@@ -38,6 +39,7 @@ public:
     void Button5Click();
 
 private:
+    EditedRow edited_;
     bool edit(int mode, const RequestHeader& request);
 
     qint64 request_id_ = 0;

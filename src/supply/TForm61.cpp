@@ -66,6 +66,11 @@ bool TForm61::openExisting(const PurchaseHeader& request)
 bool TForm61::edit(int mode)
 {
     Tag = mode;
+    if (Tag == Existing)
+        edited_.open(*DataModule6->ADO_DB, QStringLiteral("stk_purchase.purchase_doc"),
+                     request_id_);
+    else
+        edited_.openNew();
     written_ = false;
     ShowModal();
     return written_;
@@ -97,6 +102,8 @@ void TForm61::Button1Click()
     QString person = QString::number(person_id_);
     // The database reads the Russian short date (datestyle DMY).
     QString date = db::quoted(DateTimePicker1->date().toString(QStringLiteral("dd.MM.yyyy")));
+    if (!edited_.mayWrite(*DataModule6->ADO_DB))
+        return;
     if (Tag == New)
         DataModule6->execute(QStringLiteral("INSERT INTO stk_purchase.purchase_doc( "
                                             "id_jur_person, id_person, d_in)VALUES(%1, %2, %3)")

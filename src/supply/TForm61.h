@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QString>
 #include <ui/Form.h>
+#include <windowhelpers/EditedRow.h>
 
 class QDateEdit;
 class QGroupBox;
@@ -47,6 +48,7 @@ public:
     void Button5Click();
 
 private:
+    EditedRow edited_;
     bool edit(int mode);
 
     qint64 request_id_ = 0;

@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <data/TDataModule6.h>
 #include <optional>
-#include <plant/catalogues/Items.h>
 #include <stdexcept>
 #include <ui/DataGrid.h>
 #include <ui/LookupBox.h>
@@ -177,7 +176,9 @@ TEST_F(ItemCatalogueTest, AnItemDeletedWhileItIsEditedIsNotWrittenBack)
         modals.expect<TForm7>("Form7", [&](TForm7& editor) {
             exec("delete from cmn_inventory_items.inventory_items where marka = 'Пластина П-1'");
             gestures::typeOver(editor.Edit2, "3");
-            messages.expect(QString::fromUtf8(items::kItemGone), ui::mrOk, "Ошибка");
+            messages.expect("Запись удалена на другом рабочем месте, пока была открыта. Ничего "
+                            "не записано.",
+                            ui::mrOk, "Ошибка");
             editor.Button1->click();
             EXPECT_TRUE(editor.isVisible()) << "the editor stays open";
             editor.Button2->click();
