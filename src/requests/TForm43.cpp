@@ -78,10 +78,6 @@ bool TForm43::edit(int mode, const RequestHeader& request)
     request_id_ = request.id;
     person_id_ = request.personId;
     counterparty_id_ = request.counterpartyId;
-    if (Tag == Existing)
-        edited_.open(*DataModule6->ADO_DB, QStringLiteral("mnf_app.app_doc"), request_id_);
-    else
-        edited_.openNew();
     Edit1->setText(request.counterparty);
     Edit2->setText(request.person);
     auto orToday = [](const QDate& date) { return date.isValid() ? date : QDate::currentDate(); };
@@ -120,8 +116,6 @@ void TForm43::Button1Click()
     QString person = QString::number(person_id_);
     QString mnf = dateLiteral(DateTimePicker1->date());
     QString out = dateLiteral(DateTimePicker2->date());
-    if (!edited_.mayWrite(*DataModule6->ADO_DB))
-        return;
     if (Tag == New)
         DataModule6->execute(QStringLiteral("INSERT INTO mnf_app.app_doc(id_jur_person, "
                                             "id_person, d_mnf, d_out)VALUES(%1, %2, %3, %4)")

@@ -3,7 +3,6 @@
 #include <plant/requests/RequestDocuments.h>
 
 #include <ui/Form.h>
-#include <windowhelpers/EditedRow.h>
 
 class QDateEdit;
 class QGroupBox;
@@ -39,7 +38,6 @@ public:
     void Button5Click();
 
 private:
-    EditedRow edited_;
     bool edit(int mode, const RequestHeader& request);
 
     qint64 request_id_ = 0;
