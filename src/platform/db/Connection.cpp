@@ -72,9 +72,10 @@ QString Connection::adoValue(const QString& value)
 
 namespace {
 
-// "key=value;..." where a value may stand in double or single quotes, a quote inside doubled,
-// so that a password may hold a semicolon.
-QMap<QString, QString> adoParts(const QString& text)
+// "key=value;..." where a value may stand between quotes, so that it may hold a semicolon:
+// `quotes` are the opening characters, each closed by itself or, "{", by "}"; the closing one
+// doubled stands for itself.
+QMap<QString, QString> connectionParts(const QString& text, const QString& quotes)
 {
     QMap<QString, QString> parts;
     qsizetype at = 0;
@@ -85,12 +86,13 @@ QMap<QString, QString> adoParts(const QString& text)
         QString key = text.mid(at, eq - at).trimmed().toLower();
         QString value;
         at = eq + 1;
-        QChar quote = at < text.size() ? text.at(at) : QChar();
-        if (quote == '"' || quote == '\'') {
+        const QChar open = at < text.size() ? text.at(at) : QChar();
+        if (!open.isNull() && quotes.contains(open)) {
+            const QChar close = open == '{' ? QChar('}') : open;
             for (++at; at < text.size(); ++at) {
-                if (text.at(at) == quote) {
-                    if (at + 1 < text.size() && text.at(at + 1) == quote) {
-                        value += quote;
+                if (text.at(at) == close) {
+                    if (at + 1 < text.size() && text.at(at + 1) == close) {
+                        value += close;
                         ++at;
                         continue;
                     }
@@ -114,45 +116,16 @@ QMap<QString, QString> adoParts(const QString& text)
     return parts;
 }
 
-// "key=value;..." of an ODBC connection string, a value in braces holding separators ("}}"
-// inside for a brace).
+// The "Provider=...;Password=..." form: values in double or single quotes.
+QMap<QString, QString> adoParts(const QString& text)
+{
+    return connectionParts(text, QStringLiteral("\"'"));
+}
+
+// An ODBC connection string: values in braces.
 QMap<QString, QString> odbcParts(const QString& text)
 {
-    QMap<QString, QString> parts;
-    qsizetype at = 0;
-    while (at < text.size()) {
-        qsizetype eq = text.indexOf('=', at);
-        if (eq < 0)
-            break;
-        QString key = text.mid(at, eq - at).trimmed().toLower();
-        QString value;
-        at = eq + 1;
-        if (at < text.size() && text.at(at) == '{') {
-            for (++at; at < text.size(); ++at) {
-                if (text.at(at) == '}') {
-                    if (at + 1 < text.size() && text.at(at + 1) == '}') {
-                        value += '}';
-                        ++at;
-                        continue;
-                    }
-                    ++at;
-                    break;
-                }
-                value += text.at(at);
-            }
-            qsizetype end = text.indexOf(';', at);
-            at = end < 0 ? text.size() : end + 1;
-        } else {
-            qsizetype end = text.indexOf(';', at);
-            if (end < 0)
-                end = text.size();
-            value = text.mid(at, end - at);
-            at = end + 1;
-        }
-        if (!key.isEmpty())
-            parts.insert(key, value);
-    }
-    return parts;
+    return connectionParts(text, QStringLiteral("{"));
 }
 
 // The login libpq reads from "pqopt={user='...'}", as loginAttributes writes it.
