@@ -178,8 +178,10 @@ TEST_F(ChangeFeedTest, AHiddenListWaitsAndABusyOneReadsOnceASecond)
     ASSERT_TRUE(readWhole(*q));
     EXPECT_EQ(grid->cellText(0, "qty"), "5");
     ASSERT_GE(opened.size(), 2u);
+    // Measured when each read ends: a read may take some tens of milliseconds less than the
+    // one before it.
     for (size_t i = 1; i < opened.size(); ++i)
-        EXPECT_GE(opened[i] - opened[i - 1], ui::GridRefresher::kGapMs - 20);
+        EXPECT_GE(opened[i] - opened[i - 1], ui::GridRefresher::kGapMs - 100);
 }
 
 // A listening session the server ended comes back by itself; what changed meanwhile is not

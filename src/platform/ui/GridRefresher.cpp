@@ -22,6 +22,8 @@ constexpr int kWaitForFrontMs = 200;
 GridRefresher::GridRefresher(DataGrid& grid) : QObject(&grid), grid_(grid), timer_(new QTimer(this))
 {
     timer_->setSingleShot(true);
+    // A coarse timer may fire up to 5% early, inside the second between two reads.
+    timer_->setTimerType(Qt::PreciseTimer);
     connect(timer_, &QTimer::timeout, this, &GridRefresher::due);
     grid_.installEventFilter(this);
 }
