@@ -9,6 +9,7 @@
 #include "LiveBench.h"
 
 #include "BenchDatabase.h"
+#include "OffscreenApplication.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -178,12 +179,7 @@ void idleListeners(const BenchDatabase& target)
 
 int runLiveBench(const BenchDatabase& target)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    int argc = 1;
-    char name[] = "kirno-bench";
-    char* argv[] = {name, nullptr};
-    QApplication application(argc, argv);
+    const auto application = offscreenApplication();
     notifyToScreen(target);
     idleListeners(target);
     return 0;

@@ -1,6 +1,7 @@
 #include "WindowsBench.h"
 
 #include "BenchDatabase.h"
+#include "OffscreenApplication.h"
 
 #include <PlantSample.h>
 #include <QApplication>
@@ -98,12 +99,7 @@ double rawBytesPerRow(const db::RowSet& rows)
 
 int runWindowsBench(const BenchDatabase& target)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    int argc = 1;
-    char name[] = "kirno-bench";
-    char* argv[] = {name, nullptr};
-    QApplication application(argc, argv);
+    const auto application = offscreenApplication();
 
     // The data module made first on the bench's database: the start-up then keeps it.
     DataModule6 = new TDataModule6(target.odbcConnectionString());
