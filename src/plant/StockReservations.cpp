@@ -34,30 +34,29 @@ void giveBack(db::Connection& connection, const QString& records,
     // The rows of the line's material before those of its paint, each by id: the order in
     // which taking a line into work and recording work lock them. By id alone, a paint row
     // below a material row would be taken first, and a workstation holding the material and
-    // waiting for the paint would wait for this one in a circle. The order is read from the
-    // uses alone and each row then locked by its key: joined to the stock table, the planner
-    // may walk the table's whole key to meet rows written since the statistics were gathered.
-    db::Query order(&connection);
-    order.setSQL(QStringLiteral("select u.id_stock_row, bool_or(a.id_ral <> 0 and so.id_gds = "
-                                "a.id_ral) as paint from accounts_dep.smena_use u join "
-                                "stk_stocks.spec_out so on so.id = u.id_spec_out join "
-                                "mnf_app.app_spec a on a.id = so.id_app_spec where u.id_smena in "
-                                "(%1) group by u.id_stock_row order by paint, u.id_stock_row")
-                     .arg(records));
-    order.setBoundValues(values);
-    order.Open();
-    std::vector<qint64> rows;
-    for (order.First(); !order.Eof(); order.Next())
-        rows.push_back(order["id_stock_row"].asInteger());
-    order.Close();
-    for (qint64 row : rows)
-        db::execute(connection, "select id from stk_stocks.stock where id = ? for update", {row});
-    db::execute(connection,
-                QStringLiteral("update stk_stocks.stock s set count = s.count + t.cnt, reserve = "
-                               "s.reserve + t.cnt from (select id_stock_row, sum(cnt) as cnt from "
-                               "%1 group by id_stock_row) t where s.id = t.id_stock_row")
-                    .arg(uses),
-                values);
+    // waiting for the paint would wait for this one in a circle. What goes back to each row is
+    // read from the uses alone and each row then written by its key: joined to the stock
+    // table, the planner may walk the table's whole key to meet rows written since the
+    // statistics were gathered.
+    db::Query back(&connection);
+    back.setSQL(QStringLiteral("select u.id_stock_row, sum(u.cnt)::text as cnt, bool_or(a.id_ral "
+                               "<> 0 and so.id_gds = a.id_ral) as paint from "
+                               "accounts_dep.smena_use u join stk_stocks.spec_out so on so.id = "
+                               "u.id_spec_out join mnf_app.app_spec a on a.id = so.id_app_spec "
+                               "where u.id_smena in (%1) group by u.id_stock_row order by paint, "
+                               "u.id_stock_row")
+                    .arg(records));
+    back.setBoundValues(values);
+    back.Open();
+    std::vector<std::pair<qint64, QString>> rows;
+    for (back.First(); !back.Eof(); back.Next())
+        rows.emplace_back(back["id_stock_row"].asInteger(), back["cnt"].asString());
+    back.Close();
+    for (const auto& [row, amount] : rows)
+        db::execute(connection,
+                    "update stk_stocks.stock set count = count + ?::numeric, reserve = reserve + "
+                    "?::numeric where id = ?",
+                    {amount, amount, row});
     db::execute(connection,
                 QStringLiteral("insert into stk_stocks.spec_out_stock(id_spec_out, id_stock_row, "
                                "cnt) select id_spec_out, id_stock_row, sum(cnt) from %1 group by "
