@@ -35,16 +35,17 @@ void giveBack(db::Connection& connection, const QString& records,
     // which taking a line into work and recording work lock them. By id alone, a paint row
     // below a material row would be taken first, and a workstation holding the material and
     // waiting for the paint would wait for this one in a circle. What goes back to each row is
-    // read from the uses alone and each row then written by its key: joined to the stock
-    // table, the planner may walk the table's whole key to meet rows written since the
-    // statistics were gathered.
+    // read from the uses and each row then written by its key; each use reaches its issue line
+    // by the line's key too. Joined, the planner may walk a whole key (of the stock rows, of
+    // the issue lines) to meet rows written since the statistics were gathered.
     db::Query back(&connection);
-    back.setSQL(QStringLiteral("select u.id_stock_row, sum(u.cnt)::text as cnt, bool_or(a.id_ral "
-                               "<> 0 and so.id_gds = a.id_ral) as paint from "
-                               "accounts_dep.smena_use u join stk_stocks.spec_out so on so.id = "
-                               "u.id_spec_out join mnf_app.app_spec a on a.id = so.id_app_spec "
-                               "where u.id_smena in (%1) group by u.id_stock_row order by paint, "
-                               "u.id_stock_row")
+    back.setSQL(QStringLiteral("select id_stock_row, sum(cnt)::text as cnt, bool_or(paint) as "
+                               "paint from (select u.id_stock_row, u.cnt, exists (select 1 from "
+                               "stk_stocks.spec_out so join mnf_app.app_spec a on a.id = "
+                               "so.id_app_spec where so.id = u.id_spec_out and a.id_ral <> 0 and "
+                               "so.id_gds = a.id_ral) as paint from accounts_dep.smena_use u "
+                               "where u.id_smena in (%1)) used group by id_stock_row order by "
+                               "paint, id_stock_row")
                     .arg(records));
     back.setBoundValues(values);
     back.Open();
