@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStringList>
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 #include <thread>
@@ -33,18 +34,30 @@ void runPgCtl(const QString& pgCtl, const QString& dataDirectory, const QStringL
             qPrintable(QStringLiteral("%1 %2 failed").arg(program, all.join(' '))));
 }
 
+bool waitUnlessStopped(std::chrono::milliseconds wait, const std::atomic<bool>& stop)
+{
+    const auto until = std::chrono::steady_clock::now() + wait;
+    while (!stop && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::min(wait, std::chrono::milliseconds(50)));
+    return !stop;
+}
+
+namespace {
+
+// As a power cut: no checkpoint, every session cut.
+void stopImmediately(const QString& pgCtl, const QString& dataDirectory)
+{
+    runPgCtl(pgCtl, dataDirectory,
+             {QStringLiteral("stop"), QStringLiteral("-m"), QStringLiteral("immediate"),
+              QStringLiteral("-w")});
+}
+
+}  // namespace
+
 void ServerRestarts::run(int seconds, const std::atomic<bool>& stop)
 {
-    using Clock = std::chrono::steady_clock;
-    while (!stop) {
-        const auto until = Clock::now() + std::chrono::seconds(seconds);
-        while (!stop && Clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        if (stop)
-            break;
-        runPgCtl(pgCtl_, dataDirectory_,
-                 {QStringLiteral("stop"), QStringLiteral("-m"), QStringLiteral("immediate"),
-                  QStringLiteral("-w")});
+    while (waitUnlessStopped(std::chrono::seconds(seconds), stop)) {
+        stopImmediately(pgCtl_, dataDirectory_);
         ++restarts_;
         runPgCtl(pgCtl_, dataDirectory_,
                  {QStringLiteral("start"), QStringLiteral("-w"), QStringLiteral("-l"),
@@ -58,16 +71,10 @@ Failover::Failover(QString pgCtl, QString primary, QString standby)
 
 void Failover::run(int seconds, const std::atomic<bool>& stop)
 {
-    using Clock = std::chrono::steady_clock;
-    const auto at = Clock::now() + std::chrono::seconds(seconds);
-    while (!stop && Clock::now() < at)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    if (stop)
+    if (!waitUnlessStopped(std::chrono::seconds(seconds), stop))
         return;
-    runPgCtl(pgCtl_, primary_,
-             {QStringLiteral("stop"), QStringLiteral("-m"), QStringLiteral("immediate"),
-              QStringLiteral("-w")});
-    diedAt_ = Clock::now().time_since_epoch().count();
+    stopImmediately(pgCtl_, primary_);
+    diedAt_ = std::chrono::steady_clock::now().time_since_epoch().count();
     runPgCtl(pgCtl_, standby_, {QStringLiteral("promote"), QStringLiteral("-w")});
 }
 

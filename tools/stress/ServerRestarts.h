@@ -9,6 +9,9 @@
 // Runs the cluster's pg_ctl on `dataDirectory` as the cluster's owner; throws when it fails.
 void runPgCtl(const QString& pgCtl, const QString& dataDirectory, const QStringList& arguments);
 
+// Waits `wait` unless `stop` comes first; true when the whole wait ran out.
+bool waitUnlessStopped(std::chrono::milliseconds wait, const std::atomic<bool>& stop);
+
 // Restarts the database server under the workstations, as a power cut or an administrator
 // would: an immediate shutdown (no checkpoint, every session cut, crash recovery on start)
 // and a start. The server is the cluster in `dataDirectory`, run by the user who owns it.

@@ -35,6 +35,7 @@
 #include <db/Error.h>
 #include <db/FirstRow.h>
 #include <db/Query.h>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -186,10 +187,7 @@ void killSessions(const Options& options, Figures& figures, const std::atomic<bo
     std::mt19937 random(std::random_device{}());
     std::uniform_int_distribution<int> pause(options.killEveryMs / 2, options.killEveryMs * 3 / 2);
     while (!stop) {
-        const auto until = Clock::now() + std::chrono::milliseconds(pause(random));
-        while (!stop && Clock::now() < until)
-            sleepFor(10);
-        if (stop)
+        if (!waitUnlessStopped(std::chrono::milliseconds(pause(random)), stop))
             break;
         try {
             if (!connection.Connected())
@@ -207,24 +205,14 @@ void killSessions(const Options& options, Figures& figures, const std::atomic<bo
     }
 }
 
-void restartServer(ServerRestarts& server, int seconds, const std::atomic<bool>& stop,
-                   std::atomic<bool>& failed)
+// Runs what happens to the server in the storm (restarts, a failover) on a thread of its own;
+// a step that fails is said and fails the run.
+void runServerEvents(const char* what, const std::function<void()>& run, std::atomic<bool>& failed)
 {
     try {
-        server.run(seconds, stop);
+        run();
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "# restarting the server failed: %s\n", e.what());
-        failed = true;
-    }
-}
-
-void failOver(Failover& failover, int seconds, const std::atomic<bool>& stop,
-              std::atomic<bool>& failed)
-{
-    try {
-        failover.run(seconds, stop);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "# the failover failed: %s\n", e.what());
+        std::fprintf(stderr, "# %s failed: %s\n", what, e.what());
         failed = true;
     }
 }
@@ -326,18 +314,20 @@ int run(const Options& options)
     Ledger ledger;
     Figures figures;
     std::atomic<bool> stop{false};
-    std::atomic<bool> restartFailed{false};
+    std::atomic<bool> serverFailed{false};
     std::vector<std::thread> threads;
     for (int n = 0; n < options.workers; ++n)
         threads.emplace_back(work, n, std::ref(ledger), std::ref(figures), std::cref(stop));
     if (options.killEveryMs > 0)
         threads.emplace_back(killSessions, std::cref(options), std::ref(figures), std::cref(stop));
     if (server)
-        threads.emplace_back(restartServer, std::ref(*server), options.restartEverySeconds,
-                             std::cref(stop), std::ref(restartFailed));
+        threads.emplace_back(
+            runServerEvents, "restarting the server",
+            [&] { server->run(options.restartEverySeconds, stop); }, std::ref(serverFailed));
     if (failover)
-        threads.emplace_back(failOver, std::ref(*failover), options.failoverAtSeconds,
-                             std::cref(stop), std::ref(restartFailed));
+        threads.emplace_back(
+            runServerEvents, "the failover",
+            [&] { failover->run(options.failoverAtSeconds, stop); }, std::ref(serverFailed));
     const auto start = Clock::now();
     std::this_thread::sleep_for(std::chrono::seconds(options.seconds));
     stop = true;
@@ -397,7 +387,7 @@ int run(const Options& options)
     const bool clean = violations + halfWritten + stuck + told.lostAcknowledged + told.repeated
             + told.savedUnacknowledged
         == 0;
-    return clean && neverDone.isEmpty() && !restartFailed && !stoodStill ? 0 : 1;
+    return clean && neverDone.isEmpty() && !serverFailed && !stoodStill ? 0 : 1;
 }
 
 }  // namespace
